@@ -1,0 +1,41 @@
+// The key-value store: everything the game remembers between runs, as integers and texts under text keys.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+// 32-bit integers and texts under text keys. Writes are visible at once but stay pending until Flush().
+//
+// A key holds either an integer or a text; the last Set wins and may change the kind. Reading a key
+// of the other kind, or an absent key, yields the default. Keys and texts are byte strings (UTF-8 by
+// convention) and are stored exactly as given.
+class KeyValueStore {
+  public:
+    virtual ~KeyValueStore() = default;
+    virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") const = 0;
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    virtual bool HasKey(const std::string& key) const = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+    virtual void DeleteAll() = 0;
+    // Commits every pending change in one transaction; false (and a log line) when the commit failed,
+    // in which case the pending changes are kept for the next Flush.
+    virtual bool Flush() = 0;
+};
+
+// Opens (or creates) the store file, creating missing parent folders, and reads it wholly into memory.
+// A file that is not a readable store database is moved aside (renamed to "<file>.corrupt-<unix
+// seconds>", kept, never deleted), logged, and a fresh store is created. When the file cannot be
+// opened or created at all (a read-only folder, say), the result is an in-memory store and a log
+// line, so the game still runs. Destroying the store flushes what is still pending, as a normal quit
+// should; only a crash loses unflushed writes.
+std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::filesystem::path& file);
+
+// A store that lives only as long as the object (tests, and the fallback above). Flush always succeeds.
+std::unique_ptr<KeyValueStore> MakeMemoryStore();
+
+} // namespace eng
