@@ -234,6 +234,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, OpenFailure
     if (failure != OpenFailure::none) {
         return nullptr;
     }
+    // Opening may wait for a lock; a flush may not stall a frame for long, and a failed one is retried.
+    sqlite3_busy_timeout(db, 100);
     if (!store->Prepare(store->begin, "BEGIN IMMEDIATE", message) ||
         !store->Prepare(store->commit, "COMMIT", message) ||
         !store->Prepare(store->rollback, "ROLLBACK", message) ||
