@@ -1,0 +1,68 @@
+// Atlas packing and the "atlas / image / scale / sprite" description.
+#include "Atlas.h"
+
+#include <algorithm>
+#include <numeric>
+#include <sstream>
+#include <stdexcept>
+
+namespace assetgen {
+
+namespace {
+
+// Transparent pixels kept around every sprite so scaled sampling never bleeds a neighbour in.
+constexpr int PADDING = 2;
+
+} // namespace
+
+Sprite MakeSliced(std::string name, Canvas image, int left, int right, int bottom, int top) {
+    Sprite s{std::move(name), std::move(image), {left, right, bottom, top}, true};
+    return s;
+}
+
+Atlas PackAtlas(const std::string& name, const std::vector<Sprite>& sprites, int maxWidth) {
+    std::vector<size_t> order(sprites.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return sprites[a].image.Height() > sprites[b].image.Height();
+    });
+    Atlas atlas;
+    atlas.name = name;
+    std::vector<PackedSprite> placed(sprites.size());
+    int x = PADDING, y = PADDING, rowHeight = 0, usedWidth = 0;
+    for (size_t i : order) {
+        const Canvas& img = sprites[i].image;
+        if (x + img.Width() + PADDING > maxWidth && x > PADDING) {
+            x = PADDING;
+            y += rowHeight + PADDING;
+            rowHeight = 0;
+        }
+        placed[i] = {sprites[i].name, x, y, img.Width(), img.Height()};
+        x += img.Width() + PADDING;
+        usedWidth = std::max(usedWidth, x);
+        rowHeight = std::max(rowHeight, img.Height());
+    }
+    int height = y + rowHeight + PADDING;
+    if (usedWidth > ATLAS_MAX_SIZE || height > ATLAS_MAX_SIZE) {
+        throw std::runtime_error("atlas " + name + " does not fit");
+    }
+    atlas.image = Canvas(usedWidth, height);
+    std::ostringstream text;
+    text << "atlas " << name << "\nimage " << name << ".png\nscale " << ATLAS_SCALE << "\n";
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const PackedSprite& p = placed[i];
+        atlas.image.Copy(sprites[i].image, p.x, p.y);
+        text << "sprite " << p.name << ' ' << p.x << ' ' << p.y << ' ' << p.w << ' ' << p.h;
+        if (sprites[i].sliced) {
+            for (int b : sprites[i].borders) {
+                text << ' ' << b;
+            }
+        }
+        text << "\n";
+    }
+    atlas.placed = std::move(placed);
+    atlas.description = text.str();
+    return atlas;
+}
+
+} // namespace assetgen

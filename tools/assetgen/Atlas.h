@@ -1,0 +1,41 @@
+// Packs sprites into one atlas image and writes the text description the engine reads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+
+namespace assetgen {
+
+// Pixels per design unit in every atlas: the art is drawn at twice the design size.
+constexpr int ATLAS_SCALE = 2;
+constexpr int ATLAS_MAX_SIZE = 4096;
+
+struct Sprite {
+    std::string name;
+    Canvas image;
+    // Nine-slice insets in pixels: left, right, bottom, top; used when sliced is set.
+    int borders[4] = {0, 0, 0, 0};
+    bool sliced = false;
+};
+
+struct PackedSprite {
+    std::string name;
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct Atlas {
+    std::string name;
+    Canvas image;
+    std::vector<PackedSprite> placed;
+    std::string description;
+};
+
+// Shelf packing, tallest sprites first (ties keep the given order), PADDING pixels apart.
+// Throws when the result would exceed ATLAS_MAX_SIZE.
+Atlas PackAtlas(const std::string& name, const std::vector<Sprite>& sprites, int maxWidth);
+
+Sprite MakeSliced(std::string name, Canvas image, int left, int right, int bottom, int top);
+
+} // namespace assetgen

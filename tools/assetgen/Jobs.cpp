@@ -1,0 +1,71 @@
+// The list of everything assetgen makes, and the contact sheets that show it.
+#include <string>
+
+#include "CardBacks.h"
+#include "CardFaces.h"
+#include "Outputs.h"
+#include "Suits.h"
+
+namespace assetgen {
+
+namespace {
+
+// Wide enough for ten cards a row, so a style's atlas stays well under the size limit.
+constexpr int CARD_ATLAS_WIDTH = 2048;
+
+std::string CardFrontAtlasName(int style) { return "CardFront-s" + std::to_string(style + 1); }
+
+Canvas FeltSheet(int w, int h) {
+    Canvas c(w, h);
+    c.Clear(Hex(0x1F5E3A));
+    return c;
+}
+
+Canvas BacksSheet() {
+    const int cw = int(CARD_W * ATLAS_SCALE), ch = int(CARD_H * ATLAS_SCALE), gap = 12;
+    Canvas sheet = FeltSheet(8 * (cw + gap) + gap, 4 * (ch + gap) + gap);
+    for (int n = 1; n <= CARD_BACKS; ++n) {
+        int col = (n - 1) % 8, row = (n - 1) / 8;
+        DrawCardBack(sheet, Affine::Scale(ATLAS_SCALE).Then(Affine::Translate(gap + col * (cw + gap), gap + row * (ch + gap))), n);
+    }
+    return sheet;
+}
+
+Canvas CardFrontSheet(int style) {
+    const int cw = int(CARD_W * ATLAS_SCALE), ch = int(CARD_H * ATLAS_SCALE), gap = 12;
+    Canvas sheet = FeltSheet(13 * (cw + gap) + gap, 4 * (ch + gap) + gap);
+    for (int suit = 0; suit < 4; ++suit) {
+        for (int rank = 1; rank <= 13; ++rank) {
+            DrawCardFace(sheet, Affine::Scale(ATLAS_SCALE).Then(Affine::Translate(gap + (rank - 1) * (cw + gap),
+                                                                                  gap + suit * (ch + gap))),
+                         style, suit, rank);
+        }
+    }
+    return sheet;
+}
+
+} // namespace
+
+std::vector<Job> ResourceJobs() {
+    std::vector<Job> jobs;
+    for (int style = 0; style < CARD_STYLES; ++style) {
+        jobs.push_back([style] {
+            return AtlasFiles(PackAtlas(CardFrontAtlasName(style), CardFrontSprites(style), CARD_ATLAS_WIDTH));
+        });
+    }
+    jobs.push_back([] { return AtlasFiles(PackAtlas("CardBack", CardBackSprites(), CARD_ATLAS_WIDTH)); });
+    return jobs;
+}
+
+std::vector<Job> ContactSheetJobs() {
+    std::vector<Job> jobs;
+    for (int style = 0; style < CARD_STYLES; ++style) {
+        jobs.push_back([style] {
+            return std::vector<OutputFile>{PngFile(CardFrontAtlasName(style) + ".png", CardFrontSheet(style))};
+        });
+    }
+    jobs.push_back([] { return std::vector<OutputFile>{PngFile("CardBacks.png", BacksSheet())}; });
+    return jobs;
+}
+
+} // namespace assetgen
