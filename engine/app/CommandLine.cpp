@@ -1,0 +1,123 @@
+// Command-line parsing.
+#include "engine/app/CommandLine.h"
+
+#include <charconv>
+
+namespace eng {
+namespace {
+bool ParseSize(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    auto a = std::from_chars(s.data(), s.data() + x, w);
+    auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
+    return a.ec == std::errc() && a.ptr == s.data() + x && b.ec == std::errc() && b.ptr == s.data() + s.size() &&
+           w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+}
+} // namespace
+
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--data-dir") {
+            if (!value(v)) {
+                return false;
+            }
+            out.dataDir = v;
+        } else if (a == "--script") {
+            if (!value(v)) {
+                return false;
+            }
+            out.scriptFile = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) {
+                return false;
+            }
+            out.screenshotFile = v;
+        } else if (a == "--size") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!ParseSize(v, out.width, out.height)) {
+                error = "--size wants WxH between 64 and 8192, e.g. 720x1280, not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) {
+                return false;
+            }
+            std::uint64_t s = 0;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), s);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+                error = "--seed wants a non-negative integer, not '" + v + "'";
+                return false;
+            }
+            out.seed = s;
+        } else if (a == "--clock") {
+            if (!value(v)) {
+                return false;
+            }
+            LocalDateTime t;
+            if (!ParseLocalDateTime(v, t)) {
+                error = "--clock wants YYYY-MM-DDTHH:MM:SS, not '" + v + "'";
+                return false;
+            }
+            out.clock = t;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string CommandLineUsage(const std::string& program) {
+    return "Usage: " + program + R"( [options]
+
+Options:
+  --help                 show this text and exit
+  --data-dir DIR         where the settings store, pictures and backdrops live
+                         (default: $XDG_DATA_HOME/klondike or ~/.local/share/klondike)
+  --headless             no window and no sound device; frames advance by exactly 1/60 s
+  --script FILE          play back a script of input and checks (see below)
+  --screenshot FILE      write a PNG of the screen when the script ends (without a script:
+                         after 4 seconds of game time), then quit
+  --size WxH             window or headless screen size in pixels (default headless: 720x1280);
+                         a size wider than high turns the device to landscape
+  --seed N               seed the program's one random source
+  --clock YYYY-MM-DDTHH:MM:SS
+                         headless start time of the injected clock (local time)
+
+Without --script, a headless run quits after 4 seconds of game time.
+
+Script commands (one a line, '#' starts a comment; X and Y in design units of the current
+layout, origin at the centre, y up):
+  wait SECONDS           let the game run for this much game time
+  frames N               let the game run N frames
+  tap X Y                tap at a point
+  drag X1 Y1 X2 Y2 [SECONDS]
+                         press, move and release (default 0.3 s)
+  key NAME               press a key (Escape, N, Z, Ctrl+Z, ...)
+  pause | resume         the application-pause callbacks (sent away / back)
+  resize W H             turn the device: a new screen size in pixels
+  screenshot FILE        write a PNG of the screen now
+  sleep SECONDS          real time passes while the game does not advance
+  quit                   end the script and the program
+)";
+}
+
+} // namespace eng

@@ -1,0 +1,124 @@
+// Script parsing and stepping.
+#include "engine/app/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace eng {
+
+bool ScriptRun::ParseFloat(const std::string& s, float& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+bool ScriptRun::ParseInt(const std::string& s, long long& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+void Script::Register(std::string name, ScriptCommand command) { commands[std::move(name)] = std::move(command); }
+
+bool Script::Load(std::string_view text, std::string& err) {
+    lines.clear();
+    next = 0;
+    int number = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string raw(text.substr(pos, end - pos));
+        pos = end + 1;
+        ++number;
+        if (auto hash = raw.find('#'); hash != std::string::npos) {
+            raw.resize(hash);
+        }
+        std::istringstream in(raw);
+        ScriptLine line;
+        line.number = number;
+        if (!(in >> line.name)) {
+            continue;
+        }
+        std::string arg;
+        while (in >> arg) {
+            line.args.push_back(arg);
+        }
+        auto it = commands.find(line.name);
+        if (it == commands.end()) {
+            err = "line " + std::to_string(number) + ": unknown command '" + line.name + "'";
+            return false;
+        }
+        int n = static_cast<int>(line.args.size());
+        if (n < it->second.minArgs || n > it->second.maxArgs) {
+            err = "line " + std::to_string(number) + ": usage: " + it->second.usage;
+            return false;
+        }
+        lines.push_back(std::move(line));
+        if (end == text.size()) {
+            break;
+        }
+    }
+    loaded = true;
+    return true;
+}
+
+Script::Status Script::Step(ScriptRun& run, double dt) {
+    if (!error.empty()) {
+        return Status::Failed;
+    }
+    if (run.quit) {
+        exitCode = run.code;
+        return Status::Finished;
+    }
+    if (run.framesToWait > 0) {
+        --run.framesToWait;
+        return Status::Running;
+    }
+    if (run.secondsToWait > 1e-9) {
+        run.secondsToWait -= dt;
+        return Status::Running;
+    }
+    while (next < lines.size()) {
+        const ScriptLine& line = lines[next];
+        run.line = &line;
+        run.yielded = false;
+        run.firstCall = !again;
+        CommandResult r = commands[line.name].handler(run, line.args);
+        if (r == CommandResult::Failed) {
+            error = "line " + std::to_string(line.number) + ": " +
+                    (run.error.empty() ? std::string("'") + line.name + "' failed" : run.error);
+            return Status::Failed;
+        }
+        if (r == CommandResult::Again) {
+            again = true;
+            return Status::Running;
+        }
+        again = false;
+        ++next;
+        if (run.quit) {
+            exitCode = run.code;
+            return Status::Finished;
+        }
+        if (run.yielded || run.framesToWait > 0 || run.secondsToWait > 1e-9) {
+            if (run.framesToWait > 0) {
+                --run.framesToWait; // the coming frame is the first one waited
+            } else if (run.secondsToWait > 1e-9) {
+                run.secondsToWait -= dt;
+            }
+            return Status::Running;
+        }
+    }
+    return Status::Finished;
+}
+
+std::string Script::Usage() const {
+    std::string out;
+    for (const auto& [name, c] : commands) {
+        out += "  " + c.usage + "\n";
+    }
+    return out;
+}
+
+} // namespace eng

@@ -1,0 +1,49 @@
+// What a platform backend provides: the drawing surface, sound, device facts and input events.
+#pragma once
+
+#include "engine/core/Audio.h"
+#include "engine/core/Device.h"
+#include "engine/ui/Renderer.h"
+
+#include <string>
+
+namespace eng {
+
+class Engine;
+
+struct BackendConfig {
+    int width = 0, height = 0; // 0: the backend's choice
+    std::string title = "Klondike";
+    std::filesystem::path fontFolder;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Opens the surface; false (with a log line) when it cannot.
+    virtual bool Init(const BackendConfig& config, DeviceInfo& device) = 0;
+    virtual Renderer& GetRenderer() = 0;
+    virtual Audio& GetAudio() = 0;
+    virtual bool IsHeadless() const = 0;
+    // Delivers pending window and input events to the engine. Returns false once the user closed
+    // the window (after the pause callback has been delivered).
+    virtual bool PumpEvents(Engine& engine) = 0;
+    // Seconds the next frame advances the game by.
+    virtual double NextFrameDelta() = 0;
+    // Called after a frame that drew nothing: a window waits for input or the next frame tick.
+    virtual void Idle() {}
+    // Turns the device: a new screen size (and with it the orientation).
+    virtual void Resize(int width, int height, DeviceInfo& device) = 0;
+};
+
+// Shared by the backends: the orientation a screen of this shape reports.
+inline void ApplyScreenSize(DeviceInfo& device, int width, int height) {
+    device.screenWidth = width;
+    device.screenHeight = height;
+    device.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    int o = width > height ? ORIENTATION_LANDSCAPE_LEFT : ORIENTATION_PORTRAIT;
+    device.screenOrientation = o;
+    device.deviceOrientation = o;
+}
+
+} // namespace eng

@@ -1,0 +1,314 @@
+// The frame loop, object destruction and scene loading.
+#include "engine/core/Engine.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace eng {
+namespace {
+Engine* currentEngine = nullptr;
+constexpr int MAX_FIXED_STEPS_PER_FRAME = 10;
+} // namespace
+
+Engine::Engine(std::unique_ptr<ClockSource> c) : clock(std::move(c)), scheduler(time) {
+    if (!clock) {
+        clock = std::make_unique<SystemClock>();
+    }
+    previousCurrent = currentEngine;
+    currentEngine = this;
+}
+
+Engine::~Engine() {
+    // Destroy the scene while the engine is whole: components may still reach their services.
+    for (auto* list : {&sceneRoots, &persistentRoots}) {
+        while (!list->empty()) {
+            DestroyNow(*list->back());
+        }
+    }
+    if (currentEngine == this) {
+        currentEngine = previousCurrent;
+    }
+}
+
+Engine* Engine::Current() { return currentEngine; }
+
+KeyValueStore& Engine::Store() const {
+    if (!services.store) {
+        throw std::logic_error("engine has no key-value store");
+    }
+    return *services.store;
+}
+Resources& Engine::Res() const {
+    if (!services.resources) {
+        throw std::logic_error("engine has no resources");
+    }
+    return *services.resources;
+}
+Localization& Engine::Loc() const {
+    if (!services.localization) {
+        throw std::logic_error("engine has no localisation table");
+    }
+    return *services.localization;
+}
+
+void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems, system); }
+
+std::vector<std::unique_ptr<GameObject>>& Engine::RootListOf(const GameObject& obj) {
+    return obj.persistent ? persistentRoots : sceneRoots;
+}
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent, bool active) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    obj->activeSelf = active;
+    GameObject* raw = obj.get();
+    if (parent) {
+        raw->parent = parent;
+        parent->children.push_back(std::move(obj));
+    } else {
+        sceneRoots.push_back(std::move(obj));
+    }
+    MarkDirty();
+    return raw;
+}
+
+void Engine::Destroy(GameObject* obj) {
+    if (!obj || obj->destroyPending) {
+        return;
+    }
+    obj->destroyPending = true;
+    destroyQueue.push_back(obj);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* obj) {
+    if (!obj) {
+        return;
+    }
+    while (obj->parent) {
+        obj = obj->parent;
+    }
+    if (obj->persistent) {
+        return;
+    }
+    auto it = std::find_if(sceneRoots.begin(), sceneRoots.end(), [obj](const auto& p) { return p.get() == obj; });
+    if (it == sceneRoots.end()) {
+        return;
+    }
+    obj->persistent = true;
+    persistentRoots.push_back(std::move(*it));
+    sceneRoots.erase(it);
+}
+
+GameObject* Engine::FindObject(std::string_view name) const {
+    GameObject* found = nullptr;
+    ForEachActiveObject([&](GameObject& g) {
+        if (!found && g.name == name && !g.IsDestroyed()) {
+            found = &g;
+        }
+    });
+    return found;
+}
+
+void Engine::RegisterScene(int index, std::string sceneName, SceneBuilder build) {
+    scenes[index] = SceneEntry{std::move(sceneName), std::move(build)};
+}
+
+void Engine::LoadScene(int index) {
+    if (!scenes.count(index)) {
+        Log("LoadScene: no scene " + std::to_string(index));
+        return;
+    }
+    pendingScene = index;
+}
+
+std::string Engine::ActiveSceneName() const {
+    auto it = scenes.find(activeScene);
+    return it == scenes.end() ? std::string() : it->second.name;
+}
+
+void Engine::GatherComponents() {
+    frameComponents.clear();
+    ForEachActiveObject([this](GameObject& g) {
+        for (const auto& c : g.components) {
+            if (c->enabled) {
+                frameComponents.push_back(c.get());
+            }
+        }
+    });
+}
+
+void Engine::RunStarts() {
+    GatherComponents();
+    for (Component* c : frameComponents) {
+        if (!c->started && c->awoken && c->IsActiveAndEnabled()) {
+            c->started = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::Frame(double dt) {
+    time.deltaTime = dt;
+    time.time += dt;
+    ++time.frameCount;
+
+    pointerWork.clear();
+    keyWork.clear();
+    std::swap(pointerWork, pointerQueue);
+    std::swap(keyWork, keyQueue);
+    for (EngineSystem* s : systems) {
+        s->InputPhase(pointerWork, keyWork);
+    }
+    if (!keyWork.empty()) {
+        GatherComponents();
+        for (const KeyEvent& k : keyWork) {
+            for (Component* c : frameComponents) {
+                if (auto* h = dynamic_cast<KeyHandler*>(c); h && c->IsActiveAndEnabled()) {
+                    h->OnKey(k.key);
+                }
+            }
+        }
+    }
+
+    RunStarts();
+    fixedAccumulator += dt;
+    int steps = 0;
+    while (fixedAccumulator + 1e-9 >= FrameTime::FIXED_STEP) {
+        fixedAccumulator -= FrameTime::FIXED_STEP;
+        if (++steps > MAX_FIXED_STEPS_PER_FRAME) {
+            fixedAccumulator = 0; // a long stall: drop the backlog rather than spiral
+            break;
+        }
+        time.fixedTime += FrameTime::FIXED_STEP;
+        GatherComponents();
+        for (Component* c : frameComponents) {
+            if (c->started && c->IsActiveAndEnabled()) {
+                c->FixedUpdate();
+            }
+        }
+        scheduler.AfterFixedStep();
+    }
+
+    GatherComponents();
+    for (Component* c : frameComponents) {
+        if (c->started && c->IsActiveAndEnabled()) {
+            c->Update();
+        }
+    }
+    scheduler.RoutinePhase();
+    for (EngineSystem* s : systems) {
+        s->AnimationPhase(dt);
+    }
+    GatherComponents();
+    for (Component* c : frameComponents) {
+        if (c->started && c->IsActiveAndEnabled()) {
+            c->LateUpdate();
+        }
+    }
+    scheduler.EndOfFramePhase();
+    ProcessDestroyed();
+    LoadPendingScene();
+}
+
+void Engine::SendApplicationPause(bool paused) {
+    GatherComponents();
+    for (Component* c : frameComponents) {
+        if (c->IsActiveAndEnabled()) {
+            c->OnApplicationPause(paused);
+        }
+    }
+}
+
+void Engine::SendApplicationFocus(bool focused) {
+    GatherComponents();
+    for (Component* c : frameComponents) {
+        if (c->IsActiveAndEnabled()) {
+            c->OnApplicationFocus(focused);
+        }
+    }
+}
+
+bool Engine::TakeBackgroundRequest() {
+    bool r = backgroundRequested;
+    backgroundRequested = false;
+    return r;
+}
+
+bool Engine::TakeDirty() {
+    bool d = dirty;
+    dirty = false;
+    return d;
+}
+
+void Engine::DestroyNow(GameObject& obj) {
+    // Depth first: children are told before their parent, as they are built after it.
+    for (std::size_t i = obj.children.size(); i-- > 0;) {
+        DestroyNow(*obj.children[i]);
+    }
+    bool active = obj.ActiveInHierarchy();
+    obj.destroyPending = true;
+    for (auto& c : obj.components) {
+        if (active && c->enableCalled) {
+            c->enableCalled = false;
+            c->OnDisable();
+        }
+        scheduler.StopOwner(c.get());
+    }
+    for (auto& c : obj.components) {
+        if (c->awoken) {
+            c->OnDestroy();
+        }
+    }
+    for (EngineSystem* s : systems) {
+        s->ObjectDestroyed(obj);
+    }
+    auto& list = obj.parent ? obj.parent->children : RootListOf(obj);
+    auto it = std::find_if(list.begin(), list.end(), [&obj](const auto& p) { return p.get() == &obj; });
+    if (it != list.end()) {
+        std::unique_ptr<GameObject> doomed = std::move(*it);
+        list.erase(it);
+    }
+    MarkDirty();
+}
+
+void Engine::ProcessDestroyed() {
+    while (!destroyQueue.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(destroyQueue);
+        // Keep only the topmost of each doomed subtree; its destruction takes the rest.
+        std::vector<GameObject*> tops;
+        for (GameObject* g : batch) {
+            bool covered = false;
+            for (GameObject* p = g->parent; p; p = p->parent) {
+                if (p->destroyPending) {
+                    covered = true;
+                    break;
+                }
+            }
+            if (!covered) {
+                tops.push_back(g);
+            }
+        }
+        for (GameObject* g : tops) {
+            DestroyNow(*g);
+        }
+    }
+}
+
+void Engine::LoadPendingScene() {
+    if (pendingScene < 0) {
+        return;
+    }
+    int index = pendingScene;
+    pendingScene = -1;
+    while (!sceneRoots.empty()) {
+        DestroyNow(*sceneRoots.back());
+    }
+    activeScene = index;
+    Log("LoadScene " + std::to_string(index) + " " + scenes[index].name);
+    scenes[index].build(*this);
+    MarkDirty();
+}
+
+} // namespace eng

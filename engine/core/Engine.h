@@ -1,0 +1,165 @@
+// The engine: objects and scenes, the frame loop, and the services components reach through it.
+//
+// Frame loop, in order: input and touch dispatch; the fixed steps due (0.02 s each) with their
+// routines; Start for new components; Update; routines (next frame, seconds, conditions); tweens and
+// animations; LateUpdate; end-of-frame routines; destruction and scene loading; drawing, which the
+// backend skips when the draw list did not change.
+#pragma once
+
+#include "engine/core/Clock.h"
+#include "engine/core/Device.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class KeyValueStore;
+class Resources;
+class Localization;
+class Renderer;
+class Audio;
+
+// A subsystem that takes part in the frame (the UI: touch dispatch, tweens, drawing).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void InputPhase(std::vector<PointerEvent>& /*pointers*/, std::vector<KeyEvent>& /*keys*/) {}
+    virtual void AnimationPhase(double /*dt*/) {}
+    virtual void ObjectDestroyed(GameObject& /*obj*/) {}
+};
+
+struct Services {
+    KeyValueStore* store = nullptr;
+    Resources* resources = nullptr;
+    Localization* localization = nullptr;
+    Renderer* renderer = nullptr;
+    Audio* audio = nullptr;
+};
+
+class Engine {
+public:
+    explicit Engine(std::unique_ptr<ClockSource> clock);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of the running program (the last one constructed and not yet destroyed).
+    static Engine* Current();
+
+    ClockSource& Clock() const { return *clock; }
+    const FrameTime& Time() const { return time; }
+    Scheduler& Routines() { return scheduler; }
+    DeviceInfo& Device() { return device; }
+    Services& GetServices() { return services; }
+    KeyValueStore& Store() const;
+    Resources& Res() const;
+    Localization& Loc() const;
+    Renderer* GetRenderer() const { return services.renderer; }
+    Audio* GetAudio() const { return services.audio; }
+    void AddSystem(EngineSystem* system) { systems.push_back(system); }
+    void RemoveSystem(EngineSystem* system);
+
+    // Objects. A new object without parent is a root of the current scene.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr, bool active = true);
+    void Destroy(GameObject* obj);
+    void DontDestroyOnLoad(GameObject* obj);
+    GameObject* FindObject(std::string_view name) const;
+    template <class T> T* FindObjectOfType() const {
+        for (const auto* list : {&persistentRoots, &sceneRoots}) {
+            for (const auto& r : *list) {
+                if (r->ActiveSelf() && !r->IsDestroyed()) {
+                    if (T* t = r->template GetComponentInChildren<T>()) {
+                        return t;
+                    }
+                }
+            }
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& SceneRoots() const { return sceneRoots; }
+    const std::vector<std::unique_ptr<GameObject>>& PersistentRoots() const { return persistentRoots; }
+
+    // Scenes. Loading happens at the end of the current frame.
+    using SceneBuilder = std::function<void(Engine&)>;
+    void RegisterScene(int index, std::string sceneName, SceneBuilder build);
+    void LoadScene(int index);
+    int ActiveScene() const { return activeScene; }
+    std::string ActiveSceneName() const;
+
+    // Runs one frame of dt seconds.
+    void Frame(double dt);
+    void QueuePointer(const PointerEvent& e) { pointerQueue.push_back(e); }
+    void QueueKey(const KeyEvent& e) { keyQueue.push_back(e); }
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+
+    void RequestQuit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+    void RequestBackground() { backgroundRequested = true; }
+    bool TakeBackgroundRequest();
+    // Anything that may change the picture marks it; drawing is skipped while nothing is marked.
+    void MarkDirty() { dirty = true; }
+    bool TakeDirty();
+
+    // For the tree: objects register here on their first enable of a frame walk.
+    template <class F> void ForEachActiveObject(F&& f) const {
+        for (const auto* list : {&sceneRoots, &persistentRoots}) {
+            for (const auto& r : *list) {
+                VisitActive(*r, f);
+            }
+        }
+    }
+
+private:
+    friend class GameObject;
+    template <class F> static void VisitActive(GameObject& g, F& f) {
+        if (!g.ActiveSelf()) {
+            return;
+        }
+        f(g);
+        for (const auto& c : g.Children()) {
+            VisitActive(*c, f);
+        }
+    }
+    void GatherComponents();
+    void RunStarts();
+    void ProcessDestroyed();
+    void DestroyNow(GameObject& obj);
+    void LoadPendingScene();
+    std::vector<std::unique_ptr<GameObject>>& RootListOf(const GameObject& obj);
+
+    std::unique_ptr<ClockSource> clock;
+    FrameTime time;
+    Scheduler scheduler;
+    DeviceInfo device;
+    Services services;
+    std::vector<EngineSystem*> systems;
+    std::vector<std::unique_ptr<GameObject>> sceneRoots;
+    std::vector<std::unique_ptr<GameObject>> persistentRoots;
+    std::vector<GameObject*> destroyQueue;
+    std::vector<Component*> frameComponents;
+    std::vector<PointerEvent> pointerQueue;
+    std::vector<KeyEvent> keyQueue;
+    std::vector<PointerEvent> pointerWork;
+    std::vector<KeyEvent> keyWork;
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder build;
+    };
+    std::map<int, SceneEntry> scenes;
+    int activeScene = -1;
+    int pendingScene = -1;
+    double fixedAccumulator = 0;
+    bool quitRequested = false;
+    bool backgroundRequested = false;
+    bool dirty = true;
+    Engine* previousCurrent = nullptr;
+};
+
+} // namespace eng

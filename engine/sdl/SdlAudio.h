@@ -1,0 +1,40 @@
+// Sound through SDL_mixer; silent (with one log line) when the machine has no audio device.
+#pragma once
+
+#include "engine/core/Audio.h"
+
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace eng {
+
+class SdlAudio final : public Audio {
+public:
+    SdlAudio();
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+    AudioClip Load(const std::filesystem::path& file, const std::string& name) override;
+    void Play(const AudioClip& clip, float volume) override;
+    bool Available() const { return open; }
+
+private:
+    bool open = false;
+    std::vector<Mix_Chunk*> chunks; // id - 1
+};
+
+// No device at all: clips are read for their length, and plays are only logged.
+class HeadlessAudio final : public Audio {
+public:
+    AudioClip Load(const std::filesystem::path& file, const std::string& name) override;
+    void Play(const AudioClip& clip, float volume) override;
+
+private:
+    int nextId = 1;
+};
+
+// The length in seconds of a PCM WAV file; 0 when it cannot be read.
+double WavDuration(const std::filesystem::path& file);
+
+} // namespace eng

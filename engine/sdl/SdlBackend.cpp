@@ -1,0 +1,210 @@
+// The desktop window: creation, GPU renderer with software fallback, events into the engine.
+#include "engine/sdl/SdlBackend.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+namespace eng {
+
+SdlBackend::~SdlBackend() {
+    audio.reset();
+    renderer.reset();
+    if (window) {
+        SDL_DestroyWindow(window);
+    }
+    IMG_Quit();
+    SDL_Quit();
+}
+
+bool SdlBackend::Init(const BackendConfig& config, DeviceInfo& device) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log(std::string("Window: SDL cannot start video: ") + SDL_GetError());
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // touches arrive once, as touches
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    int w = config.width, h = config.height;
+    if (w <= 0 || h <= 0) {
+        // A portrait window as tall as most of the screen allows.
+        SDL_Rect usable{0, 0, 1280, 800};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        h = std::max(480, static_cast<int>(usable.h * 0.9));
+        w = h * 9 / 16;
+    }
+    window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        Log(std::string("Window: cannot open: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window, 240, 240);
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) {
+        Log(std::string("Window: no GPU renderer (") + SDL_GetError() + "), using the software renderer");
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) {
+        Log(std::string("Window: no renderer at all: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) == 0) {
+        Log(std::string("Window: renderer ") + info.name);
+    }
+    renderer = std::make_unique<SdlRenderer>(r, nullptr, config.fontFolder);
+    audio = std::make_unique<SdlAudio>();
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    ApplyScreenSize(device, ow, oh);
+    float ddpi = 96;
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
+        device.dpi = ddpi;
+    }
+    lastTicks = SDL_GetPerformanceCounter();
+    return true;
+}
+
+float SdlBackend::PixelScaleX() const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    return ww > 0 ? static_cast<float>(renderer->OutputWidth()) / ww : 1;
+}
+
+float SdlBackend::PixelScaleY() const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    return wh > 0 ? static_cast<float>(renderer->OutputHeight()) / wh : 1;
+}
+
+static std::string KeyName(const SDL_KeyboardEvent& k) {
+    if (k.keysym.sym == SDLK_AC_BACK) {
+        return "Escape";
+    }
+    std::string name = SDL_GetKeyName(k.keysym.sym);
+    if (name.empty()) {
+        return {};
+    }
+    if (k.keysym.mod & KMOD_CTRL) {
+        name = "Ctrl+" + name;
+    }
+    return name;
+}
+
+void SdlBackend::Handle(const SDL_Event& e, Engine& engine, bool& open) {
+    DeviceInfo& device = engine.Device();
+    switch (e.type) {
+    case SDL_QUIT:
+        // Like a phone sending the game away: it saves before it goes.
+        engine.SendApplicationPause(true);
+        open = false;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            int ow = 0, oh = 0;
+            SDL_GetRendererOutputSize(renderer->Raw(), &ow, &oh);
+            ApplyScreenSize(device, ow, oh);
+            engine.MarkDirty();
+            break;
+        }
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            engine.SendApplicationFocus(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine.SendApplicationFocus(true);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimized = true;
+            engine.SendApplicationPause(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            if (minimized) {
+                minimized = false;
+                engine.SendApplicationPause(false);
+            }
+            engine.MarkDirty();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            engine.MarkDirty();
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+            mouseDown = true;
+            engine.QueuePointer({PointerPhase::Down, 0, e.button.x * PixelScaleX(), e.button.y * PixelScaleY()});
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID) {
+            engine.QueuePointer({PointerPhase::Move, 0, e.motion.x * PixelScaleX(), e.motion.y * PixelScaleY()});
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+            mouseDown = false;
+            engine.QueuePointer({PointerPhase::Up, 0, e.button.x * PixelScaleX(), e.button.y * PixelScaleY()});
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        PointerPhase phase = e.type == SDL_FINGERDOWN   ? PointerPhase::Down
+                             : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                      : PointerPhase::Move;
+        int finger = 1 + static_cast<int>(e.tfinger.fingerId % 1000);
+        engine.QueuePointer({phase, finger, e.tfinger.x * device.screenWidth, e.tfinger.y * device.screenHeight});
+        break;
+    }
+    case SDL_KEYDOWN:
+        if (!e.key.repeat) {
+            std::string name = KeyName(e.key);
+            if (!name.empty()) {
+                engine.QueueKey({name});
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool SdlBackend::PumpEvents(Engine& engine) {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        Handle(e, engine, open);
+    }
+    return open;
+}
+
+double SdlBackend::NextFrameDelta() {
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - lastTicks) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastTicks = now;
+    return std::clamp(dt, 0.0, 0.1);
+}
+
+void SdlBackend::Idle() {
+    // Nothing changed on screen: sleep until input arrives or the next frame is due.
+    SDL_WaitEventTimeout(nullptr, 16);
+}
+
+void SdlBackend::Resize(int width, int height, DeviceInfo& device) {
+    if (width > 0 && height > 0) {
+        SDL_SetWindowSize(window, width, height);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer->Raw(), &ow, &oh);
+        ApplyScreenSize(device, ow, oh);
+    }
+}
+
+} // namespace eng

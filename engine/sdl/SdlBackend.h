@@ -1,0 +1,41 @@
+// The desktop backend: a resizable SDL2 window, the mouse as one finger, touch, keys and sound.
+#pragma once
+
+#include "engine/core/Backend.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlRenderer.h"
+
+#include <cstdint>
+#include <memory>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace eng {
+
+class SdlBackend final : public Backend {
+public:
+    SdlBackend() = default;
+    ~SdlBackend() override;
+    bool Init(const BackendConfig& config, DeviceInfo& device) override;
+    Renderer& GetRenderer() override { return *renderer; }
+    Audio& GetAudio() override { return *audio; }
+    bool IsHeadless() const override { return false; }
+    bool PumpEvents(Engine& engine) override;
+    double NextFrameDelta() override;
+    void Idle() override;
+    void Resize(int width, int height, DeviceInfo& device) override;
+
+private:
+    void Handle(const SDL_Event& e, Engine& engine, bool& open);
+    float PixelScaleX() const;
+    float PixelScaleY() const;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<SdlAudio> audio;
+    std::uint64_t lastTicks = 0;
+    bool mouseDown = false;
+    bool minimized = false;
+};
+
+} // namespace eng

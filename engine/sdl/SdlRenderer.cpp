@@ -1,0 +1,253 @@
+// SDL2 drawing: textures from image files, text through SDL_ttf, triangles through RenderGeometry.
+#include "engine/sdl/SdlRenderer.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace fs = std::filesystem;
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* s, fs::path fonts)
+    : renderer(r), surface(s), fontFolder(std::move(fonts)) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        Log(std::string("SdlRenderer: TTF_Init failed: ") + TTF_GetError());
+    }
+}
+
+SdlRenderer::~SdlRenderer() {
+    DropAll();
+    for (auto& [key, font] : fonts) {
+        TTF_CloseFont(font);
+    }
+    fonts.clear();
+}
+
+void SdlRenderer::DestroyTextures() {
+    for (auto& [id, entry] : textures) {
+        if (entry.texture) {
+            SDL_DestroyTexture(entry.texture);
+            entry.texture = nullptr;
+        }
+    }
+}
+
+void SdlRenderer::DropAll() {
+    DestroyTextures();
+    textures.clear();
+    if (renderer) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (surface) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+}
+
+void SdlRenderer::ReplaceSurface(SDL_Renderer* r, SDL_Surface* s) {
+    DestroyTextures();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    renderer = r;
+    surface = s;
+    for (auto& [id, entry] : textures) {
+        entry.texture = MakeTexture(entry);
+        if (entry.texture) {
+            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+}
+
+TextureInfo SdlRenderer::Adopt(SDL_Texture* tex, Entry source, TextureId id) {
+    if (!tex) {
+        return {};
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    int w = 0, h = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+    if (id == 0) {
+        id = nextId++;
+    }
+    source.texture = tex;
+    textures[id] = std::move(source);
+    return {id, w, h};
+}
+
+SDL_Texture* SdlRenderer::MakeTexture(const Entry& source) {
+    SDL_Surface* img = nullptr;
+    if (!source.file.empty()) {
+        img = IMG_Load(source.file.string().c_str());
+        if (!img) {
+            Log("SdlRenderer: cannot read " + source.file.string() + ": " + IMG_GetError());
+            return nullptr;
+        }
+    } else {
+        const TextRequest& req = source.text;
+        TTF_Font* font = Font(req.font, std::clamp(req.pixelSize, 1, 512));
+        if (!font || req.text.empty()) {
+            return nullptr;
+        }
+        SDL_Color white{255, 255, 255, 255};
+        img = req.wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, req.text.c_str(), white,
+                                                                 static_cast<Uint32>(req.wrapWidth))
+                                : TTF_RenderUTF8_Blended(font, req.text.c_str(), white);
+        if (!img) {
+            Log(std::string("SdlRenderer: text failed: ") + TTF_GetError());
+            return nullptr;
+        }
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, img);
+    SDL_FreeSurface(img);
+    if (!tex) {
+        Log(std::string("SdlRenderer: texture failed: ") + SDL_GetError());
+    }
+    return tex;
+}
+
+TextureInfo SdlRenderer::LoadTexture(const fs::path& file) {
+    Entry e;
+    e.file = file;
+    SDL_Texture* tex = MakeTexture(e); // before e is moved into Adopt
+    return Adopt(tex, std::move(e));
+}
+
+TTF_Font* SdlRenderer::Font(const std::string& name, int pixelSize) {
+    auto key = std::make_pair(name, pixelSize);
+    if (auto it = fonts.find(key); it != fonts.end()) {
+        return it->second;
+    }
+    fs::path file = name == "bold" ? fontFolder / "bold.ttf" : fontFolder / "regular.ttf";
+    if (name != "bold" && name != "regular") {
+        file = fontFolder / (name + ".ttf");
+    }
+    TTF_Font* font = TTF_OpenFont(file.string().c_str(), pixelSize);
+    if (!font && name != "regular") {
+        font = TTF_OpenFont((fontFolder / "regular.ttf").string().c_str(), pixelSize);
+    }
+    if (!font) {
+        Log("SdlRenderer: no font " + file.string() + ": " + TTF_GetError());
+    }
+    fonts[key] = font;
+    return font;
+}
+
+TextureInfo SdlRenderer::RenderText(const TextRequest& req) {
+    Entry e;
+    e.text = req;
+    SDL_Texture* tex = MakeTexture(e);
+    return Adopt(tex, std::move(e));
+}
+
+void SdlRenderer::ReleaseTexture(TextureId id) {
+    if (auto it = textures.find(id); it != textures.end()) {
+        if (it->second.texture) {
+            SDL_DestroyTexture(it->second.texture);
+        }
+        textures.erase(it);
+    }
+}
+
+int SdlRenderer::OutputWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    return w;
+}
+
+int SdlRenderer::OutputHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    return h;
+}
+
+void SdlRenderer::BeginFrame(Color c) {
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
+                           static_cast<Uint8>(c.b * 255), 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::SetClip(const Rect* r) {
+    if (!r) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        return;
+    }
+    SDL_Rect rect{static_cast<int>(std::floor(r->x)), static_cast<int>(std::floor(r->y)),
+                  static_cast<int>(std::ceil(r->width)), static_cast<int>(std::ceil(r->height))};
+    SDL_RenderSetClipRect(renderer, &rect);
+}
+
+void SdlRenderer::DrawTriangles(TextureId texture, const Vertex* v, int count, const int* indices, int indexCount) {
+    sdlVertices.resize(sizeof(SDL_Vertex) * static_cast<std::size_t>(count));
+    auto* out = reinterpret_cast<SDL_Vertex*>(sdlVertices.data());
+    auto byte = [](float f) { return static_cast<Uint8>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    for (int i = 0; i < count; ++i) {
+        out[i].position = {v[i].x, v[i].y};
+        out[i].color = {byte(v[i].color.r), byte(v[i].color.g), byte(v[i].color.b), byte(v[i].color.a)};
+        out[i].tex_coord = {v[i].u, v[i].v};
+    }
+    SDL_Texture* tex = nullptr;
+    if (auto it = textures.find(texture); it != textures.end()) {
+        tex = it->second.texture;
+    }
+    if (SDL_RenderGeometry(renderer, tex, out, count, indices, indexCount) != 0) {
+        Log(std::string("SdlRenderer: geometry failed: ") + SDL_GetError());
+    }
+}
+
+void SdlRenderer::Capture() {
+    fs::path file = std::move(captureFile);
+    captureFile.clear();
+    int w = OutputWidth(), h = OutputHeight();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!shot) {
+        captureError = SDL_GetError();
+        return;
+    }
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch) != 0) {
+        captureError = std::string("reading pixels failed: ") + SDL_GetError();
+    } else {
+        // A screenshot is opaque: the alpha channel of the frame is meaningless.
+        auto* px = static_cast<Uint8*>(shot->pixels);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                px[y * shot->pitch + x * 4 + 3] = 255;
+            }
+        }
+        std::error_code ec;
+        if (file.has_parent_path()) {
+            fs::create_directories(file.parent_path(), ec);
+        }
+        if (IMG_SavePNG(shot, file.string().c_str()) != 0) {
+            captureError = "cannot write " + file.string() + ": " + IMG_GetError();
+        }
+    }
+    SDL_FreeSurface(shot);
+}
+
+void SdlRenderer::EndFrame() {
+    if (!captureFile.empty()) {
+        captureError.clear();
+        Capture();
+    }
+    if (!surface) {
+        SDL_RenderPresent(renderer);
+    } else {
+        SDL_RenderFlush(renderer);
+    }
+}
+
+std::string SdlRenderer::TakeCaptureError() {
+    std::string e = std::move(captureError);
+    captureError.clear();
+    return e;
+}
+
+} // namespace eng

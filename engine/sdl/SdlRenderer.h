@@ -1,0 +1,68 @@
+// The renderer over SDL2: a window's GPU or software renderer, or a software surface when headless.
+#pragma once
+
+#include "engine/ui/Renderer.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+class SdlRenderer final : public Renderer {
+public:
+    // Takes ownership of the renderer (and of the surface, for the headless one).
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, std::filesystem::path fontFolder);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    TextureInfo LoadTexture(const std::filesystem::path& file) override;
+    TextureInfo RenderText(const TextRequest& request) override;
+    void ReleaseTexture(TextureId id) override;
+    int OutputWidth() const override;
+    int OutputHeight() const override;
+    void BeginFrame(Color clear) override;
+    void SetClip(const Rect* pixelRect) override;
+    void DrawTriangles(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) override;
+    void EndFrame() override;
+    void RequestCapture(const std::filesystem::path& file) override { captureFile = file; }
+    std::string TakeCaptureError() override;
+
+    SDL_Renderer* Raw() const { return renderer; }
+    // The headless surface is replaced when the screen is resized; every texture is made again on
+    // the new renderer under the same id, so handles held elsewhere stay good.
+    void ReplaceSurface(SDL_Renderer* newRenderer, SDL_Surface* newSurface);
+    std::size_t TextureCount() const { return textures.size(); }
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        std::filesystem::path file; // empty for text
+        TextRequest text;
+    };
+    TextureInfo Adopt(SDL_Texture* tex, Entry source, TextureId id = 0);
+    SDL_Texture* MakeTexture(const Entry& source);
+    TTF_Font* Font(const std::string& name, int pixelSize);
+    void Capture();
+    void DropAll();
+    void DestroyTextures();
+
+    SDL_Renderer* renderer;
+    SDL_Surface* surface;
+    std::filesystem::path fontFolder;
+    std::map<TextureId, Entry> textures;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    std::vector<unsigned char> sdlVertices; // reused between draws
+    TextureId nextId = 1;
+    std::filesystem::path captureFile;
+    std::string captureError;
+};
+
+} // namespace eng

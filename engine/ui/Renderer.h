@@ -1,0 +1,55 @@
+// What the UI needs from a renderer: textures, text rasterised to textures, and textured triangles.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace eng {
+
+using TextureId = std::uint32_t; // 0 is "no texture": the geometry is drawn in its vertex colour
+
+struct TextureInfo {
+    TextureId id = 0;
+    int width = 0, height = 0; // pixels
+    bool Valid() const { return id != 0; }
+};
+
+struct Vertex {
+    float x = 0, y = 0; // pixels, origin top-left, y down
+    float u = 0, v = 0;
+    Color color;
+    bool operator==(const Vertex&) const = default;
+};
+
+struct TextRequest {
+    std::string font;   // a font name known to the renderer ("regular", "bold") or a file path
+    int pixelSize = 16;
+    std::string text;
+    int wrapWidth = 0;  // pixels; 0 means no wrapping
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual TextureInfo LoadTexture(const std::filesystem::path& file) = 0;
+    // White text on transparent; tinted by the vertex colour when drawn.
+    virtual TextureInfo RenderText(const TextRequest& request) = 0;
+    virtual void ReleaseTexture(TextureId id) = 0;
+    virtual int OutputWidth() const = 0;
+    virtual int OutputHeight() const = 0;
+    virtual void BeginFrame(Color clear) = 0;
+    virtual void SetClip(const Rect* pixelRect) = 0; // y down, pixels; nullptr clears
+    virtual void DrawTriangles(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount) = 0;
+    // Finishes the frame (and shows it, in a window). A capture requested before is written then.
+    virtual void EndFrame() = 0;
+    // The next EndFrame also writes the frame as a PNG file.
+    virtual void RequestCapture(const std::filesystem::path& file) = 0;
+    // The outcome of the last capture: empty when it was written, else why not.
+    virtual std::string TakeCaptureError() = 0;
+};
+
+} // namespace eng

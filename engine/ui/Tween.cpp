@@ -1,0 +1,154 @@
+// Tween timing and the four tweened properties.
+#include "engine/ui/Tween.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Widget.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+float Shape(Tween::Ease e, float t) {
+    switch (e) {
+    case Tween::Ease::EaseIn:
+        return t * t;
+    case Tween::Ease::EaseOut:
+        return 1 - (1 - t) * (1 - t);
+    case Tween::Ease::EaseInOut:
+        return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    default:
+        return t;
+    }
+}
+
+template <class T> T* GetOrAdd(GameObject* go) {
+    if (T* t = go->GetComponent<T>()) {
+        return t;
+    }
+    return go->AddComponent<T>();
+}
+} // namespace
+
+void Tween::OnEnable() { begun = false; }
+
+void Tween::Play(bool forward) {
+    direction = forward ? 1.0f : -1.0f;
+    delayLeft = delay;
+    begun = true;
+    if (!Enabled()) {
+        SetEnabled(true); // enabling restarts the delay on the first step
+    }
+}
+
+void Tween::ResetToBeginning() {
+    factor = direction > 0 ? 0.0f : 1.0f;
+    delayLeft = delay;
+    Sample(factor, false);
+}
+
+void Tween::Sample(float f, bool /*finished*/) {
+    factor = std::clamp(f, 0.0f, 1.0f);
+    Apply(Shape(ease, factor));
+    if (gameObject) {
+        GetEngine().MarkDirty();
+    }
+}
+
+void Tween::Step(double dt) {
+    if (!begun) {
+        begun = true;
+        delayLeft = delay;
+    }
+    if (delayLeft > 0) {
+        delayLeft -= dt;
+        if (delayLeft > 0) {
+            return;
+        }
+        dt = -delayLeft;
+        delayLeft = 0;
+    }
+    float step = duration > 0 ? static_cast<float>(dt / duration) : 1e9f;
+    float f = factor + direction * step;
+    if (style == Style::Loop) {
+        if (f > 1) {
+            f -= std::floor(f);
+        } else if (f < 0) {
+            f += std::ceil(-f);
+        }
+        Sample(f, false);
+        return;
+    }
+    if (style == Style::PingPong) {
+        if (f > 1) {
+            f = 2 - f;
+            direction = -direction;
+        } else if (f < 0) {
+            f = -f;
+            direction = -direction;
+        }
+        Sample(f, false);
+        return;
+    }
+    bool done = (direction > 0 && f >= 1) || (direction < 0 && f <= 0);
+    Sample(f, done);
+    if (done) {
+        SetEnabled(false);
+        // Callbacks may restart this tween or destroy its object; copy them first.
+        auto callbacks = onFinished;
+        for (auto& cb : callbacks) {
+            if (cb) {
+                cb();
+            }
+        }
+    }
+}
+
+void TweenPosition::Apply(float t) { gameObject->localPosition = Vec3::Lerp(from, to, t); }
+
+TweenPosition* TweenPosition::Begin(GameObject* go, float d, Vec3 target) {
+    auto* tw = GetOrAdd<TweenPosition>(go);
+    tw->from = go->localPosition;
+    tw->to = target;
+    tw->duration = d;
+    tw->style = Style::Once;
+    tw->Sample(0, false);
+    tw->PlayForward();
+    return tw;
+}
+
+void TweenAlpha::Apply(float t) {
+    if (Widget* w = gameObject->GetComponent<Widget>()) {
+        w->SetAlpha(from + (to - from) * t);
+    }
+}
+
+TweenAlpha* TweenAlpha::Begin(GameObject* go, float d, float target) {
+    auto* tw = GetOrAdd<TweenAlpha>(go);
+    Widget* w = go->GetComponent<Widget>();
+    tw->from = w ? w->Alpha() : 1;
+    tw->to = target;
+    tw->duration = d;
+    tw->style = Style::Once;
+    tw->Sample(0, false);
+    tw->PlayForward();
+    return tw;
+}
+
+void TweenRotation::Apply(float t) { gameObject->localRotation = from + (to - from) * t; }
+
+void TweenScale::Apply(float t) { gameObject->localScale = Vec3::Lerp(from, to, t); }
+
+TweenScale* TweenScale::Begin(GameObject* go, float d, Vec3 target) {
+    auto* tw = GetOrAdd<TweenScale>(go);
+    tw->from = go->localScale;
+    tw->to = target;
+    tw->duration = d;
+    tw->style = Style::Once;
+    tw->Sample(0, false);
+    tw->PlayForward();
+    return tw;
+}
+
+} // namespace eng
