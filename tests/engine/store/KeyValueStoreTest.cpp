@@ -133,13 +133,14 @@ TYPED_TEST(KeyValueStoreTest, AbsentKeysAndKeysOfTheOtherKindReadAsTheDefault) {
     s.SetString("empty", "");
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "before flush" : "after reopening");
-        EXPECT_EQ(s.GetInt("number", -1), 5);
-        EXPECT_EQ(s.GetString("number", "dflt"), "dflt");
-        EXPECT_EQ(s.GetString("text", "dflt"), "BG01");
-        EXPECT_EQ(s.GetInt("text", -1), -1);
+        KeyValueStore& now = *this->store;
+        EXPECT_EQ(now.GetInt("number", -1), 5);
+        EXPECT_EQ(now.GetString("number", "dflt"), "dflt");
+        EXPECT_EQ(now.GetString("text", "dflt"), "BG01");
+        EXPECT_EQ(now.GetInt("text", -1), -1);
         // An empty text is a stored value, not an absent key.
-        EXPECT_TRUE(s.HasKey("empty"));
-        EXPECT_EQ(s.GetString("empty", "dflt"), "");
+        EXPECT_TRUE(now.HasKey("empty"));
+        EXPECT_EQ(now.GetString("empty", "dflt"), "");
         if (pass == 0) {
             this->FlushAndReopen();
         }
