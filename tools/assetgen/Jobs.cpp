@@ -1,9 +1,11 @@
 // The list of everything assetgen makes, and the contact sheets that show it.
 #include <string>
 
+#include "Backdrops.h"
 #include "CardBacks.h"
 #include "CardFaces.h"
 #include "Outputs.h"
+#include "Sounds.h"
 #include "Suits.h"
 
 namespace assetgen {
@@ -12,6 +14,8 @@ namespace {
 
 // Wide enough for ten cards a row, so a style's atlas stays well under the size limit.
 constexpr int CARD_ATLAS_WIDTH = 2048;
+
+std::string BackdropName(int n) { return (n < 10 ? "BG0" : "BG") + std::to_string(n); }
 
 std::string CardFrontAtlasName(int style) { return "CardFront-s" + std::to_string(style + 1); }
 
@@ -27,6 +31,26 @@ Canvas BacksSheet() {
     for (int n = 1; n <= CARD_BACKS; ++n) {
         int col = (n - 1) % 8, row = (n - 1) / 8;
         DrawCardBack(sheet, Affine::Scale(ATLAS_SCALE).Then(Affine::Translate(gap + col * (cw + gap), gap + row * (ch + gap))), n);
+    }
+    return sheet;
+}
+
+Canvas BackdropsSheet() {
+    // A quarter size is enough to judge colour and texture side by side.
+    const int w = BACKDROP_W / 4, h = BACKDROP_H / 4, gap = 10;
+    std::vector<int> numbers = BackdropNumbers();
+    Canvas sheet(8 * (w + gap) + gap, 3 * (h + gap) + gap + BACKDROP_W / 4 + gap);
+    sheet.Clear(Hex(0x303030));
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        Canvas full = RenderBackdrop(numbers[i], BACKDROP_W, BACKDROP_H);
+        sheet.Copy(full.Downsample(4), gap + int(i % 8) * (w + gap), gap + int(i / 8) * (h + gap));
+    }
+    int x = gap, y = gap + 3 * (h + gap);
+    for (int n : numbers) {
+        if (HasLandscapeBackdrop(n)) {
+            sheet.Copy(RenderBackdrop(n, BACKDROP_H, BACKDROP_W).Downsample(4), x, y);
+            x += BACKDROP_H / 4 + gap;
+        }
     }
     return sheet;
 }
@@ -54,6 +78,22 @@ std::vector<Job> ResourceJobs() {
         });
     }
     jobs.push_back([] { return AtlasFiles(PackAtlas("CardBack", CardBackSprites(), CARD_ATLAS_WIDTH)); });
+    for (const std::string& name : SoundNames()) {
+        jobs.push_back([name] {
+            return std::vector<OutputFile>{{"Music/Sound/" + name + ".wav", EncodeWav(SynthesiseSound(name))}};
+        });
+    }
+    for (int n : BackdropNumbers()) {
+        jobs.push_back([n] {
+            std::vector<OutputFile> files{PngFile("Textures/UI/BG/" + BackdropName(n) + ".png",
+                                                  RenderBackdrop(n, BACKDROP_W, BACKDROP_H))};
+            if (HasLandscapeBackdrop(n)) {
+                files.push_back(PngFile("Textures/UI/Landscape/" + BackdropName(n) + ".png",
+                                        RenderBackdrop(n, BACKDROP_H, BACKDROP_W)));
+            }
+            return files;
+        });
+    }
     return jobs;
 }
 
@@ -65,6 +105,7 @@ std::vector<Job> ContactSheetJobs() {
         });
     }
     jobs.push_back([] { return std::vector<OutputFile>{PngFile("CardBacks.png", BacksSheet())}; });
+    jobs.push_back([] { return std::vector<OutputFile>{PngFile("Backdrops.png", BackdropsSheet())}; });
     return jobs;
 }
 

@@ -49,7 +49,7 @@ std::vector<std::uint8_t> EncodePng(const Canvas& canvas) {
         return {};
     }
     png_set_write_fn(png, &out, WriteToVector, nullptr);
-    png_set_compression_level(png, 9);
+    png_set_compression_level(png, 6);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
     png_set_IHDR(png, info, canvas.Width(), canvas.Height(), 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
