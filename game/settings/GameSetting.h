@@ -1,0 +1,65 @@
+// The player's settings and lifetime counters, loaded once from the store and written back whole.
+#pragma once
+
+#include "game/util/Singleton.h"
+
+#include <string>
+
+namespace game {
+
+// The fields are the single source of truth during a run: they are read from the store once, when
+// the component is created, and each key is the field's name. Save() writes all 23 keys and flushes
+// once. Owners change the public counters in place and call Save() themselves; the Set* methods do
+// nothing for an equal value, otherwise they store, save and then ask the controller to repaint (the
+// controller may not exist yet, in which case only the setting changes). Integers stand for
+// booleans, 1 on and 0 off.
+class GameSetting : public Singleton<GameSetting> {
+public:
+    static constexpr int COMPLETE_NUMBER_MAX = 2147483647;
+
+    int hint = 0;
+    int sound = 1;
+    int cardMode = 1;
+    int timeMoves = 1;
+    int leftHanded = 0;
+    int scoring = 1;
+    std::string backdrop = "BG01";
+    std::string cardback = "Card-Back-BG-01";
+    int style = 0;
+    int googleSigned = 0;
+    int notify = 1;
+    int rateNotice = 1;
+    int newCardbackNotice = 1;
+    int firstPlay = 0;
+    std::string lastDailyNotice;
+    std::string language;
+    int inviteNotice = 1;
+    int newInviteCardbackNotice = 1;
+    int orientation = 0;
+    int gameStart = 0;
+    int firstGameStart = 0;
+    int firstGameComplete = 0;
+    int gameCompleteNumber = 0;
+
+    void Awake() override { Load(); }
+
+    void Load();
+    void Save();
+
+    void SetCardback(const std::string& value);
+    void SetCardFront(int value);
+    void SetBackdrop(const std::string& value);
+    void SetLanguage(const std::string& value);
+    void SetOrientation(int value);
+    int GetOrientation() const { return orientation; }
+    void AddCompleteTime(int number);
+
+    // The name the analytics hear for an orientation value: "portrait", "landscape", "auto", else "null".
+    static std::string OrientationName(int value);
+
+private:
+    // A player past three deals who has no first-game counter yet is treated as past the first game.
+    int FirstGameValue(int stored) const { return firstPlay > 3 && stored == 0 ? 10 : stored; }
+};
+
+} // namespace game

@@ -1,0 +1,45 @@
+// Writing and reading the JSON records the game keeps in the store, without ever throwing on bad text.
+#pragma once
+
+#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// Defines to_json/from_json of a record for nlohmann::ordered_json, members written in the order
+// listed (declaration order) and read by name; a missing member fails the read. The library's own
+// NLOHMANN_DEFINE_TYPE macros serve only the sorted nlohmann::json, which would reorder members.
+#define GAME_JSON_RECORD(Type, ...)                                                                    \
+    friend void to_json(nlohmann::ordered_json& nlohmann_json_j, const Type& nlohmann_json_t) {        \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))                       \
+    }                                                                                                  \
+    friend void from_json(const nlohmann::ordered_json& nlohmann_json_j, Type& nlohmann_json_t) {      \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM, __VA_ARGS__))                     \
+    }
+
+// Records are plain types with to_json/from_json for nlohmann::ordered_json (GAME_JSON_RECORD gives
+// them), so members come out in declaration order with no white space.
+template <class T> std::string WriteJsonRecord(const T& record) {
+    nlohmann::ordered_json j = record;
+    return j.dump();
+}
+
+// The record read from text, or nullopt when the text is not JSON or not a T (a member missing or
+// of the wrong kind). A failure is logged as "====ex=" with the reason and where the text came
+// from; the caller keeps whatever value it had, so stored data can never crash the game.
+template <class T> std::optional<T> ReadJsonRecord(std::string_view text, std::string_view source) {
+    try {
+        return nlohmann::ordered_json::parse(text).template get<T>();
+    } catch (const std::exception& e) {
+        eng::Log("====ex=" + std::string(e.what()) + " (reading " + std::string(source) + ")");
+        return std::nullopt;
+    }
+}
+
+} // namespace game
