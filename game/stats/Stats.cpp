@@ -1,0 +1,100 @@
+// Scoring, the clock and the saved form of the game's score record.
+#include "game/stats/Stats.h"
+
+#include "game/deals/Utils.h"
+#include "game/settings/JsonRecord.h"
+
+namespace game {
+
+void Stats::Reset() {
+    startTime = 0;
+    score = 0;
+    moves = 0;
+    timeElapse = 0;
+    timeCalcuate = 0;
+    pause = true;
+}
+
+void Stats::StartCounting() {
+    startTime = Utils::GetUnixTime();
+    pause = false;
+}
+
+void Stats::Pause() {
+    if (!pause && startTime != 0) {
+        timeElapse += Utils::GetUnixTime() - startTime;
+    }
+    pause = true;
+}
+
+void Stats::AddMoves() {
+    if (pause) {
+        StartCounting();
+    }
+    moves += 1;
+}
+
+void Stats::AddTime(int value) {
+    if (!pause) {
+        timeCalcuate += value;
+    }
+}
+
+int Stats::Move2Site() {
+    score += 10;
+    return 10;
+}
+
+int Stats::MoveOutSite() {
+    SubtractScore(10);
+    return -10;
+}
+
+int Stats::FlipCard() {
+    score += 5;
+    return 5;
+}
+
+int Stats::DrawCard() {
+    score += 5;
+    return 5;
+}
+
+void Stats::MinusScore(int s) { SubtractScore(s); }
+
+void Stats::SubtractScore(long long points) {
+    const long long left = score - points;
+    score = left < 0 ? 0 : static_cast<int>(left);
+}
+
+void Stats::SetWin() {
+    if (timeElapse != 0 && moves != 0) {
+        score += (300 / timeElapse) * 80 + (52 / moves) * 300;
+    }
+}
+
+std::string Stats::UpdateTime(int _time) {
+    if (_time == 0) {
+        return "00:00";
+    }
+    if (_time >= -3599 && _time <= 3599) {
+        return Utils::TwoDigits(_time / 60) + ":" + Utils::TwoDigits(_time % 60);
+    }
+    const int rest = _time % 3600;
+    return Utils::TwoDigits(_time / 3600) + ":" + Utils::TwoDigits(rest / 60) + ":" + Utils::TwoDigits(rest % 60);
+}
+
+std::string Stats::ToJsonString() const {
+    return WriteJsonRecord(StatsData{score, moves, timeElapse, timeCalcuate});
+}
+
+void Stats::FromJsonString(const std::string& data) {
+    if (auto record = ReadJsonRecord<StatsData>(data, saveDataName)) {
+        moves = record->moves;
+        score = record->score;
+        timeElapse = record->timeElapse;
+        timeCalcuate = record->timeCalcuate;
+    }
+}
+
+} // namespace game
