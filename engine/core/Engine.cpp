@@ -263,6 +263,8 @@ void Engine::DestroyNow(GameObject& obj) {
     for (EngineSystem* s : systems) {
         s->ObjectDestroyed(obj);
     }
+    // A callback above may have queued this object (a child destroying its parent, say); it is gone now.
+    std::erase(destroyQueue, &obj);
     auto& list = obj.parent ? obj.parent->children : RootListOf(obj);
     auto it = std::find_if(list.begin(), list.end(), [&obj](const auto& p) { return p.get() == &obj; });
     if (it != list.end()) {
