@@ -7,6 +7,7 @@
 #include "Outputs.h"
 #include "Sounds.h"
 #include "Suits.h"
+#include "UiArt.h"
 
 namespace assetgen {
 
@@ -14,6 +15,7 @@ namespace {
 
 // Wide enough for ten cards a row, so a style's atlas stays well under the size limit.
 constexpr int CARD_ATLAS_WIDTH = 2048;
+constexpr int UI_ATLAS_WIDTH = 1024;
 
 std::string BackdropName(int n) { return (n < 10 ? "BG0" : "BG") + std::to_string(n); }
 
@@ -55,6 +57,19 @@ Canvas BackdropsSheet() {
     return sheet;
 }
 
+// The UI atlas itself on a mid-grey checker, so white glyphs and soft shadows both show.
+Canvas UiSheet() {
+    Atlas atlas = PackAtlas("UI", UiSprites(), UI_ATLAS_WIDTH);
+    Canvas sheet(atlas.image.Width(), atlas.image.Height());
+    for (int y = 0; y < sheet.Height(); ++y) {
+        for (int x = 0; x < sheet.Width(); ++x) {
+            sheet.Set(x, y, ((x / 16 + y / 16) % 2) ? Hex(0x5A6270) : Hex(0x4A515C));
+        }
+    }
+    sheet.Blit(atlas.image, 0, 0);
+    return sheet;
+}
+
 Canvas CardFrontSheet(int style) {
     const int cw = int(CARD_W * ATLAS_SCALE), ch = int(CARD_H * ATLAS_SCALE), gap = 12;
     Canvas sheet = FeltSheet(13 * (cw + gap) + gap, 4 * (ch + gap) + gap);
@@ -78,6 +93,7 @@ std::vector<Job> ResourceJobs() {
         });
     }
     jobs.push_back([] { return AtlasFiles(PackAtlas("CardBack", CardBackSprites(), CARD_ATLAS_WIDTH)); });
+    jobs.push_back([] { return AtlasFiles(PackAtlas("UI", UiSprites(), UI_ATLAS_WIDTH)); });
     for (const std::string& name : SoundNames()) {
         jobs.push_back([name] {
             return std::vector<OutputFile>{{"Music/Sound/" + name + ".wav", EncodeWav(SynthesiseSound(name))}};
@@ -106,6 +122,7 @@ std::vector<Job> ContactSheetJobs() {
     }
     jobs.push_back([] { return std::vector<OutputFile>{PngFile("CardBacks.png", BacksSheet())}; });
     jobs.push_back([] { return std::vector<OutputFile>{PngFile("Backdrops.png", BackdropsSheet())}; });
+    jobs.push_back([] { return std::vector<OutputFile>{PngFile("UI.png", UiSheet())}; });
     return jobs;
 }
 
