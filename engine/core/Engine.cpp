@@ -157,6 +157,12 @@ void Engine::Frame(double dt) {
     keyWork.clear();
     std::swap(pointerWork, pointerQueue);
     std::swap(keyWork, keyQueue);
+    pointerDownThisFrame = false;
+    for (const PointerEvent& e : pointerWork) {
+        if (e.phase == PointerPhase::Down) {
+            pointerDownThisFrame = true;
+        }
+    }
     for (EngineSystem* s : systems) {
         s->InputPhase(pointerWork, keyWork);
     }

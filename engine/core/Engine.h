@@ -96,6 +96,8 @@ public:
     void Frame(double dt);
     void QueuePointer(const PointerEvent& e) { pointerQueue.push_back(e); }
     void QueueKey(const KeyEvent& e) { keyQueue.push_back(e); }
+    // Whether a finger (or the mouse button) went down in the input of the current frame.
+    bool PointerDownThisFrame() const { return pointerDownThisFrame; }
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
 
@@ -159,6 +161,7 @@ private:
     bool quitRequested = false;
     bool backgroundRequested = false;
     bool dirty = true;
+    bool pointerDownThisFrame = false;
     Engine* previousCurrent = nullptr;
 };
 

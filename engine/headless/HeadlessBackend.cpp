@@ -41,7 +41,7 @@ bool HeadlessBackend::Init(const BackendConfig& config, DeviceInfo& device) {
     }
     renderer = std::make_unique<SdlRenderer>(r, s, config.fontFolder);
     ApplyScreenSize(device, w, h);
-    device.dpi = 160;
+    device.dpi = 320; // a phone: 720 x 1280 at this density is a 4.6 inch screen
     return true;
 }
 

@@ -1,13 +1,37 @@
 // The entry point of the game.
 #include "engine/app/App.h"
-#include "game/app/PlaceholderScene.h"
+#include "game/app/GameScene.h"
+#include "game/app/LoginScene.h"
+#include "game/app/TableScript.h"
+#include "game/deals/Utils.h"
+
+namespace {
+const char* GAME_HELP = R"(
+Table commands for scripts (suits 0 diamonds, 1 hearts, 2 spades, 3 clubs; ranks 1 to 13;
+piles 0-3 foundations, 5 waste, 6 stock, 7-13 columns):
+  tapcard SUIT RANK      tap a card (as a finger would)
+  dragcard SUIT RANK PILEINDEX
+                         drag a card (and the cards on it) onto a pile
+  tappile PILEINDEX      tap a pile's top card, or the pile itself when it is empty
+  undo                   take the last move back
+  dump FILE              write the table as JSON (piles, score, moves, time, flags, history)
+  setup FILE             lay the table out from the "piles" of such a file (all 52 cards, each once)
+
+Keys: Z or Ctrl+Z undo, Escape the back key.
+)";
+} // namespace
 
 int main(int argc, char** argv) {
     eng::GameHooks hooks;
     hooks.programName = "klondike";
+    hooks.extraHelp = GAME_HELP;
     hooks.setup = [](eng::AppContext& app) {
-        app.engine->RegisterScene(0, "LoginScene", game::BuildPlaceholderBootScene);
-        app.engine->RegisterScene(1, "GameScene", game::BuildPlaceholderGameScene);
+        if (app.options.seed) {
+            game::Utils::Seed(*app.options.seed);
+        }
+        app.engine->RegisterScene(0, "LoginScene", game::LoginScene::Build);
+        app.engine->RegisterScene(1, "GameScene", game::BuildGameScene);
+        game::RegisterTableCommands(app);
     };
     return eng::RunApp(argc, argv, hooks);
 }

@@ -1,12 +1,492 @@
-// The game controller.
+// The game controller: creation and start order, the frame step, the idle-hint timer, undo,
+// pausing and the back key.
 #include "game/control/GameControl.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/res/Localization.h"
+#include "engine/res/Resources.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Widget.h"
+#include "game/deals/SolvableData.h"
+#include "game/deals/Utils.h"
+#include "game/screens/SoundManager.h"
+#include "game/settings/GameSetting.h"
+#include "game/stats/Stats.h"
+#include "game/table/CardAnchor.h"
+#include "game/table/CardBase.h"
+#include "game/table/CardDeck.h"
+#include "game/table/CardDraw.h"
+#include "game/table/CardSite.h"
+#include "game/table/Move.h"
+#include "game/table/MoveRule.h"
+#include "game/util/GameAdHelper.h"
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
 
 namespace game {
 
 GameControl* GameControl::gameControl = nullptr;
 
-void GameControl::ChangeBackdrop() {}
-void GameControl::ChangeCardBack() {}
-void GameControl::ChangeCardFront() {}
+std::string CalendarDate::ToString() const {
+    return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
+}
+
+CalendarDate CalendarDate::Today() {
+    eng::Engine* e = eng::Engine::Current();
+    if (!e) {
+        return {};
+    }
+    eng::LocalDateTime t = e->Clock().LocalNow();
+    return {t.year, t.month, t.day};
+}
+
+bool GameControl::IsTablet(int w, int h, float dpi) {
+    if (dpi <= 0) {
+        return false;
+    }
+    double diagonal = std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h) / dpi;
+    return diagonal >= 7.0;
+}
+
+std::string GameControl::ChooseLanguage(const std::string& stored, const std::string& systemLanguage,
+                                        const std::string& countryCode, const std::vector<std::string>& known) {
+    if (!stored.empty()) {
+        return stored;
+    }
+    auto endsWith = [&](const char* suffix) {
+        std::string s(suffix);
+        return countryCode.size() >= s.size() && countryCode.compare(countryCode.size() - s.size(), s.size(), s) == 0;
+    };
+    if (endsWith("PH")) {
+        return "Filipino";
+    }
+    if (endsWith("FI")) {
+        return "Finnish";
+    }
+    if (endsWith("MY")) {
+        return "Malay";
+    }
+    for (const auto& k : known) {
+        if (k == systemLanguage) {
+            return systemLanguage;
+        }
+    }
+    return "English";
+}
+
+void GameControl::Awake() {
+    eng::Engine& e = GetEngine();
+    const eng::DeviceInfo& d = e.Device();
+    isPal = IsTablet(d.screenWidth, d.screenHeight, d.dpi);
+    eng::Log(isPal ? "安卓平板" : "安卓手机");
+    login_popup_2nd = 2;
+    login_popup_loop = 7;
+    dataPath = d.persistentDataPath.string();
+    // The splash screen's load-complete event is wired by the splash when it exists.
+    isOpenPrivacy = true;
+    e.Device().targetFrameRate = 60;
+    gameControl = this;
+    SolvableData::Instance();
+    gameInit = true;
+    GameSetting* settings = GameSetting::Instance();
+    MoveRule* rules = MoveRule::Instance();
+    rules->Init(this, uiCardsContainerGo ? uiCardsContainerGo : gameObject);
+    cardDraw = rules->GetCardDraw();
+    cardDeck = rules->GetCardDeck();
+    cardSiteList = rules->GetCardSites();
+    cardAnchorList = rules->GetCardAnchor();
+    CreatePack();
+    ChooseDisplayLanguage();
+    if (settings) {
+        settings->gameStart += 1;
+        settings->Save();
+    }
+    std::error_code ec;
+    if (!dataPath.empty()) {
+        std::filesystem::create_directories(std::filesystem::path(dataPath) / "Head", ec);
+    }
+}
+
+void GameControl::CreatePack() {
+    GameSetting* settings = GameSetting::Instance();
+    std::string back = settings ? settings->cardback : "Card-Back-BG-01";
+    int style = settings ? settings->style : 0;
+    eng::GameObject* container = uiCardsContainerGo ? uiCardsContainerGo : gameObject;
+    for (int suit = 0; suit < 4; ++suit) {
+        for (int rank = 1; rank <= 13; ++rank) {
+            CardBase* card = CardBase::Create(container);
+            card->SetCard(suit, rank, false);
+            card->SetCardBack(back);
+            card->SetStyle(style);
+            deck.push_back(card);
+        }
+    }
+}
+
+void GameControl::ChooseDisplayLanguage() {
+    eng::Engine& e = GetEngine();
+    GameSetting* settings = GameSetting::Instance();
+    std::string stored = settings ? settings->language : "";
+    const eng::DeviceInfo& d = e.Device();
+    eng::Log("=====sysLanguage======" + d.systemLanguage);
+    eng::Log("=====otherLanguage======" + d.countryCode);
+    if (!e.GetServices().localization) {
+        return;
+    }
+    eng::Localization& loc = e.Loc();
+    std::string chosen = ChooseLanguage(stored, d.systemLanguage, d.countryCode, loc.KnownLanguages());
+    if (!loc.SetLanguage(chosen)) {
+        eng::Log("language " + chosen + " is not in the localisation table; keeping " + loc.CurrentLanguage());
+    }
+}
+
+void GameControl::Start() {
+    if (hooks.uiControlInit) {
+        hooks.uiControlInit();
+    } else {
+        ChangePortraitLayout();
+    }
+    ChangeBackdrop();
+    StartRoutine(CheckHintTimer());
+    ShowCards(false);
+    bool restored = hooks.loadGame && hooks.loadGame();
+    if (!restored) {
+        NeedShowDailyNotice();
+    }
+}
+
+void GameControl::OnDestroy() {
+    if (gameControl == this) {
+        gameControl = nullptr;
+    }
+}
+
+void GameControl::Update() {
+    eng::Engine& e = GetEngine();
+    if (e.PointerDownThisFrame()) {
+        lastInputTimeStamp = Utils::GetUnixTime();
+        if (!autoPlaying && hooks.hideHint) {
+            hooks.hideHint();
+        }
+    }
+}
+
+eng::Routine GameControl::CheckHintTimer() {
+    while (true) {
+        GameSetting* settings = GameSetting::Instance();
+        Stats* stats = Stats::Instance();
+        int now = Utils::GetUnixTime();
+        bool wanted = settings && settings->hint == 1 && stats && !stats->pause && !autoPlaying &&
+                      now - lastInputTimeStamp > 8 && lastHintTimeStamp < lastInputTimeStamp;
+        if (wanted) {
+            lastHintTimeStamp = now;
+            if (hooks.doShowHint) {
+                hooks.doShowHint(true);
+            }
+            co_await eng::Seconds(8);
+            lastInputTimeStamp = Utils::GetUnixTime();
+            co_await eng::Seconds(1);
+        } else {
+            co_await eng::Seconds(1);
+        }
+    }
+}
+
+bool GameControl::Clickable() const {
+    const GameControl* gc = gameControl ? gameControl : this;
+    return !gc->isWin && !gc->autoPlaying;
+}
+
+void GameControl::HideHintFromCard() {
+    if (hooks.hideHint) {
+        hooks.hideHint();
+    }
+}
+
+bool GameControl::CheckGameWin() {
+    if (isWin) {
+        return true;
+    }
+    for (CardSite* site : cardSiteList) {
+        if (site->Count() != 13) {
+            return false;
+        }
+    }
+    isWin = true;
+    autoPlaying = false;
+    eng::Log("==GameWin==");
+    if (hooks.onGameWon) {
+        hooks.onGameWon();
+    }
+    return true;
+}
+
+bool GameControl::CheckGamePoint() { return hooks.checkGamePoint && hooks.checkGamePoint(); }
+
+void GameControl::UndoMove() {
+    if (autoPlaying || isWin) {
+        return;
+    }
+    MoveHistory* history = MoveHistory::Instance();
+    if (!history) {
+        return;
+    }
+    std::optional<Move> record = history->Pop();
+    if (!record) {
+        return;
+    }
+    if (SoundManager* sm = SoundManager::Instance()) {
+        sm->PlaySound("undo");
+    }
+    CardSlot* to = MoveRule::Instance()->Slot(record->to);
+    bool undone = to && to->ReverseMove(*record);
+    if (!undone) {
+        eng::Log("====ex= undo: record " + record->ToString() + " could not be taken back; dropped");
+    }
+    if (undone && record->score > 0) {
+        if (Stats* stats = Stats::Instance()) {
+            stats->MinusScore(record->score);
+        }
+    }
+    if (hooks.hideAutoComplete) {
+        hooks.hideAutoComplete();
+    }
+}
+
+void GameControl::SaveGameState() {
+    if (Stats* stats = Stats::Instance()) {
+        stats->Pause();
+    }
+    if (GameInProgress()) {
+        eng::Log("==SaveGameState==");
+        if (hooks.saveHistory) {
+            hooks.saveHistory();
+        }
+    }
+}
+
+void GameControl::OnApplicationPause(bool pauseStatus) {
+    eng::Log(std::string("==pauseStatus==") + (pauseStatus ? "True" : "False"));
+    eng::Log(std::string("==isShowAd===") + (isShowAd ? "True" : "False"));
+    if (pauseStatus && GameInProgress()) {
+        SaveGameState();
+    }
+}
+
+void GameControl::OnKey(const std::string& key) {
+    if (key == "Escape") {
+        OnEscapeKeyDown();
+    } else if (key == "Z" || key == "Ctrl+Z") {
+        UndoMove();
+    }
+}
+
+void GameControl::OnEscapeKeyDown() {
+    if (hooks.escapeToScreens && hooks.escapeToScreens()) {
+        return;
+    }
+    SaveGameState();
+    Utils::OnAndroidQuit();
+}
+
+void GameControl::ShowTable(bool show) {
+    if (uiTopGo) {
+        uiTopGo->SetActive(show);
+    }
+    if (uiTableGo) {
+        uiTableGo->SetActive(show);
+    }
+}
+
+void GameControl::ShowCards(bool show) {
+    if (uiCardsContainerGo) {
+        uiCardsContainerGo->SetActive(show);
+    }
+    if (hooks.showFlashing) {
+        hooks.showFlashing(!show);
+    }
+    if (GameAdHelper::GetOrientationIsLanscape()) {
+        if (cardsContainerUIWidget) {
+            cardsContainerUIWidget->gameObject->localPosition = {-50, 0, 0};
+            auto& a = cardsContainerUIWidget->anchors;
+            a.left = {0, 205};
+            a.right = {1, -310};
+            a.bottom = {0, -50};
+            a.top = {1, -360};
+        }
+    } else {
+        SetPortraitLayoutUI();
+    }
+}
+
+void GameControl::ResetCardsState() {
+    for (CardBase* c : deck) {
+        c->tweenPosition->duration = 0.2f;
+        c->SetPosition({0, 0, 0});
+        c->Flip(false, false);
+        c->slot = nullptr;
+        c->SetIdle();
+    }
+}
+
+void GameControl::ResetCardDuration(float duration) {
+    for (CardBase* c : deck) {
+        c->tweenPosition->duration = duration;
+    }
+}
+
+void GameControl::ChangeBackdrop() {
+    GameSetting* settings = GameSetting::Instance();
+    if (!uiBackgroud || !settings) {
+        return;
+    }
+    eng::Engine& e = GetEngine();
+    if (!e.GetServices().resources) {
+        return;
+    }
+    const std::string& name = settings->backdrop;
+    bool landscape = GameAdHelper::GetOrientationIsLanscape();
+    bool hasLandscape = name == "BG46" || name == "BG47" || name == "BG48" || name == "BG49";
+    std::string folder = landscape && hasLandscape ? "Textures/UI/Landscape/" : "Textures/UI/BG/";
+    if (!e.Res().HasTexture(folder + name)) {
+        GameAdHelper::LogEvent(name + "_to_BG01");
+        settings->SetBackdrop("BG01");
+        folder = landscape ? "Textures/UI/Landscape/" : "Textures/UI/BG/";
+        if (!e.Res().HasTexture(folder + "BG01")) {
+            folder = "Textures/UI/BG/";
+        }
+        uiBackgroud->SetTexture(folder + "BG01");
+        return;
+    }
+    uiBackgroud->SetTexture(folder + name);
+}
+
+void GameControl::ChangeCardBack() {
+    GameSetting* settings = GameSetting::Instance();
+    if (!settings) {
+        return;
+    }
+    for (CardBase* c : deck) {
+        c->SetCardBack(settings->cardback);
+    }
+}
+
+void GameControl::ChangeCardFront() {
+    GameSetting* settings = GameSetting::Instance();
+    if (!settings) {
+        return;
+    }
+    for (CardBase* c : deck) {
+        c->SetStyle(settings->style);
+    }
+}
+
+void GameControl::ChangePortraitLayout() { StartRoutine(PortraitLayoutRoutine()); }
+
+eng::Routine GameControl::PortraitLayoutRoutine() {
+    co_await eng::FixedStep{};
+    if (allCardSlot.size() < 14) {
+        eng::Log("====ex= portrait layout: the scene has " + std::to_string(allCardSlot.size()) + " holders");
+        co_return;
+    }
+    GameSetting* settings = GameSetting::Instance();
+    bool left = settings && settings->leftHanded == 1;
+    if (left) {
+        cardDeck->SetParent(allCardSlot[0]);
+        allCardSlot[2]->localPosition = {-130, 490, 0};
+        cardDraw->SetParent(allCardSlot[2]);
+        for (std::size_t i = 0; i < cardSiteList.size(); ++i) {
+            cardSiteList[i]->SetParent(allCardSlot[i + 3]);
+        }
+    } else {
+        allCardSlot[2]->localPosition = {-100, 490, 0};
+        cardDeck->SetParent(allCardSlot[6]);
+        cardDraw->SetParent(allCardSlot[5]);
+        for (std::size_t i = 0; i < cardSiteList.size(); ++i) {
+            cardSiteList[i]->SetParent(allCardSlot[i]);
+        }
+    }
+    for (std::size_t i = 0; i < cardAnchorList.size(); ++i) {
+        cardAnchorList[i]->SetParent(allCardSlot[i + 7]);
+    }
+    for (CardBase* c : deck) {
+        c->gameObject->localScale = {1, 1, 1};
+    }
+    HideHintFromCard();
+    ChangeBackdrop();
+    for (CardAnchor* a : cardAnchorList) {
+        a->Refresh();
+    }
+    co_await eng::FixedStep{};
+    SetPortraitLayoutUI();
+}
+
+void GameControl::SetPortraitLayoutUI() {
+    if (!cardsContainerUIWidget) {
+        return;
+    }
+    eng::Log("==========drawingDimensions=" + std::to_string(cardsContainerUIWidget->width) + "x" +
+             std::to_string(cardsContainerUIWidget->height));
+    cardsContainerUIWidget->gameObject->localPosition = {0, 0, 0};
+    auto& a = cardsContainerUIWidget->anchors;
+    a.enabled = true;
+    a.left = {0, 310};
+    a.right = {1, -310};
+    a.bottom = {0, -50};
+    a.top = {1, -640};
+}
+
+void GameControl::SetLayout() {
+    HideHintFromCard();
+    if (GameInProgress() && hooks.showFlashing) {
+        hooks.showFlashing(false);
+    }
+}
+
+void GameControl::NeedShowDailyNotice() {
+    GameSetting* settings = GameSetting::Instance();
+    if (!settings) {
+        return;
+    }
+    CalendarDate today = CalendarDate::Today();
+    if (settings->lastDailyNotice.empty()) {
+        settings->lastDailyNotice = today.ToString();
+        settings->Save();
+    }
+    auto split = [](const std::string& s, char sep) {
+        std::vector<std::string> parts;
+        std::stringstream ss(s);
+        std::string p;
+        while (std::getline(ss, p, sep)) {
+            parts.push_back(p);
+        }
+        return parts;
+    };
+    int y = 0, m = 0, d = 0;
+    bool parsed = false;
+    try {
+        if (auto parts = split(settings->lastDailyNotice, '-'); parts.size() == 3) {
+            y = std::stoi(parts[0]);
+            m = std::stoi(parts[1]);
+            d = std::stoi(parts[2]);
+            parsed = true;
+        } else if (auto slash = split(settings->lastDailyNotice, '/'); slash.size() == 3) {
+            m = std::stoi(slash[0]);
+            d = std::stoi(slash[1]);
+            y = std::stoi(slash[2]);
+            parsed = true;
+        }
+    } catch (const std::exception& ex) {
+        eng::Log(std::string("====ex= lastDailyNotice: ") + ex.what());
+    }
+    if (!parsed || y != today.year || m != today.month || d != today.day) {
+        settings->lastDailyNotice = today.ToString();
+        settings->Save();
+    }
+}
 
 } // namespace game

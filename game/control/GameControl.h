@@ -1,26 +1,140 @@
-// The game controller: owns the cards, the piles and the flags of the game on the table.
+// The game controller: the one component of the game scene that owns a whole game.
+//
+// It creates the 52 cards and the pile table, keeps the flags that every other part consults before
+// it lets the player act (`isWin`, `autoPlaying`, `gameInit`, the screen flags), runs the idle-hint
+// timer, and saves the game when the application is sent away. Published in `gameControl` when made.
 #pragma once
 
+#include "engine/core/Clock.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+class GameObject;
+class Widget;
+class UITexture;
+} // namespace eng
 
 namespace game {
 
-class GameControl : public eng::Component {
+class CardBase;
+class CardAnchor;
+class CardDeck;
+class CardDraw;
+class CardSite;
+class MoveCardCtrl;
+
+struct CalendarDate {
+    int year = 1970, month = 1, day = 1;
+    bool operator==(const CalendarDate&) const = default;
+    // "{0}-{1}-{2}": year, month, day without leading zeros.
+    std::string ToString() const;
+    static CalendarDate Today();
+};
+
+class GameControl : public eng::Component, public eng::KeyHandler {
 public:
     enum class GameType : int { normal = 0, daily = 1 };
+    static constexpr float L_CARD_MAX = 1.15f;
 
-    // The one controller of the game scene, published when it is created.
     static GameControl* gameControl;
 
+    // Game state.
     bool isWin = false;
     bool autoPlaying = false;
     bool gameInit = true;
-    bool isLogin = false;
+    GameType gameType = GameType::normal;
+    CalendarDate gameDateTime;
+    std::vector<CardBase*> deck;
+    CardDraw* cardDraw = nullptr;
+    CardDeck* cardDeck = nullptr;
+    std::vector<CardSite*> cardSiteList;
+    std::vector<CardAnchor*> cardAnchorList;
+    std::vector<MoveCardCtrl*> movingList;
+    std::vector<CardBase*> duplicateCards;
+    int lastInputTimeStamp = 0;
+    int lastHintTimeStamp = 0;
+    bool isPal = false;
+    std::string dataPath;
 
-    // Theme changes: repaint the table.
+    // Screen state.
+    bool isPause = false;
+    bool isSettingUI = false, isThemeUI = false, isDailUI = false, isStatisticsUI = false, isGameEndUI = false;
+
+    // Sign-in and other subsystems' state, kept by role.
+    bool isLogin = false;
+    int login_popup_2nd = 2;
+    int login_popup_loop = 7;
+    bool isOpenPrivacy = false;
+    bool isShowAd = false;
+
+    // Scene references, set when the scene is built.
+    eng::GameObject* uiRoot = nullptr;
+    eng::GameObject* uiTableGo = nullptr;
+    eng::GameObject* uiCardsContainerGo = nullptr;
+    eng::GameObject* uiTopGo = nullptr;
+    eng::GameObject* uiBottomGo = nullptr;
+    eng::GameObject* uiSplash = nullptr;
+    eng::Widget* cardsContainerUIWidget = nullptr;
+    eng::UITexture* uiBackgroud = nullptr;
+    std::vector<eng::GameObject*> allCardSlot;          // portrait holders, at least 14
+    std::vector<eng::GameObject*> allCardSlotLandscape; // landscape holders, at least 14
+
+    // Screens that later parts provide plug in here; unset hooks do nothing.
+    struct Hooks {
+        std::function<bool()> loadGame;           // restore the saved game; true when restored
+        std::function<void()> saveHistory;        // write the game in progress
+        std::function<void()> onGameWon;          // the game-won screen: show it and record the win
+        std::function<bool()> checkGamePoint;     // offer automatic completion when possible
+        std::function<void(bool)> doShowHint;     // show a hint (true: the automatic one)
+        std::function<void()> hideHint;           // hide the hint frame
+        std::function<void()> hideAutoComplete;   // hide the automatic-completion offer
+        std::function<bool()> escapeToScreens;    // offer the back key to the screens first
+        std::function<void(bool)> showFlashing;   // the bottom bar's flashing new-game button
+        std::function<void()> uiControlInit;      // the main-screen bars' set-up
+    } hooks;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool pauseStatus) override;
+    void OnKey(const std::string& key) override;
+
+    // Operations other parts call.
+    void UndoMove();
+    bool CheckGameWin();
+    bool CheckGamePoint();
+    void SaveGameState();
+    void ShowCards(bool show);
+    void ShowTable(bool show);
+    bool Clickable() const;
+    bool GameInProgress() const { return !gameInit && !isWin; }
+    void OnEscapeKeyDown();
+    void HideHintFromCard();
+    void ResetCardsState();
+    void ResetCardDuration(float duration);
     void ChangeBackdrop();
     void ChangeCardBack();
     void ChangeCardFront();
+    void ChangePortraitLayout();
+    void SetPortraitLayoutUI();
+    void SetLayout();
+    // The language chosen at start-up (the stored one, or one picked from the device).
+    static std::string ChooseLanguage(const std::string& stored, const std::string& systemLanguage,
+                                      const std::string& countryCode, const std::vector<std::string>& known);
+    static bool IsTablet(int widthPixels, int heightPixels, float dpi);
+    void NeedShowDailyNotice();
+
+private:
+    eng::Routine CheckHintTimer();
+    eng::Routine PortraitLayoutRoutine();
+    void CreatePack();
+    void ChooseDisplayLanguage();
 };
 
 } // namespace game

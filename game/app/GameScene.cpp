@@ -1,0 +1,66 @@
+// The game scene.
+#include "game/app/GameScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Widget.h"
+#include "game/control/GameControl.h"
+#include "game/table/CardBase.h"
+
+namespace game {
+
+eng::Vec3 PortraitHolderPosition(int index) {
+    // Seven places a row, 100 units apart; the top row holds the stock, waste and foundations.
+    constexpr float PITCH = 100;
+    constexpr float TOP_ROW_Y = 490;
+    constexpr float COLUMN_Y = 330;
+    if (index < 7) {
+        return {-300 + PITCH * static_cast<float>(index), TOP_ROW_Y, 0};
+    }
+    return {-300 + PITCH * static_cast<float>(index - 7), COLUMN_Y, 0};
+}
+
+void BuildGameScene(eng::Engine& engine) {
+    CardBase::RegisterTemplate(engine);
+    eng::GameObject* root = engine.CreateObject("UI Root");
+    root->AddComponent<eng::UIRoot>();
+
+    eng::GameObject* table = root->CreateChild("Table");
+    eng::GameObject* bg = table->CreateChild("Backdrop");
+    auto* felt = bg->AddComponent<eng::Sprite>();
+    felt->color = eng::Color::Rgb(0x17613a);
+    felt->anchors.enabled = true;
+    felt->depth = -120;
+    auto* backdrop = bg->AddComponent<eng::UITexture>();
+    backdrop->anchors.enabled = true;
+    backdrop->depth = -100;
+
+    eng::GameObject* cards = table->CreateChild("Cards");
+    auto* area = cards->AddComponent<eng::Widget>();
+    area->pivot = {0.5f, 1.0f};
+    area->anchors.enabled = true;
+    area->anchors.target = root;
+
+    std::vector<eng::GameObject*> holders;
+    for (int i = 0; i < 14; ++i) {
+        eng::GameObject* h = cards->CreateChild("Holder" + std::to_string(i));
+        h->localPosition = PortraitHolderPosition(i);
+        holders.push_back(h);
+    }
+
+    eng::GameObject* top = root->CreateChild("Top");
+
+    // Built inactive so that its references are in place before it wakes.
+    eng::GameObject* controlGo = root->CreateChild("GameControl", false);
+    auto* control = controlGo->AddComponent<GameControl>();
+    control->uiRoot = root;
+    control->uiTableGo = table;
+    control->uiCardsContainerGo = cards;
+    control->cardsContainerUIWidget = area;
+    control->uiTopGo = top;
+    control->uiBackgroud = backdrop;
+    control->allCardSlot = holders;
+    controlGo->SetActive(true);
+}
+
+} // namespace game

@@ -1,0 +1,14 @@
+// Builds the game scene: the UI root, the table with its backdrop, the card container with the pile
+// holders, and the game controller.
+#pragma once
+
+#include "engine/core/Engine.h"
+
+namespace game {
+
+// Portrait holder positions in the card container: 0 to 6 the top row, 7 to 13 the columns.
+eng::Vec3 PortraitHolderPosition(int index);
+
+void BuildGameScene(eng::Engine& engine);
+
+} // namespace game

@@ -1,0 +1,20 @@
+// Script commands that drive and inspect the card table: taps and drags on cards and piles, undo,
+// a JSON dump of the table and laying a table out from such a dump.
+#pragma once
+
+#include "engine/app/App.h"
+
+#include <optional>
+#include <string>
+
+namespace game {
+
+void RegisterTableCommands(eng::AppContext& app);
+
+// The table as one JSON object (piles, score, moves, time, flags, game type and date, history).
+std::string DumpTable();
+// Lays the table out from the piles of a dump; nullopt on success, else why the text was refused
+// (in which case nothing changed).
+std::optional<std::string> SetupTable(const std::string& text);
+
+} // namespace game
