@@ -1,0 +1,222 @@
+// Tests of hit testing and touch dispatch: depth, panels, clipping, taps, drags and drag routing.
+#include "engine/ui/UISystem.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace eng {
+namespace {
+
+using Trace = std::vector<std::string>;
+
+class TouchRecorder : public Component, public TouchHandler {
+public:
+    explicit TouchRecorder(Trace& log) : log(log) {}
+    void OnPress(bool pressed) override { log.push_back(pressed ? "press" : "release"); }
+    void OnClick() override { log.push_back("click"); }
+    void OnDragStart() override { log.push_back("dragstart"); }
+    void OnDrag(float dx, float dy) override {
+        log.push_back("drag " + std::to_string(std::lround(dx)) + " " + std::to_string(std::lround(dy)));
+    }
+    void OnDragEnd() override { log.push_back("dragend"); }
+
+private:
+    Trace& log;
+};
+
+// A 720 x 1280 screen with a 720 x 1280 design: one design unit is one pixel.
+class UISystemTest : public ::testing::Test {
+protected:
+    Trace log;
+    Engine engine{std::make_unique<ManualClock>(LocalDateTime{})};
+    UISystem ui{engine};
+    GameObject* rootObj = engine.CreateObject("UIRoot");
+    UIRoot* root = rootObj->AddComponent<UIRoot>();
+
+    Sprite* Box(GameObject* parent, const char* name, Vec2 at, float w, float h, int depth = 0,
+                bool touchable = true) {
+        GameObject* g = parent->CreateChild(name);
+        g->localPosition = {at.x, at.y, 0};
+        auto* s = g->AddComponent<Sprite>();
+        s->SetSize(w, h);
+        s->depth = depth;
+        s->touchable = touchable;
+        return s;
+    }
+    Panel* MakePanel(GameObject* parent, const char* name, int depth) {
+        auto* p = parent->CreateChild(name)->AddComponent<Panel>();
+        p->depth = depth;
+        return p;
+    }
+    std::string HitAt(float x, float y) {
+        Vec2 px = root->RootToScreen({x, y});
+        Widget* w = ui.HitTest(px.x, px.y);
+        return w ? w->gameObject->name : "-";
+    }
+    void Pointer(PointerPhase phase, float x, float y) {
+        Vec2 px = root->RootToScreen({x, y});
+        engine.QueuePointer({phase, 0, px.x, px.y});
+    }
+    Trace Take() {
+        Trace out;
+        out.swap(log);
+        return out;
+    }
+};
+
+TEST_F(UISystemTest, HitTestFindsTheTopmostTouchableWidget) {
+    Box(rootObj, "High", {50, 0}, 100, 100, 5);
+    Box(rootObj, "Low", {0, 0}, 200, 200, 0);
+    Box(rootObj, "Cover", {0, 0}, 720, 1280, 10, false); // drawn on top but takes no touches
+    Box(rootObj, "LaterTwin", {-60, 0}, 40, 40, 0);      // same depth as Low, later in the tree
+    Box(rootObj, "Hidden", {0, -500}, 100, 100, 50)->gameObject->SetActive(false);
+    Box(rootObj, "Disabled", {0, -500}, 100, 100, 50)->SetEnabled(false);
+
+    // Panels order their groups before the widgets' own depths count.
+    Panel* front = MakePanel(rootObj, "Front", 1);
+    Panel* back = MakePanel(rootObj, "Back", 0);
+    Box(back->gameObject, "DeepInBack", {0, 300}, 100, 100, 100);
+    Box(front->gameObject, "ShallowInFront", {0, 300}, 100, 100, 0);
+
+    // A clipping panel hides its widget's part outside the clip, and touches fall through there.
+    Box(rootObj, "Under", {0, -300}, 400, 100, -1);
+    Panel* clip = MakePanel(rootObj, "Clip", 2);
+    clip->gameObject->localPosition = {0, -300, 0};
+    clip->clipping = true;
+    clip->clipRect = {-50, -50, 100, 100};
+    Box(clip->gameObject, "Clipped", {0, 0}, 300, 100);
+
+    struct Case {
+        float x, y;
+        const char* expected;
+    } cases[] = {
+        {60, 0, "High"},          {-20, 0, "Low"},       {-60, 0, "LaterTwin"}, {0, 500, "-"},
+        {0, -500, "-"},           {0, 300, "ShallowInFront"}, {0, -300, "Clipped"}, {120, -300, "Under"},
+        {-199, -330, "Under"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HitAt(c.x, c.y), c.expected) << "at " << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(UISystemTest, TapsPressesAndReleases) {
+    auto* box = Box(rootObj, "Box", {0, 0}, 200, 200);
+    box->gameObject->AddComponent<TouchRecorder>(log);
+
+    Pointer(PointerPhase::Down, 10, 10);
+    Pointer(PointerPhase::Up, 10, 10);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(Take(), (Trace{"press", "release", "click"}));
+
+    Pointer(PointerPhase::Down, 10, 10);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(Take(), (Trace{"press"}));
+    Pointer(PointerPhase::Up, 300, 10); // released away from the box: no tap
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(Take(), (Trace{"release"}));
+
+    Pointer(PointerPhase::Down, 10, 10);
+    Pointer(PointerPhase::Cancel, 10, 10);
+    Pointer(PointerPhase::Down, 500, 500); // on nothing
+    Pointer(PointerPhase::Up, 500, 500);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(Take(), (Trace{"press", "release"}));
+}
+
+TEST_F(UISystemTest, DragsReportStartDeltasWithYUpAndEnd) {
+    auto* box = Box(rootObj, "Box", {0, 0}, 200, 200);
+    box->gameObject->AddComponent<TouchRecorder>(log);
+    Pointer(PointerPhase::Down, 0, 0);
+    engine.Frame(1.0 / 60);
+    Pointer(PointerPhase::Move, 0, 30); // up the screen
+    engine.Frame(1.0 / 60);
+    Pointer(PointerPhase::Move, 10, 20);
+    Pointer(PointerPhase::Move, 400, -100); // off the box: the drag goes on
+    engine.Frame(1.0 / 60);
+    Pointer(PointerPhase::Up, 400, -100);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(Take(), (Trace{"press", "dragstart", "drag 0 30", "drag 10 -10", "drag 390 -120", "dragend",
+                             "release"}));
+}
+
+TEST_F(UISystemTest, MovesBelowTheThresholdStillTap) {
+    auto* box = Box(rootObj, "Box", {0, 0}, 200, 200);
+    box->gameObject->AddComponent<TouchRecorder>(log);
+    ui.dragThresholdPixels = 8;
+    struct Case {
+        float distance;
+        Trace expected;
+    } cases[] = {
+        {0, {"press", "release", "click"}},
+        {5, {"press", "release", "click"}},
+        {7.5f, {"press", "release", "click"}},
+        {8.5f, {"press", "dragstart", "drag 5 -7", "dragend", "release"}},
+        {10, {"press", "dragstart", "drag 6 -8", "dragend", "release"}},
+    };
+    for (const Case& c : cases) {
+        // Along a 3-4-5 direction, down and to the right.
+        float dx = c.distance * 0.6f, dy = -c.distance * 0.8f;
+        Pointer(PointerPhase::Down, 0, 0);
+        Pointer(PointerPhase::Move, dx, dy);
+        Pointer(PointerPhase::Up, dx, dy);
+        engine.Frame(1.0 / 60);
+        EXPECT_EQ(Take(), c.expected) << "moved " << c.distance;
+    }
+}
+
+TEST_F(UISystemTest, ADragStartingOnAButtonScrollsTheScrollViewAboveIt) {
+    auto* view = rootObj->CreateChild("List")->AddComponent<ScrollView>();
+    view->clipRect = {-300, -400, 600, 800};
+    view->clipping = true;
+    GameObject* content = view->gameObject->CreateChild("Content");
+    for (int i = 0; i < 20; ++i) {
+        Box(content, "Row", {0, 350.0f - i * 120}, 600, 100);
+    }
+    auto* plate = Box(content, "ButtonPlate", {0, 0}, 300, 80, 1);
+    auto* button = plate->gameObject->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.push_back([&clicks] { ++clicks; });
+
+    // A tap on the button still clicks it, and the press shrinks it only while held.
+    Pointer(PointerPhase::Down, 0, 0);
+    engine.Frame(1.0 / 60);
+    EXPECT_LT(plate->gameObject->localScale.x, 1);
+    Pointer(PointerPhase::Up, 0, 0);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FLOAT_EQ(plate->gameObject->localScale.x, 1);
+
+    float startY = content->localPosition.y;
+    Pointer(PointerPhase::Down, 0, 0);
+    engine.Frame(1.0 / 60);
+    for (int i = 1; i <= 5; ++i) {
+        Pointer(PointerPhase::Move, 0, 40.0f * i);
+        engine.Frame(1.0 / 60);
+    }
+    EXPECT_NEAR(content->localPosition.y - startY, 200, 0.01f);
+    Pointer(PointerPhase::Up, 0, 200);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FLOAT_EQ(plate->gameObject->localScale.x, 1);
+}
+
+TEST_F(UISystemTest, DestroyingThePressedObjectEndsTheTouchQuietly) {
+    GameObject* layer = rootObj->CreateChild("Layer");
+    Box(layer, "Box", {0, 0}, 200, 200)->gameObject->AddComponent<TouchRecorder>(log);
+    Pointer(PointerPhase::Down, 0, 0);
+    engine.Frame(1.0 / 60);
+    engine.Destroy(layer);
+    engine.Frame(1.0 / 60);
+    Pointer(PointerPhase::Move, 0, 100);
+    Pointer(PointerPhase::Up, 0, 100);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(Take(), (Trace{"press"}));
+}
+
+} // namespace
+} // namespace eng
