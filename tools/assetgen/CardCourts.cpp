@@ -127,9 +127,8 @@ void DrawHeadwear(Canvas& c, const Palette& p, int rank) {
         brim.AddEllipse(48, 30, 9.2, 2.2);
         Outlined(c, brim, p.trim, p.ink, 0.4);
         Path feather;
-        feather.MoveTo(54, 26).CubicTo(57, 24, 59, 22, 62, 20.5);
-        c.Stroke(feather, 1.7, Hex(0xF2F2EE));
-        c.Stroke(feather, 0.35, p.ink);
+        feather.MoveTo(53, 27).CubicTo(55, 21, 59, 19, 63, 19.5).CubicTo(61, 23, 57, 26.5, 53, 27).Close();
+        Outlined(c, feather, Hex(0xF4F1E6), p.ink, 0.35);
         return;
     }
     int points = rank == 13 ? 5 : 3;

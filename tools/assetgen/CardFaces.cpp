@@ -67,35 +67,38 @@ void DrawPips(Canvas& c, const CardStyle& st, int suit, int rank) {
     for (Pip p : PipLayout(rank)) {
         double x = p.column == 'L' ? PIP_LEFT : p.column == 'R' ? PIP_RIGHT : PIP_CENTRE;
         double y = PIP_TOP + p.row * (PIP_BOTTOM - PIP_TOP);
-        c.Fill(SuitPath(suit, x, y, st.pipHeight, p.row > 0.5), st.suitColour[suit]);
+        Path pip = SuitPath(suit, x, y, st.pipHeight, p.row > 0.5);
+        c.Fill(pip, st.suitColour[suit]);
+        if (st.premium) {
+            c.Stroke(pip, 0.45, WithAlpha(st.accent, 0.9f));
+        }
     }
 }
 
-// The ace of spades carries the pack's signature: a large spade in a ring of flourishes.
+// The ace of spades carries the pack's signature: a large spade in a ring of beads, with an
+// engraved outline and a star set into it.
 void DrawAceOfSpades(Canvas& c, const CardStyle& st) {
     Rgba ink = st.suitColour[SPADES];
     Rgba trim = st.premium ? st.accent : Mix(st.accent, ink, 0.25);
     Path ring;
-    ring.AddCircle(48, 70, 31).AddCircle(48, 70, 29.4, true);
+    ring.AddCircle(48, 68, 33).AddCircle(48, 68, 31.6, true);
     c.Fill(ring, trim);
-    for (int i = 0; i < 24; ++i) {
-        double a = i * M_PI / 12;
-        double r = i % 2 == 0 ? 34.2 : 33.2;
-        Path dot;
-        dot.AddCircle(48 + r * std::cos(a), 70 + r * std::sin(a), i % 2 == 0 ? 1.3 : 0.7);
-        c.Fill(dot, trim);
+    for (int i = 0; i < 32; ++i) {
+        double a = i * M_PI / 16;
+        Path bead;
+        bead.AddCircle(48 + 35.4 * std::cos(a), 68 + 35.4 * std::sin(a), i % 2 == 0 ? 1.2 : 0.6);
+        c.Fill(bead, trim);
     }
-    for (int side : {-1, 1}) {
-        Path leaf;
-        leaf.MoveTo(48, 106).QuadTo(48 + side * 12, 104, 48 + side * 20, 96).QuadTo(48 + side * 10, 101, 48, 103);
-        leaf.Close();
-        c.Fill(leaf, trim);
+    for (int i = 0; i < 4; ++i) {
+        Path star;
+        double a = M_PI / 4 + i * M_PI / 2;
+        star.AddStar(48 + 33 * std::cos(a), 68 + 33 * std::sin(a), 3.2, 1.2, 4);
+        c.Fill(star, trim);
     }
-    Path spade = SuitPath(SPADES, 48, 68, 44);
-    c.Fill(spade, ink);
-    c.Stroke(SuitPath(SPADES, 48, 68.5, 35), 0.9, WithAlpha(st.premium ? st.accent : Hex(0xFFFFFF), 0.85f));
+    c.Stroke(SuitPath(SPADES, 48, 67, 50), 0.8, trim);
+    c.Fill(SuitPath(SPADES, 48, 67, 44), ink);
     Path star;
-    star.AddStar(48, 64, 5.5, 2.3, 4);
+    star.AddStar(48, 63, 6, 2.2, 4);
     c.Fill(star, st.premium ? st.accent : Hex(0xFFFFFF));
 }
 

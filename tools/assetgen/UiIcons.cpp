@@ -62,12 +62,16 @@ Canvas Palette() {
 
 Canvas NewGame() {
     Canvas c = NewSprite(48, 48);
-    Path back;
-    back.AddRoundRect(9, 7, 22, 31, 3.5);
-    c.Stroke(back.Transformed(Affine::RotateAbout(-0.25, 20, 22)), 3, INK);
     Path front;
-    front.AddRoundRect(18, 11, 22, 31, 3.5);
-    const double X = 29, Y = 26.5, A = 1.8, B = 7.5;
+    front.AddRoundRect(17, 10, 23, 32, 3.5);
+    Path back;
+    back.AddRoundRect(8, 6, 23, 32, 3.5);
+    back = back.Transformed(Affine::RotateAbout(-0.22, 19, 22));
+    Path gap;
+    gap.AddRoundRect(14.5, 7.5, 28, 37, 5);
+    // The card behind shows only where the front card and a thin gap round it leave room.
+    c.PaintMask(Subtract(c.FillMask(back), c.FillMask(gap)), INK);
+    const double X = 28.5, Y = 26, A = 1.8, B = 7;
     front.AddPolygon({{X - A, Y - B}, {X + A, Y - B}, {X + A, Y - A}, {X + B, Y - A}, {X + B, Y + A}, {X + A, Y + A},
                       {X + A, Y + B}, {X - A, Y + B}, {X - A, Y + A}, {X - B, Y + A}, {X - B, Y - A}, {X - A, Y - A}},
                      true);
