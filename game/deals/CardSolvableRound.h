@@ -36,7 +36,7 @@ struct CardSolvableItem {
 // gives nullopt, logged with "====ex=", for a line that fails either, so a bad line is never
 // half-dealt.
 class CardSolvableRound {
-public:
+  public:
     static constexpr int COLUMN_COUNT = 7;
 
     std::vector<std::vector<CardSolvableItem>> cardList;

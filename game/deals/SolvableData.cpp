@@ -10,7 +10,9 @@
 
 namespace game {
 
-void SolvableData::Start() { StartRoutine(LoadRounds()); }
+void SolvableData::Start() {
+    StartRoutine(LoadRounds());
+}
 
 eng::Routine SolvableData::LoadRounds() {
     const std::filesystem::path path = GetEngine().Device().streamingAssetsPath / FILE_NAME;

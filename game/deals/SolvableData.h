@@ -21,7 +21,7 @@ namespace game {
 // chosen line cannot be dealt (logged with "====ex="). The dealing then deals the shuffled pack by
 // column capacity.
 class SolvableData : public Singleton<SolvableData> {
-public:
+  public:
     static constexpr const char* FILE_NAME = "ey";
 
     std::vector<std::string> roundList;
@@ -34,7 +34,7 @@ public:
     // The deals of a file's text: the pieces between LF that are not empty.
     static std::vector<std::string> SplitRounds(std::string_view text);
 
-private:
+  private:
     eng::Routine LoadRounds();
 };
 

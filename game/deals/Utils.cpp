@@ -26,8 +26,8 @@ int Utils::GetRandomInt(int max) {
     }
     const auto range = static_cast<std::uint64_t>(max);
     // The largest multiple of range the generator can reach; draws above it would favour low values.
-    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() -
-                                std::numeric_limits<std::uint64_t>::max() % range;
+    const std::uint64_t limit =
+        std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % range;
     std::uint64_t draw = rng();
     while (draw >= limit) {
         draw = rng();
@@ -37,10 +37,10 @@ int Utils::GetRandomInt(int max) {
 
 int Utils::GetUnixTime() {
     const eng::Engine* engine = eng::Engine::Current();
-    const std::int64_t seconds =
-        engine ? engine->Clock().UnixSeconds()
-               : std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                     .count();
+    const std::int64_t seconds = engine ? engine->Clock().UnixSeconds()
+                                        : std::chrono::duration_cast<std::chrono::seconds>(
+                                              std::chrono::system_clock::now().time_since_epoch())
+                                              .count();
     return static_cast<int>(seconds);
 }
 
@@ -53,7 +53,9 @@ std::string Utils::TwoDigits(long long value) {
     return negative ? "-" + digits : digits;
 }
 
-std::string Utils::FormatTime(int time) { return TwoDigits(time / 60) + ":" + TwoDigits(time % 60); }
+std::string Utils::FormatTime(int time) {
+    return TwoDigits(time / 60) + ":" + TwoDigits(time % 60);
+}
 
 std::string Utils::GetLocalizationValue(const std::string& key) {
     eng::Engine* engine = eng::Engine::Current();

@@ -15,7 +15,7 @@ namespace game {
 // Without a seed it is seeded from the clock when the program starts. GetRandomInt maps the
 // generator's output to a range by rejection, so a seed gives the same numbers on every platform.
 class Utils {
-public:
+  public:
     Utils() = delete;
 
     static std::mt19937_64 rng;

@@ -5,10 +5,16 @@
 
 namespace game {
 
-void GameSaveData::Save(const std::string& name, const std::string& data) { MyPlayerPrefs::SaveString(name, data); }
+void GameSaveData::Save(const std::string& name, const std::string& data) {
+    MyPlayerPrefs::SaveString(name, data);
+}
 
-std::string GameSaveData::Load(const std::string& name) const { return MyPlayerPrefs::GetString(name, ""); }
+std::string GameSaveData::Load(const std::string& name) const {
+    return MyPlayerPrefs::GetString(name, "");
+}
 
-bool GameSaveData::Exist(const std::string& name) const { return MyPlayerPrefs::HasKey(name); }
+bool GameSaveData::Exist(const std::string& name) const {
+    return MyPlayerPrefs::HasKey(name);
+}
 
 } // namespace game

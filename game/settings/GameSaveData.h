@@ -14,7 +14,7 @@ namespace game {
 // or text that does not parse as a T; the last is logged ("====ex=...") and never thrown, so a
 // damaged record reads as "nothing stored" and its owner falls back to its own default.
 class GameSaveData : public Singleton<GameSaveData> {
-public:
+  public:
     void Save(const std::string& name, const std::string& data);
     std::string Load(const std::string& name) const;
     bool Exist(const std::string& name) const;

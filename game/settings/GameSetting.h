@@ -14,7 +14,7 @@ namespace game {
 // controller may not exist yet, in which case only the setting changes). Integers stand for
 // booleans, 1 on and 0 off.
 class GameSetting : public Singleton<GameSetting> {
-public:
+  public:
     static constexpr int COMPLETE_NUMBER_MAX = 2147483647;
 
     int hint = 0;
@@ -57,7 +57,7 @@ public:
     // The name the analytics hear for an orientation value: "portrait", "landscape", "auto", else "null".
     static std::string OrientationName(int value);
 
-private:
+  private:
     // A player past three deals who has no first-game counter yet is treated as past the first game.
     int FirstGameValue(int stored) const { return firstPlay > 3 && stored == 0 ? 10 : stored; }
 };

@@ -15,12 +15,12 @@ namespace game {
 // Defines to_json/from_json of a record for nlohmann::ordered_json, members written in the order
 // listed (declaration order) and read by name; a missing member fails the read. The library's own
 // NLOHMANN_DEFINE_TYPE macros serve only the sorted nlohmann::json, which would reorder members.
-#define GAME_JSON_RECORD(Type, ...)                                                                    \
-    friend void to_json(nlohmann::ordered_json& nlohmann_json_j, const Type& nlohmann_json_t) {        \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))                       \
-    }                                                                                                  \
-    friend void from_json(const nlohmann::ordered_json& nlohmann_json_j, Type& nlohmann_json_t) {      \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM, __VA_ARGS__))                     \
+#define GAME_JSON_RECORD(Type, ...)                                                                          \
+    friend void to_json(nlohmann::ordered_json& nlohmann_json_j, const Type& nlohmann_json_t) {              \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))                             \
+    }                                                                                                        \
+    friend void from_json(const nlohmann::ordered_json& nlohmann_json_j, Type& nlohmann_json_t) {            \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM, __VA_ARGS__))                           \
     }
 
 // Records are plain types with to_json/from_json for nlohmann::ordered_json (GAME_JSON_RECORD gives

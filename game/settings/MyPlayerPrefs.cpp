@@ -50,7 +50,9 @@ void MyPlayerPrefs::SetString(const std::string& key, const std::string& value) 
     }
 }
 
-void MyPlayerPrefs::SetBool(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
+void MyPlayerPrefs::SetBool(const std::string& key, bool value) {
+    SetInt(key, value ? 1 : 0);
+}
 
 void MyPlayerPrefs::SaveInt(const std::string& key, int value) {
     SetInt(key, value);

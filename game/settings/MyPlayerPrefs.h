@@ -14,7 +14,7 @@ namespace game {
 // a running engine or store every read yields its default and every write is dropped with a log
 // line, so no caller has to guard against start-up order.
 class MyPlayerPrefs {
-public:
+  public:
     MyPlayerPrefs() = delete;
 
     static int GetInt(const std::string& key, int defaultValue = 0);

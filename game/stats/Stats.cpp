@@ -60,7 +60,9 @@ int Stats::DrawCard() {
     return 5;
 }
 
-void Stats::MinusScore(int s) { SubtractScore(s); }
+void Stats::MinusScore(int s) {
+    SubtractScore(s);
+}
 
 void Stats::SubtractScore(long long points) {
     const long long left = score - points;
@@ -81,7 +83,8 @@ std::string Stats::UpdateTime(int _time) {
         return Utils::TwoDigits(_time / 60) + ":" + Utils::TwoDigits(_time % 60);
     }
     const int rest = _time % 3600;
-    return Utils::TwoDigits(_time / 3600) + ":" + Utils::TwoDigits(rest / 60) + ":" + Utils::TwoDigits(rest % 60);
+    return Utils::TwoDigits(_time / 3600) + ":" + Utils::TwoDigits(rest / 60) + ":" +
+           Utils::TwoDigits(rest % 60);
 }
 
 std::string Stats::ToJsonString() const {

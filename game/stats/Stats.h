@@ -14,7 +14,7 @@ namespace game {
 // and starts at the next AddMoves. FromJsonString takes all four values or, for text that is not a
 // whole record, none of them (logged with "====ex=").
 class Stats : public Singleton<Stats> {
-public:
+  public:
     // The saved form, in this member order.
     struct StatsData {
         int score = 0;
@@ -57,7 +57,7 @@ public:
     std::string ToJsonString() const;
     void FromJsonString(const std::string& data);
 
-private:
+  private:
     void SubtractScore(long long points);
 };
 
