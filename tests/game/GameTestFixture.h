@@ -1,0 +1,108 @@
+// The game tests' common ground: a fresh engine on an in-memory store, a log capture, a store recorder.
+#pragma once
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/util/Singleton.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game::test {
+
+// Lines logged while the object lives, kept off standard error.
+class LogCapture {
+  public:
+    LogCapture() {
+        previous = eng::SetLogSink([this](std::string_view line) { lines.emplace_back(line); });
+        eng::SetLogQuiet(true);
+    }
+    ~LogCapture() {
+        eng::SetLogSink(std::move(previous));
+        eng::SetLogQuiet(false);
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    bool Contains(std::string_view text) const {
+        for (const auto& l : lines) {
+            if (l.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<std::string> lines;
+
+  private:
+    eng::LogSink previous;
+};
+
+// A store that writes through to an in-memory one and records every change and flush, in order, as
+// "key=value", "-key" and "Flush".
+class RecordingStore final : public eng::KeyValueStore {
+  public:
+    int GetInt(const std::string& key, int defaultValue) const override {
+        return inner->GetInt(key, defaultValue);
+    }
+    std::string GetString(const std::string& key, const std::string& defaultValue) const override {
+        return inner->GetString(key, defaultValue);
+    }
+    void SetInt(const std::string& key, int value) override {
+        ops.push_back(key + "=" + std::to_string(value));
+        inner->SetInt(key, value);
+    }
+    void SetString(const std::string& key, const std::string& value) override {
+        ops.push_back(key + "=" + value);
+        inner->SetString(key, value);
+    }
+    bool HasKey(const std::string& key) const override { return inner->HasKey(key); }
+    void DeleteKey(const std::string& key) override {
+        ops.push_back("-" + key);
+        inner->DeleteKey(key);
+    }
+    void DeleteAll() override {
+        ops.push_back("-*");
+        inner->DeleteAll();
+    }
+    bool Flush() override {
+        ops.push_back("Flush");
+        return inner->Flush();
+    }
+
+    std::vector<std::string> ops;
+
+  private:
+    std::unique_ptr<eng::KeyValueStore> inner = eng::MakeMemoryStore();
+};
+
+// Each test gets its own engine (clock at 2024-03-02 09:05:03) on its own recording store, and the
+// singletons forget the instances of earlier tests.
+class GameTest : public testing::Test {
+  protected:
+    static constexpr eng::LocalDateTime START{2024, 3, 2, 9, 5, 3};
+
+    GameTest() { OpenEngine(); }
+
+    // Replaces the engine by a fresh one on the same store, as a restart of the program would.
+    void OpenEngine() {
+        engine.reset();
+        auto manual = std::make_unique<eng::ManualClock>(START);
+        clock = manual.get();
+        engine = std::make_unique<eng::Engine>(std::move(manual));
+        engine->GetServices().store = &store;
+        SingletonRegistry::ResetAll();
+    }
+
+    RecordingStore store;
+    std::unique_ptr<eng::Engine> engine;
+    eng::ManualClock* clock = nullptr;
+};
+
+} // namespace game::test

@@ -1,0 +1,67 @@
+// Tests of the saved-data layer: texts, JSON records, and stored text that is not a record.
+#include "game/settings/GameSaveData.h"
+
+#include "tests/game/GameTestFixture.h"
+
+namespace game::test {
+namespace {
+
+// Members deliberately out of alphabetical order: records keep declaration order.
+struct Sample {
+    int zeta = 0;
+    std::string alpha;
+    bool operator==(const Sample&) const = default;
+    GAME_JSON_RECORD(Sample, zeta, alpha)
+};
+
+using GameSaveDataTest = GameTest;
+
+TEST_F(GameSaveDataTest, TextsAreStoredAsTheyAreAndFlushed) {
+    GameSaveData& data = *GameSaveData::Instance();
+    EXPECT_FALSE(data.Exist("SaveHistory_DateTime"));
+    EXPECT_EQ(data.Load("SaveHistory_DateTime"), "");
+
+    data.Save("SaveHistory_DateTime", " 2024-03-02 \n");
+    EXPECT_EQ(store.ops, (std::vector<std::string>{"SaveHistory_DateTime= 2024-03-02 \n", "Flush"}));
+    EXPECT_TRUE(data.Exist("SaveHistory_DateTime"));
+    EXPECT_EQ(data.Load("SaveHistory_DateTime"), " 2024-03-02 \n");
+}
+
+TEST_F(GameSaveDataTest, RecordsAreCompactJsonInDeclarationOrderAndReadBack) {
+    GameSaveData& data = *GameSaveData::Instance();
+    data.SaveFromType("sample", Sample{3, "x y"});
+    EXPECT_EQ(store.ops, (std::vector<std::string>{R"(sample={"zeta":3,"alpha":"x y"})", "Flush"}));
+    EXPECT_EQ(data.LoadFromType<Sample>("sample"), (Sample{3, "x y"}));
+
+    store.SetString("sample", "{ \"alpha\" : \"b\",\n \"zeta\" : 9 }");
+    EXPECT_EQ(data.LoadFromType<Sample>("sample"), (Sample{9, "b"}));
+}
+
+TEST_F(GameSaveDataTest, NoObjectForAbsentEmptyOrUnreadableText) {
+    const struct {
+        const char* what;
+        const char* text; // nullptr: key absent
+        bool logged;
+    } cases[] = {
+        {"absent", nullptr, false},
+        {"empty", "", false},
+        {"not JSON", "{\"zeta\":3,", true},
+        {"garbage", "\x01\xff", true},
+        {"a member missing", R"({"zeta":3})", true},
+        {"a member of the wrong kind", R"({"zeta":"3","alpha":"x"})", true},
+        {"not an object", "[3,\"x\"]", true},
+        {"null", "null", true},
+    };
+    for (const auto& c : cases) {
+        store.DeleteAll();
+        if (c.text) {
+            store.SetString("sample", c.text);
+        }
+        LogCapture log;
+        EXPECT_EQ(GameSaveData::Instance()->LoadFromType<Sample>("sample"), std::nullopt) << c.what;
+        EXPECT_EQ(log.Contains("====ex="), c.logged) << c.what;
+    }
+}
+
+} // namespace
+} // namespace game::test
