@@ -358,6 +358,17 @@ Pattern Damask(Rgba base, Rgba gold, double size) {
     };
 }
 
+// Engraved rosette lines, like the border of a banknote.
+Pattern Guilloche(Rgba centre, Rgba edge, Rgba line) {
+    return [=](double x, double y) {
+        double dx = x - CX, dy = y - CY;
+        double r = std::hypot(dx, dy), a = std::atan2(dy, dx);
+        Rgba bg = Mix(centre, edge, std::min(1.0, r / 75));
+        bool on = Near((r + 3.5 * std::sin(8 * a)) / 4.6, 0.16) || Near((r + 3.5 * std::sin(8 * a + M_PI)) / 4.6, 0.16);
+        return on ? Mix(bg, line, 0.75) : bg;
+    };
+}
+
 Pattern Gradient(Rgba centre, Rgba edge) {
     return [=](double x, double y) {
         return Mix(centre, edge, std::min(1.0, std::hypot((x - CX) / 50, (y - CY) / 70)));
@@ -389,12 +400,12 @@ BackDesign Design(int n) {
     case 13: return {Tartan(Hex(0xB01E2E), Hex(0x5E0D17), Hex(0x1B1B1B), Hex(0xF1D36B)), red, -1};
     case 14: return {Scales(Hex(0x2E9C8A), Hex(0x165B57), Hex(0xBFE8DF), 12), Hex(0x165B57), -1};
     case 15: return {Herringbone(Hex(0x8B5A2B), Hex(0x6E4421), Hex(0x3B230F), 10), Hex(0x3B230F), -1};
-    case 16: return {Triangles(Hex(0x3B6FB6), Hex(0x2A528C), Hex(0x5A8FD6), 12), blue, -1};
+    case 16: return {Triangles(Hex(0x3B6FB6), Hex(0x33609F), Hex(0x4A80C8), 12), blue, -1};
     case 17: return {Argyle(Hex(0x8C1C2E), Hex(0x2B3A67), cream, 14, 22), Hex(0x2B3A67), -1};
     case 18: return {Sunburst(Hex(0xE5A823), Hex(0xD0771A), 24), Hex(0xA0520F), CLUBS};
     case 19: return {Zigzag({Hex(0x234E70), Hex(0xF2A541), Hex(0xE4572E), Hex(0xF3F0E2)}, 12), Hex(0x234E70), -1};
     case 20: return {Circles(Hex(0x4A2F7A), Hex(0x8E6BC4), 12), Hex(0x2E1B52), -1};
-    case 21: return {Stripes(Hex(0x1B5E4A), Hex(0x247A60), {}, 3, M_PI / 4), Hex(0x12402F), -1};
+    case 21: return {Guilloche(Hex(0x2A7A5E), Hex(0x12402F), Hex(0xCFE9D8)), Hex(0x12402F), CLUBS};
     case 22: return {Gradient(Hex(0x2BA39A), Hex(0x0D4A52)), Hex(0x0D4A52), HEARTS};
     case 23: return {Bricks(Hex(0xA4472F), Hex(0xE8D8C0), 12, 5), Hex(0x6E2B1B), -1};
     case 24: return {Basket(Hex(0xC9A266), Hex(0xA98248), Hex(0x5C4220), 10), Hex(0x5C4220), -1};

@@ -9,7 +9,7 @@ const Rgba RED = Hex(0xC8102E), BLACK = Hex(0x1B1B1F);
 
 const CardStyle STYLES[CARD_STYLES] = {
     // Classic: serif index, traditional pips and double-ended court figures.
-    {"s1", Hex(0xFFFFFF), Hex(0xF7F4EC), Hex(0x9A9A9A), {RED, RED, BLACK, BLACK}, Hex(0xC79A2B),
+    {"s1", Hex(0xFFFFFF), Hex(0xF8F6F0), Hex(0x9A9A9A), {RED, RED, BLACK, BLACK}, Hex(0xC79A2B),
      FontKind::SerifBold, IndexLayout::Classic, CourtLook::Figure, 12.0, 4.0, 14.0, 9.5, 1.6, 16, 17, false},
     // Large index: easy to read from across the table.
     {"s2", Hex(0xFFFFFF), Hex(0xFFFFFF), Hex(0x9A9A9A), {RED, RED, BLACK, BLACK}, Hex(0x5C5C66),
@@ -24,7 +24,7 @@ const CardStyle STYLES[CARD_STYLES] = {
      Hex(0xB0B0B8), FontKind::Sans, IndexLayout::Classic, CourtLook::Monogram, 11.5, 4.5, 13.5, 8.5, 1.8, 16, 16,
      false},
     // Premium: ivory face, gold trims.
-    {"s5", Hex(0xFFFDF5), Hex(0xF3E9CF), Hex(0xB08D3C), {Hex(0xB0102A), Hex(0xB0102A), Hex(0x17171C), Hex(0x17171C)},
+    {"s5", Hex(0xFFFDF5), Hex(0xF5EDD8), Hex(0xB08D3C), {Hex(0xB0102A), Hex(0xB0102A), Hex(0x17171C), Hex(0x17171C)},
      Hex(0xC9A13B), FontKind::SerifBold, IndexLayout::Classic, CourtLook::Figure, 12.0, 4.5, 14.0, 9.5, 1.6,
      15.5, 17, true},
 };

@@ -70,6 +70,23 @@ Canvas UiSheet() {
     return sheet;
 }
 
+// Each style as a player sees it: columns closed up to 15 units and open at 50, on the
+// default felt, at a typical phone's 1.5 pixels per unit.
+Canvas TableSheet() {
+    const double PHONE = 1.5;
+    Canvas sheet = RenderBackdrop(1, BACKDROP_W, BACKDROP_H).Crop(0, 200, 720, 620);
+    for (int style = 0; style < CARD_STYLES; ++style) {
+        double x = 12 + style * 141;
+        DrawCardBack(sheet, Affine::Scale(PHONE).Then(Affine::Translate(x, 12)), 1 + style * 7);
+        for (int i = 0; i < 8; ++i) {
+            int suit = i % 2 == 0 ? SPADES : HEARTS, rank = 13 - i;
+            double y = 40 + (i < 5 ? i * 15 : 4 * 15 + (i - 4) * 50);
+            DrawCardFace(sheet, Affine::Scale(PHONE).Then(Affine::Translate(x, 12 + y * PHONE)), style, suit, rank);
+        }
+    }
+    return sheet;
+}
+
 Canvas CardFrontSheet(int style) {
     const int cw = int(CARD_W * ATLAS_SCALE), ch = int(CARD_H * ATLAS_SCALE), gap = 12;
     Canvas sheet = FeltSheet(13 * (cw + gap) + gap, 4 * (ch + gap) + gap);
@@ -123,6 +140,7 @@ std::vector<Job> ContactSheetJobs() {
     jobs.push_back([] { return std::vector<OutputFile>{PngFile("CardBacks.png", BacksSheet())}; });
     jobs.push_back([] { return std::vector<OutputFile>{PngFile("Backdrops.png", BackdropsSheet())}; });
     jobs.push_back([] { return std::vector<OutputFile>{PngFile("UI.png", UiSheet())}; });
+    jobs.push_back([] { return std::vector<OutputFile>{PngFile("Table.png", TableSheet())}; });
     return jobs;
 }
 
