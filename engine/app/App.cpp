@@ -190,7 +190,7 @@ bool AppContext::Screenshot(const fs::path& file, std::string& error) {
     ui->Draw(r, true);
     error = r.TakeCaptureError();
     if (error.empty()) {
-        Log("screenshot " + file.string());
+        Log("screenshot " + file.string() + " (" + std::to_string(ui->LastQuadCount()) + " quads)");
     }
     return error.empty();
 }

@@ -6,6 +6,9 @@
 
 namespace eng {
 
+// Exact at both ends, like the vector and colour versions below.
+constexpr float Lerp(float a, float b, float t) { return a * (1 - t) + b * t; }
+
 struct Vec2 {
     float x = 0, y = 0;
     constexpr Vec2() = default;
@@ -26,7 +29,8 @@ struct Vec3 {
     constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr bool operator==(const Vec3&) const = default;
     constexpr Vec2 XY() const { return {x, y}; }
-    static Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+    // Exact at both ends (a + (b - a) * 1 can miss b by a rounding step).
+    static Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a * (1 - t) + b * t; }
 };
 
 struct Color {
@@ -38,7 +42,8 @@ struct Color {
         return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha};
     }
     static Color Lerp(Color a, Color b, float t) {
-        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+        float s = 1 - t;
+        return {a.r * s + b.r * t, a.g * s + b.g * t, a.b * s + b.b * t, a.a * s + b.a * t};
     }
 };
 

@@ -40,6 +40,7 @@ bool HeadlessBackend::Init(const BackendConfig& config, DeviceInfo& device) {
         return false;
     }
     renderer = std::make_unique<SdlRenderer>(r, s, config.fontFolder);
+    renderer->tileLargeQuads = true;
     ApplyScreenSize(device, w, h);
     device.dpi = 320; // a phone: 720 x 1280 at this density is a 4.6 inch screen
     return true;

@@ -53,11 +53,12 @@ bool SdlBackend::Init(const BackendConfig& config, DeviceInfo& device) {
         Log(std::string("Window: no renderer at all: ") + SDL_GetError());
         return false;
     }
+    renderer = std::make_unique<SdlRenderer>(r, nullptr, config.fontFolder);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) == 0) {
         Log(std::string("Window: renderer ") + info.name);
+        renderer->tileLargeQuads = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
-    renderer = std::make_unique<SdlRenderer>(r, nullptr, config.fontFolder);
     audio = std::make_unique<SdlAudio>();
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r, &ow, &oh);

@@ -184,7 +184,7 @@ void SdlRenderer::SetClip(const Rect* r) {
     SDL_RenderSetClipRect(renderer, &rect);
 }
 
-void SdlRenderer::DrawTriangles(TextureId texture, const Vertex* v, int count, const int* indices, int indexCount) {
+void SdlRenderer::Submit(SDL_Texture* tex, const Vertex* v, int count, const int* indices, int indexCount) {
     sdlVertices.resize(sizeof(SDL_Vertex) * static_cast<std::size_t>(count));
     auto* out = reinterpret_cast<SDL_Vertex*>(sdlVertices.data());
     auto byte = [](float f) { return static_cast<Uint8>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -193,12 +193,77 @@ void SdlRenderer::DrawTriangles(TextureId texture, const Vertex* v, int count, c
         out[i].color = {byte(v[i].color.r), byte(v[i].color.g), byte(v[i].color.b), byte(v[i].color.a)};
         out[i].tex_coord = {v[i].u, v[i].v};
     }
+    if (SDL_RenderGeometry(renderer, tex, out, count, indices, indexCount) != 0) {
+        Log(std::string("SdlRenderer: geometry failed: ") + SDL_GetError());
+    }
+}
+
+namespace {
+constexpr float TILE_PIXELS = 192;
+
+Vertex Bilinear(const Vertex q[4], float s, float t) {
+    // q: bottom-left, top-left, top-right, bottom-right as the UI emits them; s across, t upward.
+    auto mix = [](const Vertex& a, const Vertex& b, float k) {
+        Vertex r;
+        r.x = a.x + (b.x - a.x) * k;
+        r.y = a.y + (b.y - a.y) * k;
+        r.u = a.u + (b.u - a.u) * k;
+        r.v = a.v + (b.v - a.v) * k;
+        r.color = Color::Lerp(a.color, b.color, k);
+        return r;
+    };
+    return mix(mix(q[0], q[3], s), mix(q[1], q[2], s), t);
+}
+} // namespace
+
+void SdlRenderer::SubmitTiled(SDL_Texture* tex, const Vertex* v, int count, const int* indices, int indexCount) {
+    tileVertices.clear();
+    tileIndices.clear();
+    // The UI sends quads: four vertices and the six indices 0 1 2 0 2 3 of them.
+    for (int i = 0; i + 5 < indexCount; i += 6) {
+        int base = indices[i];
+        if (base < 0 || base + 3 >= count || indices[i + 1] != base + 1 || indices[i + 2] != base + 2 ||
+            indices[i + 5] != base + 3) {
+            continue;
+        }
+        const Vertex* q = v + base;
+        float w = std::max(std::abs(q[3].x - q[0].x) + std::abs(q[3].y - q[0].y),
+                           std::abs(q[2].x - q[1].x) + std::abs(q[2].y - q[1].y));
+        float h = std::max(std::abs(q[1].x - q[0].x) + std::abs(q[1].y - q[0].y),
+                           std::abs(q[2].x - q[3].x) + std::abs(q[2].y - q[3].y));
+        int nx = std::max(1, static_cast<int>(std::ceil(w / TILE_PIXELS)));
+        int ny = std::max(1, static_cast<int>(std::ceil(h / TILE_PIXELS)));
+        int first = static_cast<int>(tileVertices.size());
+        for (int y = 0; y <= ny; ++y) {
+            for (int x = 0; x <= nx; ++x) {
+                tileVertices.push_back(Bilinear(q, static_cast<float>(x) / nx, static_cast<float>(y) / ny));
+            }
+        }
+        for (int y = 0; y < ny; ++y) {
+            for (int x = 0; x < nx; ++x) {
+                int a = first + y * (nx + 1) + x;
+                int b = a + (nx + 1);
+                for (int k : {a, b, b + 1, a, b + 1, a + 1}) {
+                    tileIndices.push_back(k);
+                }
+            }
+        }
+    }
+    if (!tileIndices.empty()) {
+        Submit(tex, tileVertices.data(), static_cast<int>(tileVertices.size()), tileIndices.data(),
+               static_cast<int>(tileIndices.size()));
+    }
+}
+
+void SdlRenderer::DrawTriangles(TextureId texture, const Vertex* v, int count, const int* indices, int indexCount) {
     SDL_Texture* tex = nullptr;
     if (auto it = textures.find(texture); it != textures.end()) {
         tex = it->second.texture;
     }
-    if (SDL_RenderGeometry(renderer, tex, out, count, indices, indexCount) != 0) {
-        Log(std::string("SdlRenderer: geometry failed: ") + SDL_GetError());
+    if (tileLargeQuads) {
+        SubmitTiled(tex, v, count, indices, indexCount);
+    } else {
+        Submit(tex, v, count, indices, indexCount);
     }
 }
 

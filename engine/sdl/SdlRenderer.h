@@ -36,6 +36,9 @@ public:
     std::string TakeCaptureError() override;
 
     SDL_Renderer* Raw() const { return renderer; }
+    // SDL's software rasteriser overflows on large triangles; with this set, big quads are drawn as
+    // tiles. On by default for the software surface and the software window fallback.
+    bool tileLargeQuads = false;
     // The headless surface is replaced when the screen is resized; every texture is made again on
     // the new renderer under the same id, so handles held elsewhere stay good.
     void ReplaceSurface(SDL_Renderer* newRenderer, SDL_Surface* newSurface);
@@ -53,6 +56,10 @@ private:
     void Capture();
     void DropAll();
     void DestroyTextures();
+    void Submit(SDL_Texture* tex, const Vertex* v, int count, const int* indices, int indexCount);
+    void SubmitTiled(SDL_Texture* tex, const Vertex* v, int count, const int* indices, int indexCount);
+    std::vector<Vertex> tileVertices;
+    std::vector<int> tileIndices;
 
     SDL_Renderer* renderer;
     SDL_Surface* surface;

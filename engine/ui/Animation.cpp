@@ -108,17 +108,20 @@ void Animation::Step(double dt) {
     }
     int index = playing;
     const AnimationClip& clip = clips[static_cast<std::size_t>(index)];
-    float before = clipTime;
-    float after = clipTime + static_cast<float>(dt);
-    bool ended = after >= clip.length;
-    float sampleTime = ended && !clip.loop ? clip.length : after;
-    Sample(clip, sampleTime);
+    // Frame times rarely add up to a key time exactly; within a hair counts as reached, so that
+    // events and the end come in the frame that reaches them and not one later.
+    constexpr double TIME_TOLERANCE = 1e-6;
+    double before = clipTime;
+    double after = clipTime + dt;
+    bool ended = after + TIME_TOLERANCE >= clip.length;
+    double sampleTime = ended && !clip.loop ? clip.length : after;
+    Sample(clip, static_cast<float>(sampleTime));
     clipTime = sampleTime;
     // Copy what we need: a handler may play another clip or destroy the object.
     std::string clipName = clip.name;
     std::vector<std::string> fired;
     for (const auto& ev : clip.events) {
-        if (ev.time > before && ev.time <= after) {
+        if (ev.time > before + TIME_TOLERANCE && ev.time <= after + TIME_TOLERANCE) {
             fired.push_back(ev.name);
         }
     }

@@ -59,7 +59,7 @@ private:
     void Sample(const AnimationClip& clip, float t);
     std::vector<AnimationClip> clips;
     int playing = -1;
-    float clipTime = 0;
+    double clipTime = 0; // double: a float sum of frame times drifts short of the clip's length
 };
 
 } // namespace eng

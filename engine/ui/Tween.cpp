@@ -43,14 +43,15 @@ void Tween::Play(bool forward) {
 }
 
 void Tween::ResetToBeginning() {
-    factor = direction > 0 ? 0.0f : 1.0f;
     delayLeft = delay;
-    Sample(factor, false);
+    SetFactor(direction > 0 ? 0.0 : 1.0);
 }
 
-void Tween::Sample(float f, bool /*finished*/) {
-    factor = std::clamp(f, 0.0f, 1.0f);
-    Apply(Shape(ease, factor));
+void Tween::Sample(float f, bool /*finished*/) { SetFactor(f); }
+
+void Tween::SetFactor(double f) {
+    factor = std::clamp(f, 0.0, 1.0);
+    Apply(Shape(ease, static_cast<float>(factor)));
     if (gameObject) {
         GetEngine().MarkDirty();
     }
@@ -69,15 +70,15 @@ void Tween::Step(double dt) {
         dt = -delayLeft;
         delayLeft = 0;
     }
-    float step = duration > 0 ? static_cast<float>(dt / duration) : 1e9f;
-    float f = factor + direction * step;
+    double step = duration > 0 ? dt / duration : 1e9;
+    double f = factor + direction * step;
     if (style == Style::Loop) {
         if (f > 1) {
             f -= std::floor(f);
         } else if (f < 0) {
             f += std::ceil(-f);
         }
-        Sample(f, false);
+        SetFactor(f);
         return;
     }
     if (style == Style::PingPong) {
@@ -88,11 +89,14 @@ void Tween::Step(double dt) {
             f = -f;
             direction = -direction;
         }
-        Sample(f, false);
+        SetFactor(f);
         return;
     }
-    bool done = (direction > 0 && f >= 1) || (direction < 0 && f <= 0);
-    Sample(f, done);
+    // Frame times rarely add up to the duration exactly; within a hair counts as there, so the
+    // tween ends in the frame that reaches its duration and not one later.
+    constexpr double END_TOLERANCE = 1e-6;
+    bool done = (direction > 0 && f >= 1 - END_TOLERANCE) || (direction < 0 && f <= END_TOLERANCE);
+    SetFactor(done ? (direction > 0 ? 1.0 : 0.0) : f);
     if (done) {
         SetEnabled(false);
         // Callbacks may restart this tween or destroy its object; copy them first.
@@ -120,7 +124,7 @@ TweenPosition* TweenPosition::Begin(GameObject* go, float d, Vec3 target) {
 
 void TweenAlpha::Apply(float t) {
     if (Widget* w = gameObject->GetComponent<Widget>()) {
-        w->SetAlpha(from + (to - from) * t);
+        w->SetAlpha(Lerp(from, to, t));
     }
 }
 
@@ -136,7 +140,7 @@ TweenAlpha* TweenAlpha::Begin(GameObject* go, float d, float target) {
     return tw;
 }
 
-void TweenRotation::Apply(float t) { gameObject->localRotation = from + (to - from) * t; }
+void TweenRotation::Apply(float t) { gameObject->localRotation = Lerp(from, to, t); }
 
 void TweenScale::Apply(float t) { gameObject->localScale = Vec3::Lerp(from, to, t); }
 

@@ -30,7 +30,7 @@ public:
     void ResetToBeginning();
     // Puts the tween at factor (0 start, 1 end) at once.
     void Sample(float factor, bool finished);
-    float Factor() const { return factor; }
+    float Factor() const { return static_cast<float>(factor); }
     bool Forward() const { return direction > 0; }
     void OnEnable() override;
     // Advances by dt seconds; called by the UI once a frame.
@@ -40,7 +40,8 @@ protected:
     virtual void Apply(float t) = 0;
 
 private:
-    float factor = 0;
+    void SetFactor(double f);
+    double factor = 0; // double: a float sum of frame steps drifts short of the end
     float direction = 1;
     double delayLeft = 0;
     bool begun = false;

@@ -6,9 +6,27 @@
 #include "engine/ui/Particles.h"
 #include "engine/ui/Tween.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace eng {
+namespace {
+// Far outside any screen; the software rasteriser misbehaves on coordinates beyond this.
+constexpr float MAX_COORDINATE = 1.0e6f;
+
+bool FiniteSince(const std::vector<Vertex>& v, std::size_t first) {
+    for (std::size_t i = first; i < v.size(); ++i) {
+        if (!std::isfinite(v[i].x) || !std::isfinite(v[i].y) || std::abs(v[i].x) > MAX_COORDINATE ||
+            std::abs(v[i].y) > MAX_COORDINATE) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
 
 UISystem::UISystem(Engine& e) : engine(e) { engine.AddSystem(this); }
 UISystem::~UISystem() { engine.RemoveSystem(this); }
@@ -246,12 +264,20 @@ bool UISystem::Draw(Renderer& renderer, bool force) {
             }
         }
         int firstIndex = static_cast<int>(sink.indices.size());
+        std::size_t firstVertex = sink.vertices.size();
         TextureId tex = 0;
         if (!item.widget->Fill(sink, tex, toPixels)) {
             continue;
         }
         int count = static_cast<int>(sink.indices.size()) - firstIndex;
         if (count == 0) {
+            continue;
+        }
+        if (!FiniteSince(sink.vertices, firstVertex)) {
+            // A widget with a broken transform draws nothing rather than poisoning the frame.
+            Log("UISystem: " + item.widget->gameObject->name + " has a position that is not a number; not drawn");
+            sink.vertices.resize(firstVertex);
+            sink.indices.resize(static_cast<std::size_t>(firstIndex));
             continue;
         }
         bool sameClip = !batches.empty() && ((batches.back().clip < 0 && clip < 0) ||

@@ -30,9 +30,11 @@ void BuildGameScene(eng::Engine& engine) {
     auto* felt = bg->AddComponent<eng::Sprite>();
     felt->color = eng::Color::Rgb(0x17613a);
     felt->anchors.enabled = true;
+    felt->anchors.target = root;
     felt->depth = -120;
     auto* backdrop = bg->AddComponent<eng::UITexture>();
     backdrop->anchors.enabled = true;
+    backdrop->anchors.target = root;
     backdrop->depth = -100;
 
     eng::GameObject* cards = table->CreateChild("Cards");
