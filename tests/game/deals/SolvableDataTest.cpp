@@ -143,5 +143,18 @@ TEST_F(SolvableDataTest, RandomRoundsReachEveryLineTheFirstIncluded) {
     EXPECT_EQ(seen, (std::set<int>{0, 7, 14, 21}));
 }
 
+TEST_F(SolvableDataTest, TheShippedFileGivesAStandardDealForEveryDayOfTheYear) {
+    engine->Device().streamingAssetsPath = fs::path(KLONDIKE_SOURCE_DIR) / "assets" / "StreamingAssets";
+    const SolvableData& data = Loaded(nullptr);
+    ASSERT_GE(data.roundList.size(), 366u);
+    for (std::size_t i = 0; i < data.roundList.size(); ++i) {
+        const auto round = data.GetRound(static_cast<int>(i));
+        ASSERT_TRUE(round) << "line " << i + 1;
+        for (std::size_t k = 0; k < 7; ++k) {
+            ASSERT_EQ(round->cardList[k].size(), k + 1) << "line " << i + 1 << ", column " << k;
+        }
+    }
+}
+
 } // namespace
 } // namespace game::test
