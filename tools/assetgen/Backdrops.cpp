@@ -17,11 +17,12 @@ constexpr int TILE = 64;
 
 // Soft woven grain, repeating every TILE pixels, roughly in [-1, 1].
 const std::array<float, TILE * TILE>& FeltTile() {
-    static const std::array<float, TILE * TILE> tile = [] {
+    static const std::array<float, TILE* TILE> tile = [] {
         std::array<float, TILE * TILE> t{};
         for (int y = 0; y < TILE; ++y) {
             for (int x = 0; x < TILE; ++x) {
-                double n = 0.6 * ValueNoise(x / 4.0, y / 4.0, 3, TILE / 4) + 0.4 * ValueNoise(x / 2.0, y / 2.0, 4, TILE / 2);
+                double n = 0.6 * ValueNoise(x / 4.0, y / 4.0, 3, TILE / 4) +
+                           0.4 * ValueNoise(x / 2.0, y / 2.0, 4, TILE / 2);
                 t[size_t(y) * TILE + x] = float((n - 0.5) * 2.2);
             }
         }
@@ -30,7 +31,9 @@ const std::array<float, TILE * TILE>& FeltTile() {
     return tile;
 }
 
-float Grain(int x, int y) { return FeltTile()[size_t(y % TILE) * TILE + size_t(x % TILE)]; }
+float Grain(int x, int y) {
+    return FeltTile()[size_t(y % TILE) * TILE + size_t(x % TILE)];
+}
 
 // 4x4 ordered dither offsets, enough to hide banding in slow gradients.
 float Dither(int x, int y) {
@@ -89,7 +92,9 @@ Shader Overlay(Shader base, std::function<double(double, double)> motif, Rgba in
     };
 }
 
-double Frac(double v) { return v - std::floor(v); }
+double Frac(double v) {
+    return v - std::floor(v);
+}
 
 double DiamondMotif(double x, double y) {
     double u = Frac((x + y) / 90) - 0.5, v = Frac((x - y) / 90) - 0.5;
@@ -106,7 +111,9 @@ double StarMotif(double x, double y) {
     return std::clamp((edge - r) * 60, 0.0, 1.0);
 }
 
-double StripeMotif(double x, double y) { return Frac((x + y) / 28) < 0.5 ? 1 : 0; }
+double StripeMotif(double x, double y) {
+    return Frac((x + y) / 28) < 0.5 ? 1 : 0;
+}
 
 double HexMotif(double x, double y) {
     double s = 46;
@@ -168,7 +175,8 @@ Shader Mountains() {
         const Rgba layers[3] = {Hex(0x4A3A66), Hex(0x33284D), Hex(0x1E1833)};
         for (int k = 0; k < 3; ++k) {
             double u = f.u(x) * (2 + k);
-            double ridge = f.h * (0.58 + 0.1 * k) - f.h * (0.12 - 0.02 * k) * (Fbm(u, k * 3.7, 50 + k, 4) - 0.3);
+            double ridge =
+                f.h * (0.58 + 0.1 * k) - f.h * (0.12 - 0.02 * k) * (Fbm(u, k * 3.7, 50 + k, 4) - 0.3);
             if (y > ridge) {
                 c = layers[k];
             }
@@ -209,30 +217,54 @@ Shader Seaside() {
 
 Shader ShaderFor(int n) {
     switch (n) {
-    case 1: return Felt(Hex(0x2F8A4F), Hex(0x12482A), 0.035);
-    case 2: return Felt(Hex(0x2F6DB0), Hex(0x122E5A), 0.035);
-    case 3: return Felt(Hex(0xA3303A), Hex(0x4E1219), 0.035);
-    case 4: return Felt(Hex(0x1F8A86), Hex(0x0B3F41), 0.035);
-    case 5: return Felt(Hex(0x6C3F9E), Hex(0x2E1848), 0.035);
-    case 6: return Wood(Hex(0xA9713F), Hex(0x6A4020), 120);
-    case 7: return Wood(Hex(0x6B4326), Hex(0x35200F), 90);
-    case 8: return Overlay(Felt(Hex(0x2C7F48), Hex(0x113F24), 0.02), DiamondMotif, Hex(0x64B27C), 0.16);
-    case 9: return Overlay(Felt(Hex(0x22386E), Hex(0x0C1736), 0.02), StarMotif, Hex(0x8EA6E0), 0.25);
-    case 10: return VerticalGradient({Hex(0xF29E4C), Hex(0xC4526B), Hex(0x5B2A6E), Hex(0x23173F)});
-    case 11: return VerticalGradient({Hex(0x2A8FA0), Hex(0x17607A), Hex(0x0D3950)});
-    case 12: return Felt(Hex(0x5B6470), Hex(0x262B33), 0.05);
-    case 13: return Overlay(Felt(Hex(0x1E7A5A), Hex(0x0A3828), 0.02), StripeMotif, Hex(0x2E9A72), 0.12);
-    case 14: return Overlay(Felt(Hex(0x3A3D44), Hex(0x15161A), 0.02), HexMotif, Hex(0x7A808C), 0.2);
-    case 15: return Felt(Hex(0x4F8F3A), Hex(0x1B3A17), 0.03);
-    case 16: return Overlay(Felt(Hex(0x4A2A6E), Hex(0x1A0E2C), 0.015), BokehMotif, Hex(0xB48AE0), 0.22);
-    case 17: return Felt(Hex(0xB08A5A), Hex(0x5E4426), 0.04);
-    case 18: return Overlay(Felt(Hex(0x2A4C9E), Hex(0x0F1F4C), 0.02), ArcMotif, Hex(0x7A9AE0), 0.18);
-    case 19: return Felt(Hex(0x7E2430), Hex(0x330B12), 0.06);
-    case 20: return Felt(Hex(0x6E7A2E), Hex(0x2C3310), 0.035);
-    case 46: return Aurora();
-    case 47: return Mountains();
-    case 48: return NightSky();
-    default: return Seaside();
+    case 1:
+        return Felt(Hex(0x2F8A4F), Hex(0x12482A), 0.035);
+    case 2:
+        return Felt(Hex(0x2F6DB0), Hex(0x122E5A), 0.035);
+    case 3:
+        return Felt(Hex(0xA3303A), Hex(0x4E1219), 0.035);
+    case 4:
+        return Felt(Hex(0x1F8A86), Hex(0x0B3F41), 0.035);
+    case 5:
+        return Felt(Hex(0x6C3F9E), Hex(0x2E1848), 0.035);
+    case 6:
+        return Wood(Hex(0xA9713F), Hex(0x6A4020), 120);
+    case 7:
+        return Wood(Hex(0x6B4326), Hex(0x35200F), 90);
+    case 8:
+        return Overlay(Felt(Hex(0x2C7F48), Hex(0x113F24), 0.02), DiamondMotif, Hex(0x64B27C), 0.16);
+    case 9:
+        return Overlay(Felt(Hex(0x22386E), Hex(0x0C1736), 0.02), StarMotif, Hex(0x8EA6E0), 0.25);
+    case 10:
+        return VerticalGradient({Hex(0xF29E4C), Hex(0xC4526B), Hex(0x5B2A6E), Hex(0x23173F)});
+    case 11:
+        return VerticalGradient({Hex(0x2A8FA0), Hex(0x17607A), Hex(0x0D3950)});
+    case 12:
+        return Felt(Hex(0x5B6470), Hex(0x262B33), 0.05);
+    case 13:
+        return Overlay(Felt(Hex(0x1E7A5A), Hex(0x0A3828), 0.02), StripeMotif, Hex(0x2E9A72), 0.12);
+    case 14:
+        return Overlay(Felt(Hex(0x3A3D44), Hex(0x15161A), 0.02), HexMotif, Hex(0x7A808C), 0.2);
+    case 15:
+        return Felt(Hex(0x4F8F3A), Hex(0x1B3A17), 0.03);
+    case 16:
+        return Overlay(Felt(Hex(0x4A2A6E), Hex(0x1A0E2C), 0.015), BokehMotif, Hex(0xB48AE0), 0.22);
+    case 17:
+        return Felt(Hex(0xB08A5A), Hex(0x5E4426), 0.04);
+    case 18:
+        return Overlay(Felt(Hex(0x2A4C9E), Hex(0x0F1F4C), 0.02), ArcMotif, Hex(0x7A9AE0), 0.18);
+    case 19:
+        return Felt(Hex(0x7E2430), Hex(0x330B12), 0.06);
+    case 20:
+        return Felt(Hex(0x6E7A2E), Hex(0x2C3310), 0.035);
+    case 46:
+        return Aurora();
+    case 47:
+        return Mountains();
+    case 48:
+        return NightSky();
+    default:
+        return Seaside();
     }
 }
 
@@ -249,7 +281,9 @@ std::vector<int> BackdropNumbers() {
     return out;
 }
 
-bool HasLandscapeBackdrop(int n) { return n >= 46 && n <= 49; }
+bool HasLandscapeBackdrop(int n) {
+    return n >= 46 && n <= 49;
+}
 
 Canvas RenderBackdrop(int n, int width, int height) {
     Shader shade = ShaderFor(n);
@@ -259,7 +293,9 @@ Canvas RenderBackdrop(int n, int width, int height) {
         for (int x = 0; x < width; ++x) {
             Rgba p = shade(x + 0.5, y + 0.5, frame);
             float d = Dither(x, y);
-            c.Set(x, y, {std::clamp(p.r + d, 0.f, 1.f), std::clamp(p.g + d, 0.f, 1.f), std::clamp(p.b + d, 0.f, 1.f), 1});
+            c.Set(x, y,
+                  {std::clamp(p.r + d, 0.f, 1.f), std::clamp(p.g + d, 0.f, 1.f),
+                   std::clamp(p.b + d, 0.f, 1.f), 1});
         }
     }
     return c;

@@ -17,7 +17,9 @@ struct Edge {
     int dir;
 };
 
-float Clamp01(double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); }
+float Clamp01(double v) {
+    return static_cast<float>(std::clamp(v, 0.0, 1.0));
+}
 
 double SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     double dx = b.x - a.x, dy = b.y - a.y;
@@ -80,9 +82,15 @@ Rgba Mix(Rgba f, Rgba t, double k) {
     return {f.r * v + t.r * u, f.g * v + t.g * u, f.b * v + t.b * u, f.a * v + t.a * u};
 }
 
-Rgba WithAlpha(Rgba c, float alpha) { return {c.r, c.g, c.b, alpha}; }
-Rgba Lighter(Rgba c, double t) { return WithAlpha(Mix(c, {1, 1, 1, 1}, t), c.a); }
-Rgba Darker(Rgba c, double t) { return WithAlpha(Mix(c, {0, 0, 0, 1}, t), c.a); }
+Rgba WithAlpha(Rgba c, float alpha) {
+    return {c.r, c.g, c.b, alpha};
+}
+Rgba Lighter(Rgba c, double t) {
+    return WithAlpha(Mix(c, {1, 1, 1, 1}, t), c.a);
+}
+Rgba Darker(Rgba c, double t) {
+    return WithAlpha(Mix(c, {0, 0, 0, 1}, t), c.a);
+}
 
 float Mask::At(int x, int y) const {
     x -= x0;
@@ -171,7 +179,8 @@ Mask StrokePolygons(const std::vector<Polygon>& polygons, const std::vector<bool
     double pad = hw + 1;
     m.x0 = std::max(0, int(std::floor(b.x0 - pad)));
     m.y0 = std::max(0, int(std::floor(b.y0 - pad)));
-    int x1 = std::min(clipW, int(std::ceil(b.x1 + pad)) + 1), y1 = std::min(clipH, int(std::ceil(b.y1 + pad)) + 1);
+    int x1 = std::min(clipW, int(std::ceil(b.x1 + pad)) + 1),
+        y1 = std::min(clipH, int(std::ceil(b.y1 + pad)) + 1);
     if (x1 <= m.x0 || y1 <= m.y0) {
         return Mask{};
     }
@@ -283,13 +292,17 @@ Mask Canvas::StrokeMask(const Path& path, double width) const {
     return StrokePolygons(polys, closed, width * xf.LengthScale() / 2, w, h);
 }
 
-void Canvas::Fill(const Path& path, Rgba color, FillRule rule) { PaintMask(FillMask(path, rule), color); }
+void Canvas::Fill(const Path& path, Rgba color, FillRule rule) {
+    PaintMask(FillMask(path, rule), color);
+}
 
 void Canvas::Fill(const Path& path, const Paint& paint, FillRule rule, int supersample) {
     PaintMask(FillMask(path, rule), paint, supersample);
 }
 
-void Canvas::Stroke(const Path& path, double width, Rgba color) { PaintMask(StrokeMask(path, width), color); }
+void Canvas::Stroke(const Path& path, double width, Rgba color) {
+    PaintMask(StrokeMask(path, width), color);
+}
 
 void Canvas::Stroke(const Path& path, double width, const Paint& paint) {
     PaintMask(StrokeMask(path, width), paint, 1);

@@ -33,15 +33,15 @@ struct Mask {
 };
 
 Mask RasterizePolygons(const std::vector<Polygon>& polygons, int clipW, int clipH, FillRule rule);
-Mask StrokePolygons(const std::vector<Polygon>& polygons, const std::vector<bool>& closed,
-                    double halfWidth, int clipW, int clipH);
+Mask StrokePolygons(const std::vector<Polygon>& polygons, const std::vector<bool>& closed, double halfWidth,
+                    int clipW, int clipH);
 // Three box passes of the given radius: close to a Gaussian, and cheap.
 Mask Blur(const Mask& mask, int radius);
 // Coverage of a minus coverage of b, clamped at zero.
 Mask Subtract(const Mask& a, const Mask& b);
 
 class Canvas {
-public:
+  public:
     Canvas() = default;
     Canvas(int width, int height);
 
@@ -81,7 +81,7 @@ public:
     std::vector<std::uint8_t> ToRgba8() const;
     bool Opaque() const;
 
-private:
+  private:
     void Blend(int x, int y, Rgba c, float coverage);
     Rgba SamplePaint(const Paint& paint, const Affine& inv, int x, int y, int supersample) const;
     Rgba Bilinear(double x, double y) const;

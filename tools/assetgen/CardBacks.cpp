@@ -18,11 +18,19 @@ constexpr int SUPERSAMPLE = 4;
 
 using Pattern = std::function<Rgba(double x, double y)>;
 
-double Frac(double v) { return v - std::floor(v); }
+double Frac(double v) {
+    return v - std::floor(v);
+}
 // 0 at integers, 1 halfway between.
-double Tri(double v) { return 2 * std::abs(Frac(v) - 0.5); }
-bool Near(double v, double width) { return Frac(v + width / 2) < width; }
-Rgba Pick(bool b, Rgba on, Rgba off) { return b ? on : off; }
+double Tri(double v) {
+    return 2 * std::abs(Frac(v) - 0.5);
+}
+bool Near(double v, double width) {
+    return Frac(v + width / 2) < width;
+}
+Rgba Pick(bool b, Rgba on, Rgba off) {
+    return b ? on : off;
+}
 
 Pattern Lattice(Rgba base, Rgba line, Rgba dot) {
     return [=](double x, double y) {
@@ -279,7 +287,8 @@ Pattern Starfield(Rgba top, Rgba bottom, Rgba star) {
 
 Pattern Rosettes(Rgba base, Rgba petal, Rgba heart, double size) {
     return [=](double x, double y) {
-        double lx = Frac((x - CX) / size + 0.5) * size - size / 2, ly = Frac((y - CY) / size + 0.5) * size - size / 2;
+        double lx = Frac((x - CX) / size + 0.5) * size - size / 2,
+               ly = Frac((y - CY) / size + 0.5) * size - size / 2;
         double r = std::hypot(lx, ly), a = std::atan2(ly, lx);
         double edge = size * (0.28 + 0.12 * std::cos(6 * a));
         if (r < size * 0.1) {
@@ -349,7 +358,8 @@ Pattern Fans(Rgba a, Rgba b, Rgba line, double size) {
 
 Pattern Damask(Rgba base, Rgba gold, double size) {
     return [=](double x, double y) {
-        double lx = Frac((x - CX) / size + 0.5) * size - size / 2, ly = Frac((y - CY) / size + 0.5) * size - size / 2;
+        double lx = Frac((x - CX) / size + 0.5) * size - size / 2,
+               ly = Frac((y - CY) / size + 0.5) * size - size / 2;
         double r = std::hypot(lx, ly), a = std::atan2(ly, lx);
         double petal = size * (0.2 + 0.14 * std::abs(std::cos(2 * a)));
         bool ring = std::abs(r - petal) < 0.5 || r < size * 0.06;
@@ -364,7 +374,8 @@ Pattern Guilloche(Rgba centre, Rgba edge, Rgba line) {
         double dx = x - CX, dy = y - CY;
         double r = std::hypot(dx, dy), a = std::atan2(dy, dx);
         Rgba bg = Mix(centre, edge, std::min(1.0, r / 75));
-        bool on = Near((r + 3.5 * std::sin(8 * a)) / 4.6, 0.16) || Near((r + 3.5 * std::sin(8 * a + M_PI)) / 4.6, 0.16);
+        bool on = Near((r + 3.5 * std::sin(8 * a)) / 4.6, 0.16) ||
+                  Near((r + 3.5 * std::sin(8 * a + M_PI)) / 4.6, 0.16);
         return on ? Mix(bg, line, 0.75) : bg;
     };
 }
@@ -377,46 +388,79 @@ Pattern Gradient(Rgba centre, Rgba edge) {
 
 struct BackDesign {
     Pattern pattern;
-    Rgba frame;    // the line round the pattern
-    int emblem;    // -1 none, else a suit drawn in a medallion
+    Rgba frame; // the line round the pattern
+    int emblem; // -1 none, else a suit drawn in a medallion
 };
 
 BackDesign Design(int n) {
     const Rgba red = Hex(0xA8182B), blue = Hex(0x1E3F8A), green = Hex(0x1F6B3A), navy = Hex(0x14254F);
     const Rgba cream = Hex(0xF6EBD2), gold = Hex(0xD6AE4E), black = Hex(0x18181C), white = Hex(0xFFFFFF);
     switch (n) {
-    case 1: return {Lattice(red, Lighter(red, 0.45), cream), red, -1};
-    case 2: return {Lattice(blue, Lighter(blue, 0.45), cream), blue, -1};
-    case 3: return {Tartan(green, Hex(0x0F3D22), navy, Hex(0xE9C75A)), green, -1};
-    case 4: return {Waves(navy, Hex(0x2C5AA8), 16, 3), navy, -1};
-    case 5: return {Stars(Hex(0x1A2F6E), gold), navy, -1};
-    case 6: return {Chevrons(Hex(0xE07A2E), Hex(0xF6C66B), 14), Hex(0xB85A1E), -1};
-    case 7: return {Dots(Hex(0xC2283E), cream, 9, 2.4), red, -1};
-    case 8: return {Rings(Hex(0x7A3FA0), Hex(0x3A1650), Hex(0xC9A0E0), 6), Hex(0x3A1650), SPADES};
-    case 9: return {Harlequin(Hex(0x2E8B57), Hex(0x1C5E3A), 10), green, -1};
-    case 10: return {Rings(Hex(0x1E8C8C), Hex(0x0E4D57), Hex(0x7FD3CF), 5), Hex(0x0E4D57), -1};
-    case 11: return {Honeycomb(Hex(0xD9A21B), Hex(0x7A4E08), 5.5), Hex(0x7A4E08), -1};
-    case 12: return {Stripes(Hex(0x2A2A30), Hex(0x3A3A42), gold, 5, 0), black, -1};
-    case 13: return {Tartan(Hex(0xB01E2E), Hex(0x5E0D17), Hex(0x1B1B1B), Hex(0xF1D36B)), red, -1};
-    case 14: return {Scales(Hex(0x2E9C8A), Hex(0x165B57), Hex(0xBFE8DF), 12), Hex(0x165B57), -1};
-    case 15: return {Herringbone(Hex(0x8B5A2B), Hex(0x6E4421), Hex(0x3B230F), 10), Hex(0x3B230F), -1};
-    case 16: return {Triangles(Hex(0x3B6FB6), Hex(0x33609F), Hex(0x4A80C8), 12), blue, -1};
-    case 17: return {Argyle(Hex(0x8C1C2E), Hex(0x2B3A67), cream, 14, 22), Hex(0x2B3A67), -1};
-    case 18: return {Sunburst(Hex(0xE5A823), Hex(0xD0771A), 24), Hex(0xA0520F), CLUBS};
-    case 19: return {Zigzag({Hex(0x234E70), Hex(0xF2A541), Hex(0xE4572E), Hex(0xF3F0E2)}, 12), Hex(0x234E70), -1};
-    case 20: return {Circles(Hex(0x4A2F7A), Hex(0x8E6BC4), 12), Hex(0x2E1B52), -1};
-    case 21: return {Guilloche(Hex(0x2A7A5E), Hex(0x12402F), Hex(0xCFE9D8)), Hex(0x12402F), CLUBS};
-    case 22: return {Gradient(Hex(0x2BA39A), Hex(0x0D4A52)), Hex(0x0D4A52), HEARTS};
-    case 23: return {Bricks(Hex(0xA4472F), Hex(0xE8D8C0), 12, 5), Hex(0x6E2B1B), -1};
-    case 24: return {Basket(Hex(0xC9A266), Hex(0xA98248), Hex(0x5C4220), 10), Hex(0x5C4220), -1};
-    case 25: return {Stripes(Hex(0xD6283B), white, {}, 6, M_PI / 4), red, -1};
-    case 26: return {Starfield(Hex(0x0B1436), Hex(0x2B3F7E), Hex(0xFFF5D6)), Hex(0x0B1436), DIAMONDS};
-    case 27: return {Rosettes(Hex(0x1D3F7A), Hex(0xE8C35A), Hex(0xB0223A), 16), navy, -1};
-    case 28: return {InterlockedRings(Hex(0x173F2E), gold, Hex(0xF0E6CC), 16), Hex(0x0E2A1E), -1};
-    case 29: return {Mosaic({Hex(0x2F6690), Hex(0x3A7CA5), Hex(0x81C3D7), Hex(0x16425B)}, cream, 8), Hex(0x16425B), -1};
-    case 30: return {Fans(Hex(0x0F3B3A), Hex(0x1F6E63), gold, 16), Hex(0x0F3B3A), -1};
-    case 31: return {Tartan(Hex(0x2B4C8C), Hex(0x162A55), Hex(0x6FA0DA), white), blue, -1};
-    default: return {Damask(black, gold, 18), black, SPADES};
+    case 1:
+        return {Lattice(red, Lighter(red, 0.45), cream), red, -1};
+    case 2:
+        return {Lattice(blue, Lighter(blue, 0.45), cream), blue, -1};
+    case 3:
+        return {Tartan(green, Hex(0x0F3D22), navy, Hex(0xE9C75A)), green, -1};
+    case 4:
+        return {Waves(navy, Hex(0x2C5AA8), 16, 3), navy, -1};
+    case 5:
+        return {Stars(Hex(0x1A2F6E), gold), navy, -1};
+    case 6:
+        return {Chevrons(Hex(0xE07A2E), Hex(0xF6C66B), 14), Hex(0xB85A1E), -1};
+    case 7:
+        return {Dots(Hex(0xC2283E), cream, 9, 2.4), red, -1};
+    case 8:
+        return {Rings(Hex(0x7A3FA0), Hex(0x3A1650), Hex(0xC9A0E0), 6), Hex(0x3A1650), SPADES};
+    case 9:
+        return {Harlequin(Hex(0x2E8B57), Hex(0x1C5E3A), 10), green, -1};
+    case 10:
+        return {Rings(Hex(0x1E8C8C), Hex(0x0E4D57), Hex(0x7FD3CF), 5), Hex(0x0E4D57), -1};
+    case 11:
+        return {Honeycomb(Hex(0xD9A21B), Hex(0x7A4E08), 5.5), Hex(0x7A4E08), -1};
+    case 12:
+        return {Stripes(Hex(0x2A2A30), Hex(0x3A3A42), gold, 5, 0), black, -1};
+    case 13:
+        return {Tartan(Hex(0xB01E2E), Hex(0x5E0D17), Hex(0x1B1B1B), Hex(0xF1D36B)), red, -1};
+    case 14:
+        return {Scales(Hex(0x2E9C8A), Hex(0x165B57), Hex(0xBFE8DF), 12), Hex(0x165B57), -1};
+    case 15:
+        return {Herringbone(Hex(0x8B5A2B), Hex(0x6E4421), Hex(0x3B230F), 10), Hex(0x3B230F), -1};
+    case 16:
+        return {Triangles(Hex(0x3B6FB6), Hex(0x33609F), Hex(0x4A80C8), 12), blue, -1};
+    case 17:
+        return {Argyle(Hex(0x8C1C2E), Hex(0x2B3A67), cream, 14, 22), Hex(0x2B3A67), -1};
+    case 18:
+        return {Sunburst(Hex(0xE5A823), Hex(0xD0771A), 24), Hex(0xA0520F), CLUBS};
+    case 19:
+        return {Zigzag({Hex(0x234E70), Hex(0xF2A541), Hex(0xE4572E), Hex(0xF3F0E2)}, 12), Hex(0x234E70), -1};
+    case 20:
+        return {Circles(Hex(0x4A2F7A), Hex(0x8E6BC4), 12), Hex(0x2E1B52), -1};
+    case 21:
+        return {Guilloche(Hex(0x2A7A5E), Hex(0x12402F), Hex(0xCFE9D8)), Hex(0x12402F), CLUBS};
+    case 22:
+        return {Gradient(Hex(0x2BA39A), Hex(0x0D4A52)), Hex(0x0D4A52), HEARTS};
+    case 23:
+        return {Bricks(Hex(0xA4472F), Hex(0xE8D8C0), 12, 5), Hex(0x6E2B1B), -1};
+    case 24:
+        return {Basket(Hex(0xC9A266), Hex(0xA98248), Hex(0x5C4220), 10), Hex(0x5C4220), -1};
+    case 25:
+        return {Stripes(Hex(0xD6283B), white, {}, 6, M_PI / 4), red, -1};
+    case 26:
+        return {Starfield(Hex(0x0B1436), Hex(0x2B3F7E), Hex(0xFFF5D6)), Hex(0x0B1436), DIAMONDS};
+    case 27:
+        return {Rosettes(Hex(0x1D3F7A), Hex(0xE8C35A), Hex(0xB0223A), 16), navy, -1};
+    case 28:
+        return {InterlockedRings(Hex(0x173F2E), gold, Hex(0xF0E6CC), 16), Hex(0x0E2A1E), -1};
+    case 29:
+        return {Mosaic({Hex(0x2F6690), Hex(0x3A7CA5), Hex(0x81C3D7), Hex(0x16425B)}, cream, 8), Hex(0x16425B),
+                -1};
+    case 30:
+        return {Fans(Hex(0x0F3B3A), Hex(0x1F6E63), gold, 16), Hex(0x0F3B3A), -1};
+    case 31:
+        return {Tartan(Hex(0x2B4C8C), Hex(0x162A55), Hex(0x6FA0DA), white), blue, -1};
+    default:
+        return {Damask(black, gold, 18), black, SPADES};
     }
 }
 

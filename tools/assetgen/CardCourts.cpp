@@ -48,15 +48,20 @@ void Outlined(Canvas& c, const Path& path, Rgba fill, Rgba ink, double width = 0
 
 void DrawRobe(Canvas& c, const Palette& p) {
     Path robe;
-    robe.MoveTo(23, MID).LineTo(23.5, 60).CubicTo(24.5, 54, 29, 51, 36, 49.5).LineTo(60, 49.5);
-    robe.CubicTo(67, 51, 71.5, 54, 72.5, 60).LineTo(73, MID).Close();
+    // Broad shoulders narrowing to the fold line, so the two halves meet like a double portrait.
+    robe.MoveTo(28, MID)
+        .CubicTo(25, 64.5, 23.5, 61.5, 23.5, 59)
+        .CubicTo(24.5, 54, 29, 51, 36, 49.5)
+        .LineTo(60, 49.5);
+    robe.CubicTo(67, 51, 71.5, 54, 72.5, 59).CubicTo(72.5, 61.5, 71, 64.5, 68, MID).Close();
     Outlined(c, robe, p.robe, p.ink);
     // Sleeves fold in towards the chest, so the bust reads as a figure rather than a block.
     for (int side : {-1, 1}) {
         Path sleeve;
-        sleeve.MoveTo(48 + side * 23.5, 60).CubicTo(48 + side * 22, 55, 48 + side * 17, 53.5, 48 + side * 12, 55);
-        sleeve.LineTo(48 + side * 7, MID - 2).LineTo(48 + side * 14, MID - 2).CubicTo(48 + side * 16, 63, 48 + side * 20, 62,
-                                                                                         48 + side * 24, 64);
+        sleeve.MoveTo(48 + side * 23.5, 60)
+            .CubicTo(48 + side * 22, 55, 48 + side * 17, 53.5, 48 + side * 12, 55);
+        sleeve.LineTo(48 + side * 7, MID - 2).LineTo(48 + side * 15, MID - 2);
+        sleeve.CubicTo(48 + side * 17, 64, 48 + side * 20, 62.5, 48 + side * 23, 62);
         sleeve.Close();
         Outlined(c, sleeve, p.robe2, p.ink, 0.4);
     }
@@ -79,7 +84,10 @@ void DrawHand(Canvas& c, const Palette& p, double x, double y) {
 void DrawHead(Canvas& c, const Palette& p, int rank) {
     if (rank == 12) {
         Path locks;
-        locks.MoveTo(39, 33).CubicTo(38, 42, 37, 47, 35.5, 50).LineTo(60.5, 50).CubicTo(59, 47, 58, 42, 57, 33);
+        locks.MoveTo(39, 33)
+            .CubicTo(38, 42, 37, 47, 35.5, 50)
+            .LineTo(60.5, 50)
+            .CubicTo(59, 47, 58, 42, 57, 33);
         locks.CubicTo(56, 26, 40, 26, 39, 33).Close();
         Outlined(c, locks, p.hair, p.ink, 0.4);
     }
@@ -195,7 +203,15 @@ void DrawFigure(Canvas& c, const Affine& place, const CardStyle& st, int suit, i
     Path panel;
     panel.AddRect(PANEL_X, PANEL_Y, PANEL_W, PANEL_H);
     c.SetTransform(place);
-    c.Fill(panel, st.premium ? Hex(0xFBF3DC) : Mix(st.faceShade, Hex(0xFFFFFF), 0.3));
+    Rgba ground = st.premium ? Hex(0xFBF3DC) : Mix(st.faceShade, Hex(0xFFFFFF), 0.3);
+    Rgba hatch = Mix(ground, frame, 0.12);
+    c.Fill(
+        panel,
+        [=](double x, double y) {
+            double t = (x + y) / 3.0;
+            return t - std::floor(t) < 0.3 ? hatch : ground;
+        },
+        FillRule::NonZero, 3);
     for (const Affine& half : {Affine{}, Affine::RotateAbout(M_PI, CARD_W / 2, MID)}) {
         c.SetTransform(half.Then(place));
         DrawFigureHalf(c, st, p, suit, rank);
@@ -216,8 +232,8 @@ Path CourtMark(int rank, double cx, double bottom, double width, double height) 
     if (rank == 11) {
         Path cap;
         cap.MoveTo(cx - width * 0.42, bottom - height * 0.3);
-        cap.CubicTo(cx - width * 0.42, bottom - height * 1.05, cx + width * 0.42, bottom - height * 1.05, cx + width * 0.42,
-                    bottom - height * 0.3);
+        cap.CubicTo(cx - width * 0.42, bottom - height * 1.05, cx + width * 0.42, bottom - height * 1.05,
+                    cx + width * 0.42, bottom - height * 0.3);
         cap.Close();
         cap.AddRoundRect(cx - width / 2, bottom - height * 0.32, width, height * 0.32, height * 0.12);
         return cap;

@@ -34,10 +34,11 @@ std::vector<Pip> PipLayout(int rank) {
     case 8:
         return {{'L', 0}, {'R', 0}, {'C', 0.25}, {'L', 0.5}, {'R', 0.5}, {'C', 0.75}, {'L', 1}, {'R', 1}};
     case 9:
-        return {{'L', 0}, {'R', 0}, {'L', T}, {'R', T}, {'C', 0.5}, {'L', 2 * T}, {'R', 2 * T}, {'L', 1}, {'R', 1}};
+        return {{'L', 0},     {'R', 0},     {'L', T}, {'R', T}, {'C', 0.5},
+                {'L', 2 * T}, {'R', 2 * T}, {'L', 1}, {'R', 1}};
     default:
-        return {{'L', 0}, {'R', 0}, {'C', S}, {'L', T}, {'R', T}, {'L', 2 * T}, {'R', 2 * T}, {'C', 1 - S},
-                {'L', 1}, {'R', 1}};
+        return {{'L', 0},     {'R', 0},     {'C', S},     {'L', T}, {'R', T},
+                {'L', 2 * T}, {'R', 2 * T}, {'C', 1 - S}, {'L', 1}, {'R', 1}};
     }
 }
 
@@ -178,7 +179,8 @@ std::vector<Sprite> CardFrontSprites(int style) {
     std::vector<Sprite> out;
     for (int suit = 0; suit < 4; ++suit) {
         for (int rank = 1; rank <= 13; ++rank) {
-            std::string name = std::string("Card-") + SUIT_NAMES[suit] + "-" + std::to_string(rank) + "-" + st.suffix;
+            std::string name =
+                std::string("Card-") + SUIT_NAMES[suit] + "-" + std::to_string(rank) + "-" + st.suffix;
             out.push_back({name, RenderCardFace(style, suit, rank)});
         }
     }

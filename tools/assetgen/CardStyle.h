@@ -24,13 +24,13 @@ struct CardStyle {
     std::string suffix; // "s1" .. "s5"
     Rgba face, faceShade, border;
     Rgba suitColour[4];
-    Rgba accent;        // frames on court cards and the ace of spades
+    Rgba accent; // frames on court cards and the ace of spades
     FontKind font;
     IndexLayout layout;
     CourtLook court;
     double indexCap, indexLeft, indexBaseline, indexSuit, indexGap, indexMaxWidth;
     double pipHeight;
-    bool premium;       // gold trims
+    bool premium; // gold trims
 
     const Font& IndexFont() const;
 };

@@ -132,7 +132,8 @@ Path Font::Centred(const std::string& text, double inkHeight, double cx, double 
                                .Then(Affine::Translate(cx, cy)));
 }
 
-Path Font::Line(const std::string& text, double capHeight, double cx, double baseline, double maxWidth) const {
+Path Font::Line(const std::string& text, double capHeight, double cx, double baseline,
+                double maxWidth) const {
     double cap = Text("H", 100).GetBounds().Height();
     if (cap <= 0) {
         return {};
@@ -148,7 +149,9 @@ Path Font::Line(const std::string& text, double capHeight, double cx, double bas
                                .Then(Affine::Translate(cx, baseline)));
 }
 
-const Fonts& Fonts::Get() { return Instance(); }
+const Fonts& Fonts::Get() {
+    return Instance();
+}
 
 void Fonts::Open(const std::string& folder) {
     auto open = [&](const char* name) {

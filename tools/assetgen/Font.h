@@ -10,7 +10,7 @@
 namespace assetgen {
 
 class Font {
-public:
+  public:
     explicit Font(const std::string& file);
     ~Font();
     Font(const Font&) = delete;
@@ -25,9 +25,10 @@ public:
     Path Centred(const std::string& text, double inkHeight, double cx, double cy, double maxWidth = 0) const;
     // The text sized so capital letters are capHeight tall, its ink centred on cx, sitting on
     // the baseline; narrowed to maxWidth when positive and too wide.
-    Path Line(const std::string& text, double capHeight, double cx, double baseline, double maxWidth = 0) const;
+    Path Line(const std::string& text, double capHeight, double cx, double baseline,
+              double maxWidth = 0) const;
 
-private:
+  private:
     // FreeType faces are not safe to share between threads.
     mutable std::mutex lock;
     void* library = nullptr;

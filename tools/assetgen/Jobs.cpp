@@ -17,9 +17,13 @@ namespace {
 constexpr int CARD_ATLAS_WIDTH = 2048;
 constexpr int UI_ATLAS_WIDTH = 1024;
 
-std::string BackdropName(int n) { return (n < 10 ? "BG0" : "BG") + std::to_string(n); }
+std::string BackdropName(int n) {
+    return (n < 10 ? "BG0" : "BG") + std::to_string(n);
+}
 
-std::string CardFrontAtlasName(int style) { return "CardFront-s" + std::to_string(style + 1); }
+std::string CardFrontAtlasName(int style) {
+    return "CardFront-s" + std::to_string(style + 1);
+}
 
 Canvas FeltSheet(int w, int h) {
     Canvas c(w, h);
@@ -32,7 +36,10 @@ Canvas BacksSheet() {
     Canvas sheet = FeltSheet(8 * (cw + gap) + gap, 4 * (ch + gap) + gap);
     for (int n = 1; n <= CARD_BACKS; ++n) {
         int col = (n - 1) % 8, row = (n - 1) / 8;
-        DrawCardBack(sheet, Affine::Scale(ATLAS_SCALE).Then(Affine::Translate(gap + col * (cw + gap), gap + row * (ch + gap))), n);
+        DrawCardBack(sheet,
+                     Affine::Scale(ATLAS_SCALE)
+                         .Then(Affine::Translate(gap + col * (cw + gap), gap + row * (ch + gap))),
+                     n);
     }
     return sheet;
 }
@@ -81,7 +88,8 @@ Canvas TableSheet() {
         for (int i = 0; i < 8; ++i) {
             int suit = i % 2 == 0 ? SPADES : HEARTS, rank = 13 - i;
             double y = 40 + (i < 5 ? i * 15 : 4 * 15 + (i - 4) * 50);
-            DrawCardFace(sheet, Affine::Scale(PHONE).Then(Affine::Translate(x, 12 + y * PHONE)), style, suit, rank);
+            DrawCardFace(sheet, Affine::Scale(PHONE).Then(Affine::Translate(x, 12 + y * PHONE)), style, suit,
+                         rank);
         }
     }
     return sheet;
@@ -92,8 +100,9 @@ Canvas CardFrontSheet(int style) {
     Canvas sheet = FeltSheet(13 * (cw + gap) + gap, 4 * (ch + gap) + gap);
     for (int suit = 0; suit < 4; ++suit) {
         for (int rank = 1; rank <= 13; ++rank) {
-            DrawCardFace(sheet, Affine::Scale(ATLAS_SCALE).Then(Affine::Translate(gap + (rank - 1) * (cw + gap),
-                                                                                  gap + suit * (ch + gap))),
+            DrawCardFace(sheet,
+                         Affine::Scale(ATLAS_SCALE)
+                             .Then(Affine::Translate(gap + (rank - 1) * (cw + gap), gap + suit * (ch + gap))),
                          style, suit, rank);
         }
     }
@@ -106,14 +115,16 @@ std::vector<Job> ResourceJobs() {
     std::vector<Job> jobs;
     for (int style = 0; style < CARD_STYLES; ++style) {
         jobs.push_back([style] {
-            return AtlasFiles(PackAtlas(CardFrontAtlasName(style), CardFrontSprites(style), CARD_ATLAS_WIDTH));
+            return AtlasFiles(
+                PackAtlas(CardFrontAtlasName(style), CardFrontSprites(style), CARD_ATLAS_WIDTH));
         });
     }
     jobs.push_back([] { return AtlasFiles(PackAtlas("CardBack", CardBackSprites(), CARD_ATLAS_WIDTH)); });
     jobs.push_back([] { return AtlasFiles(PackAtlas("UI", UiSprites(), UI_ATLAS_WIDTH)); });
     for (const std::string& name : SoundNames()) {
         jobs.push_back([name] {
-            return std::vector<OutputFile>{{"Music/Sound/" + name + ".wav", EncodeWav(SynthesiseSound(name))}};
+            return std::vector<OutputFile>{
+                {"Music/Sound/" + name + ".wav", EncodeWav(SynthesiseSound(name))}};
         });
     }
     for (int n : BackdropNumbers()) {
@@ -134,7 +145,8 @@ std::vector<Job> ContactSheetJobs() {
     std::vector<Job> jobs;
     for (int style = 0; style < CARD_STYLES; ++style) {
         jobs.push_back([style] {
-            return std::vector<OutputFile>{PngFile(CardFrontAtlasName(style) + ".png", CardFrontSheet(style))};
+            return std::vector<OutputFile>{
+                PngFile(CardFrontAtlasName(style) + ".png", CardFrontSheet(style))};
         });
     }
     jobs.push_back([] { return std::vector<OutputFile>{PngFile("CardBacks.png", BacksSheet())}; });

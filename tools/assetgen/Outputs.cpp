@@ -18,7 +18,9 @@ std::vector<OutputFile> AtlasFiles(const Atlas& atlas) {
     return files;
 }
 
-OutputFile PngFile(std::string path, const Canvas& canvas) { return {std::move(path), EncodePng(canvas)}; }
+OutputFile PngFile(std::string path, const Canvas& canvas) {
+    return {std::move(path), EncodePng(canvas)};
+}
 
 bool RunJobs(const std::vector<Job>& jobs, const std::string& folder, unsigned threads) {
     std::atomic<size_t> next{0};

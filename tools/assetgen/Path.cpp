@@ -11,7 +11,9 @@ namespace {
 // Cubic approximation of a quarter circle.
 constexpr double KAPPA = 0.5522847498307936;
 
-double Dist(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double Dist(Vec2 a, Vec2 b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
 
 int StepsFor(double controlLength, double tolerance) {
     int n = static_cast<int>(std::ceil(std::sqrt(controlLength / std::max(tolerance, 1e-3)) * 1.2));
@@ -30,8 +32,8 @@ Affine Affine::RotateAbout(double radians, double cx, double cy) {
 }
 
 Affine Affine::Then(const Affine& n) const {
-    return {n.a * a + n.c * b,     n.b * a + n.d * b,     n.a * c + n.c * d,
-            n.b * c + n.d * d,     n.a * e + n.c * f + n.e, n.b * e + n.d * f + n.f};
+    return {n.a * a + n.c * b, n.b * a + n.d * b,       n.a * c + n.c * d,
+            n.b * c + n.d * d, n.a * e + n.c * f + n.e, n.b * e + n.d * f + n.f};
 }
 
 Affine Affine::Inverse() const {
@@ -40,7 +42,9 @@ Affine Affine::Inverse() const {
     return {ia, ib, ic, id, -(ia * e + ic * f), -(ib * e + id * f)};
 }
 
-double Affine::LengthScale() const { return std::sqrt(std::abs(a * d - b * c)); }
+double Affine::LengthScale() const {
+    return std::sqrt(std::abs(a * d - b * c));
+}
 
 Path& Path::MoveTo(double x, double y) {
     segments.push_back({Kind::Move, {{x, y}, {}, {}}});

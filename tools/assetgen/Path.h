@@ -38,7 +38,7 @@ using Polygon = std::vector<Vec2>;
 // Shapes built by the Add* helpers run clockwise on screen; pass reverse = true to cut a hole
 // under the non-zero fill rule.
 class Path {
-public:
+  public:
     Path& MoveTo(double x, double y);
     Path& LineTo(double x, double y);
     Path& QuadTo(double cx, double cy, double x, double y);
@@ -64,7 +64,7 @@ public:
     Bounds GetBounds() const;
     bool Empty() const { return segments.empty(); }
 
-private:
+  private:
     enum class Kind { Move, Line, Quad, Cubic, Close };
     struct Segment {
         Kind kind;

@@ -51,8 +51,9 @@ std::vector<std::uint8_t> EncodePng(const Canvas& canvas) {
     png_set_write_fn(png, &out, WriteToVector, nullptr);
     png_set_compression_level(png, 6);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
-    png_set_IHDR(png, info, canvas.Width(), canvas.Height(), 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_set_IHDR(png, info, canvas.Width(), canvas.Height(), 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
     for (int y = 0; y < canvas.Height(); ++y) {
         png_write_row(png, &rows[size_t(y) * canvas.Width() * channels]);

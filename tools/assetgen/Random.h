@@ -8,7 +8,7 @@ namespace assetgen {
 
 // splitmix64: tiny, fast, and the same sequence on every machine.
 class Rng {
-public:
+  public:
     explicit Rng(std::uint64_t seed) : state(seed) {}
     std::uint64_t Next() {
         std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -20,7 +20,7 @@ public:
     double Uniform() { return double(Next() >> 11) * (1.0 / 9007199254740992.0); }
     double Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
 
-private:
+  private:
     std::uint64_t state;
 };
 

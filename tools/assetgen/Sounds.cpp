@@ -16,11 +16,13 @@ constexpr double FADE_IN = 0.002, FADE_OUT = 0.008;
 
 using Buffer = std::vector<float>;
 
-size_t Samples(double seconds) { return size_t(seconds * SAMPLE_RATE); }
+size_t Samples(double seconds) {
+    return size_t(seconds * SAMPLE_RATE);
+}
 
 // RBJ band-pass (constant peak gain), centre frequency changeable per sample.
 class BandPass {
-public:
+  public:
     explicit BandPass(double q) : q(q) {}
     double Step(double x, double freq) {
         double w = 2 * M_PI * freq / SAMPLE_RATE, alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
@@ -33,20 +35,20 @@ public:
         return y;
     }
 
-private:
+  private:
     double q, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 };
 
 // One-pole low-pass, for softening noise.
 class LowPass {
-public:
+  public:
     double Step(double x, double freq) {
         double k = 1 - std::exp(-2 * M_PI * freq / SAMPLE_RATE);
         y += k * (x - y);
         return y;
     }
 
-private:
+  private:
     double y = 0;
 };
 
@@ -87,7 +89,9 @@ void AddBell(Buffer& out, double start, double freq, double decay, double gain) 
     }
 }
 
-double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double Note(int semitonesFromA4) {
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 auto Decay(double tau) {
     return [tau](double t) { return std::exp(-t / tau) * std::min(1.0, t / 0.002); };
@@ -95,16 +99,18 @@ auto Decay(double tau) {
 
 // A card sliding over felt: a rising then falling rush of filtered noise.
 void AddSlide(Buffer& out, double start, std::uint64_t seed, double gain) {
-    AddNoise(out, start, 0.16, seed, 0.9, gain,
-             [](double t) { return std::sin(std::min(1.0, t / 0.16) * M_PI) * std::exp(-t / 0.09); },
-             [](double t) { return 1800 + 9000 * t; });
+    AddNoise(
+        out, start, 0.16, seed, 0.9, gain,
+        [](double t) { return std::sin(std::min(1.0, t / 0.16) * M_PI) * std::exp(-t / 0.09); },
+        [](double t) { return 1800 + 9000 * t; });
     AddNoise(out, start + 0.12, 0.05, seed + 1, 1.5, gain * 0.8, Decay(0.012), [](double) { return 2600.0; });
 }
 
 void AddWhoosh(Buffer& out, double from, double to, std::uint64_t seed) {
-    AddNoise(out, 0, 0.3, seed, 1.1, 0.9,
-             [](double t) { return std::pow(std::sin(std::min(1.0, t / 0.3) * M_PI), 2); },
-             [=](double t) { return from * std::pow(to / from, t / 0.3); });
+    AddNoise(
+        out, 0, 0.3, seed, 1.1, 0.9,
+        [](double t) { return std::pow(std::sin(std::min(1.0, t / 0.3) * M_PI), 2); },
+        [=](double t) { return from * std::pow(to / from, t / 0.3); });
 }
 
 Buffer Synthesise(const std::string& name) {
@@ -135,13 +141,15 @@ Buffer Synthesise(const std::string& name) {
         out.assign(Samples(0.62), 0);
         double t = 0;
         for (int i = 0; i < 14; ++i) {
-            AddNoise(out, t, 0.04, 6 + i, 1.6, 0.9, Decay(0.008), [i](double) { return 2200.0 + 90 * (i % 4); });
+            AddNoise(out, t, 0.04, 6 + i, 1.6, 0.9, Decay(0.008),
+                     [i](double) { return 2200.0 + 90 * (i % 4); });
             t += 0.05 - i * 0.0016;
         }
     } else if (name == "undo") {
         out.assign(Samples(0.28), 0);
-        AddNoise(out, 0, 0.22, 7, 1.0, 0.9, [](double t) { return std::pow(std::sin(t / 0.22 * M_PI), 2); },
-                 [](double t) { return 3200 * std::pow(0.3, t / 0.22); });
+        AddNoise(
+            out, 0, 0.22, 7, 1.0, 0.9, [](double t) { return std::pow(std::sin(t / 0.22 * M_PI), 2); },
+            [](double t) { return 3200 * std::pow(0.3, t / 0.22); });
         AddNoise(out, 0.2, 0.06, 8, 1.5, 0.6, Decay(0.01), [](double) { return 2000.0; });
     } else if (name == "victory-wav") {
         out.assign(Samples(2.6), 0);
@@ -158,7 +166,8 @@ Buffer Synthesise(const std::string& name) {
         for (int i = 0; i < 5; ++i) {
             AddBell(out, i * 0.08, Note(NOTES[i]), 0.5, 0.45);
         }
-        AddNoise(out, 0.3, 0.8, 9, 3.0, 0.15, Decay(0.25), [](double t) { return 6000 + 2000 * std::sin(t * 30); });
+        AddNoise(out, 0.3, 0.8, 9, 3.0, 0.15, Decay(0.25),
+                 [](double t) { return 6000 + 2000 * std::sin(t * 30); });
     } else if (name == "main_menu_slide_in-wav") {
         out.assign(Samples(0.32), 0);
         AddWhoosh(out, 500, 2600, 10);
@@ -195,10 +204,17 @@ void Finish(Buffer& b) {
 } // namespace
 
 const std::vector<std::string>& SoundNames() {
-    static const std::vector<std::string> names = {
-        "card_error-wav", "cardbacksite-wav", "draw_card1-wav", "draw_card3-wav",
-        "place_card-wav", "new_deal-wav",     "undo",           "victory-wav",
-        "new_record",     "main_menu_slide_in-wav", "main_menu_slide_out-wav"};
+    static const std::vector<std::string> names = {"card_error-wav",
+                                                   "cardbacksite-wav",
+                                                   "draw_card1-wav",
+                                                   "draw_card3-wav",
+                                                   "place_card-wav",
+                                                   "new_deal-wav",
+                                                   "undo",
+                                                   "victory-wav",
+                                                   "new_record",
+                                                   "main_menu_slide_in-wav",
+                                                   "main_menu_slide_out-wav"};
     return names;
 }
 

@@ -83,7 +83,8 @@ Path SuitPath(int suit, double cx, double cy, double height, bool flipped) {
     Path out = unit.Transformed(m);
     if (flipped) {
         // A mirror turns the outline's direction; turn it back so fills stay consistent.
-        out = out.Transformed(Affine::Translate(-cx, 0).Then(Affine::Scale(-1, 1)).Then(Affine::Translate(cx, 0)));
+        out = out.Transformed(
+            Affine::Translate(-cx, 0).Then(Affine::Scale(-1, 1)).Then(Affine::Translate(cx, 0)));
     }
     return out;
 }

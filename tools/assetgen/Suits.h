@@ -12,7 +12,9 @@ enum Suit { DIAMONDS = 0, HEARTS = 1, SPADES = 2, CLUBS = 3 };
 
 constexpr const char* SUIT_NAMES[4] = {"Diamonds", "Hearts", "Spades", "Clubs"};
 
-inline bool IsRed(int suit) { return suit < 2; }
+inline bool IsRed(int suit) {
+    return suit < 2;
+}
 
 // The symbol centred on (cx, cy), height tall; upside down when flipped.
 Path SuitPath(int suit, double cx, double cy, double height, bool flipped = false);

@@ -22,7 +22,8 @@ Paint Sheen(const Metal& m, double y0, double y1) {
     return [=](double x, double y) {
         double t = std::clamp((y - y0) / (y1 - y0), 0.0, 1.0);
         double glint = 0.5 + 0.5 * std::sin((x + y) * 0.12);
-        return t < 0.45 ? Mix(m.light, m.mid, t / 0.45 * (0.8 + 0.2 * glint)) : Mix(m.mid, m.dark, (t - 0.45) / 0.55);
+        return t < 0.45 ? Mix(m.light, m.mid, t / 0.45 * (0.8 + 0.2 * glint))
+                        : Mix(m.mid, m.dark, (t - 0.45) / 0.55);
     };
 }
 

@@ -105,7 +105,8 @@ void Korean(Canvas& c) {
     top.CubicTo(32, 18.2, 30.2, 20, 28, 20).CubicTo(25.8, 20, 24, 18.2, 24, 16);
     top.CubicTo(24, 13.8, 22.2, 12, 20, 12).CubicTo(17.8, 12, 16, 13.8, 16, 16).Close();
     c.Fill(top, Hex(0xCD2E3A));
-    for (auto [x, y, a] : {std::tuple{8.0, 7.0, -0.6}, {40.0, 25.0, -0.6}, {40.0, 7.0, 0.6}, {8.0, 25.0, 0.6}}) {
+    for (auto [x, y, a] :
+         {std::tuple{8.0, 7.0, -0.6}, {40.0, 25.0, -0.6}, {40.0, 7.0, 0.6}, {8.0, 25.0, 0.6}}) {
         for (int k = -1; k <= 1; ++k) {
             Path bar;
             bar.AddRect(-4, k * 2.2 - 0.7, 8, 1.4);
@@ -163,7 +164,8 @@ void Hindi(Canvas& c) {
     c.Fill(wheel, Hex(0x000080));
     for (int i = 0; i < 12; ++i) {
         double a = i * M_PI / 6;
-        c.Stroke(PolylinePath({{24, 16}, {24 + 4 * std::cos(a), 16 + 4 * std::sin(a)}}, false), 0.5, Hex(0x000080));
+        c.Stroke(PolylinePath({{24, 16}, {24 + 4 * std::cos(a), 16 + 4 * std::sin(a)}}, false), 0.5,
+                 Hex(0x000080));
     }
 }
 
@@ -181,30 +183,69 @@ void Vietnamese(Canvas& c) {
     Star(c, 24, 16.5, 9.5, 0xFFFF00);
 }
 
-void Thai(Canvas& c) { Stripes(c, {{0xA51931, 1}, {0xF4F5F8, 1}, {0x2D2A4A, 2}, {0xF4F5F8, 1}, {0xA51931, 1}}, false); }
+void Thai(Canvas& c) {
+    Stripes(c, {{0xA51931, 1}, {0xF4F5F8, 1}, {0x2D2A4A, 2}, {0xF4F5F8, 1}, {0xA51931, 1}}, false);
+}
 
 const std::map<std::string, std::function<void(Canvas&)>>& Designs() {
     static const std::map<std::string, std::function<void(Canvas&)>> designs = {
         {"English", English},
         {"ChineseSimplified", ChineseSimplified},
         {"ChineseTraditional", ChineseTraditional},
-        {"Japanese", [](Canvas& c) { Rect(c, 0, 0, W, H, 0xFFFFFF); Disc(c, 24, 16, 9.6, 0xBC002D); }},
+        {"Japanese",
+         [](Canvas& c) {
+             Rect(c, 0, 0, W, H, 0xFFFFFF);
+             Disc(c, 24, 16, 9.6, 0xBC002D);
+         }},
         {"Korean", Korean},
-        {"French", [](Canvas& c) { Stripes(c, {{0x0055A4, 1}, {0xFFFFFF, 1}, {0xEF4135, 1}}, true); }},
-        {"German", [](Canvas& c) { Stripes(c, {{0x000000, 1}, {0xDD0000, 1}, {0xFFCE00, 1}}, false); }},
-        {"Spanish", [](Canvas& c) { Stripes(c, {{0xAA151B, 1}, {0xF1BF00, 2}, {0xAA151B, 1}}, false); }},
-        {"Italian", [](Canvas& c) { Stripes(c, {{0x009246, 1}, {0xFFFFFF, 1}, {0xCE2B37, 1}}, true); }},
+        {"French",
+         [](Canvas& c) {
+             Stripes(c, {{0x0055A4, 1}, {0xFFFFFF, 1}, {0xEF4135, 1}}, true);
+         }},
+        {"German",
+         [](Canvas& c) {
+             Stripes(c, {{0x000000, 1}, {0xDD0000, 1}, {0xFFCE00, 1}}, false);
+         }},
+        {"Spanish",
+         [](Canvas& c) {
+             Stripes(c, {{0xAA151B, 1}, {0xF1BF00, 2}, {0xAA151B, 1}}, false);
+         }},
+        {"Italian",
+         [](Canvas& c) {
+             Stripes(c, {{0x009246, 1}, {0xFFFFFF, 1}, {0xCE2B37, 1}}, true);
+         }},
         {"Portuguese", Portuguese},
-        {"Russian", [](Canvas& c) { Stripes(c, {{0xFFFFFF, 1}, {0x0039A6, 1}, {0xD52B1E, 1}}, false); }},
-        {"Ukrainian", [](Canvas& c) { Stripes(c, {{0x0057B7, 1}, {0xFFD700, 1}}, false); }},
-        {"Polish", [](Canvas& c) { Stripes(c, {{0xFFFFFF, 1}, {0xDC143C, 1}}, false); }},
-        {"Dutch", [](Canvas& c) { Stripes(c, {{0xAE1C28, 1}, {0xFFFFFF, 1}, {0x21468B, 1}}, false); }},
-        {"Hungarian", [](Canvas& c) { Stripes(c, {{0xCE2939, 1}, {0xFFFFFF, 1}, {0x477050, 1}}, false); }},
-        {"Romanian", [](Canvas& c) { Stripes(c, {{0x002B7F, 1}, {0xFCD116, 1}, {0xCE1126, 1}}, true); }},
+        {"Russian",
+         [](Canvas& c) {
+             Stripes(c, {{0xFFFFFF, 1}, {0x0039A6, 1}, {0xD52B1E, 1}}, false);
+         }},
+        {"Ukrainian",
+         [](Canvas& c) {
+             Stripes(c, {{0x0057B7, 1}, {0xFFD700, 1}}, false);
+         }},
+        {"Polish",
+         [](Canvas& c) {
+             Stripes(c, {{0xFFFFFF, 1}, {0xDC143C, 1}}, false);
+         }},
+        {"Dutch",
+         [](Canvas& c) {
+             Stripes(c, {{0xAE1C28, 1}, {0xFFFFFF, 1}, {0x21468B, 1}}, false);
+         }},
+        {"Hungarian",
+         [](Canvas& c) {
+             Stripes(c, {{0xCE2939, 1}, {0xFFFFFF, 1}, {0x477050, 1}}, false);
+         }},
+        {"Romanian",
+         [](Canvas& c) {
+             Stripes(c, {{0x002B7F, 1}, {0xFCD116, 1}, {0xCE1126, 1}}, true);
+         }},
         {"Czech", Czech},
         {"Greek", Greek},
         {"Turkish", Turkish},
-        {"Indonesian", [](Canvas& c) { Stripes(c, {{0xFF0000, 1}, {0xFFFFFF, 1}}, false); }},
+        {"Indonesian",
+         [](Canvas& c) {
+             Stripes(c, {{0xFF0000, 1}, {0xFFFFFF, 1}}, false);
+         }},
         {"Malay", Malay},
         {"Filipino", Filipino},
         {"Thai", Thai},
@@ -226,7 +267,8 @@ Canvas Flag(const std::function<void(Canvas&)>& draw) {
     Path outline;
     outline.AddRoundRect(0.5, 0.5, W - 1, H - 1, 3);
     out.Fill(outline, [&art](double x, double y) {
-        return art.Get(std::clamp(int(x * ATLAS_SCALE), 0, art.Width() - 1), std::clamp(int(y * ATLAS_SCALE), 0, art.Height() - 1));
+        return art.Get(std::clamp(int(x * ATLAS_SCALE), 0, art.Width() - 1),
+                       std::clamp(int(y * ATLAS_SCALE), 0, art.Height() - 1));
     });
     out.Stroke(outline, 0.8, Hex(0x000000, 0.3f));
     return out;

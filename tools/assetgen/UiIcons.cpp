@@ -24,13 +24,16 @@ Polygon Arc(double cx, double cy, double r, double from, double to, int steps = 
 Path ArrowHead(Vec2 tip, double angle, double size) {
     Vec2 d{std::cos(angle), std::sin(angle)}, n{-d.y, d.x};
     Path p;
-    p.AddPolygon({{tip.x + d.x * size * 0.5, tip.y + d.y * size * 0.5},
-                  {tip.x - d.x * size * 0.6 + n.x * size * 0.7, tip.y - d.y * size * 0.6 + n.y * size * 0.7},
-                  {tip.x - d.x * size * 0.6 - n.x * size * 0.7, tip.y - d.y * size * 0.6 - n.y * size * 0.7}});
+    p.AddPolygon(
+        {{tip.x + d.x * size * 0.5, tip.y + d.y * size * 0.5},
+         {tip.x - d.x * size * 0.6 + n.x * size * 0.7, tip.y - d.y * size * 0.6 + n.y * size * 0.7},
+         {tip.x - d.x * size * 0.6 - n.x * size * 0.7, tip.y - d.y * size * 0.6 - n.y * size * 0.7}});
     return p;
 }
 
-void Line(Canvas& c, Polygon points, double width = LINE) { c.Stroke(PolylinePath(points, false), width, INK); }
+void Line(Canvas& c, Polygon points, double width = LINE) {
+    c.Stroke(PolylinePath(points, false), width, INK);
+}
 
 Canvas Gear() {
     Canvas c = NewSprite(48, 48);
@@ -72,8 +75,18 @@ Canvas NewGame() {
     // The card behind shows only where the front card and a thin gap round it leave room.
     c.PaintMask(Subtract(c.FillMask(back), c.FillMask(gap)), INK);
     const double X = 28.5, Y = 26, A = 1.8, B = 7;
-    front.AddPolygon({{X - A, Y - B}, {X + A, Y - B}, {X + A, Y - A}, {X + B, Y - A}, {X + B, Y + A}, {X + A, Y + A},
-                      {X + A, Y + B}, {X - A, Y + B}, {X - A, Y + A}, {X - B, Y + A}, {X - B, Y - A}, {X - A, Y - A}},
+    front.AddPolygon({{X - A, Y - B},
+                      {X + A, Y - B},
+                      {X + A, Y - A},
+                      {X + B, Y - A},
+                      {X + B, Y + A},
+                      {X + A, Y + A},
+                      {X + A, Y + B},
+                      {X - A, Y + B},
+                      {X - A, Y + A},
+                      {X - B, Y + A},
+                      {X - B, Y - A},
+                      {X - A, Y - A}},
                      true);
     c.Fill(front, INK);
     return c;
@@ -212,7 +225,12 @@ Canvas Check() {
 Canvas Trophy() {
     Canvas c = NewSprite(48, 48);
     Path cup;
-    cup.MoveTo(13, 7).LineTo(35, 7).LineTo(35, 17).CubicTo(35, 25, 30, 29, 24, 29).CubicTo(18, 29, 13, 25, 13, 17).Close();
+    cup.MoveTo(13, 7)
+        .LineTo(35, 7)
+        .LineTo(35, 17)
+        .CubicTo(35, 25, 30, 29, 24, 29)
+        .CubicTo(18, 29, 13, 25, 13, 17)
+        .Close();
     cup.AddRect(21.5, 28, 5, 7).AddRoundRect(15, 35, 18, 4.5, 1.5).AddRoundRect(12, 39.5, 24, 4, 1.5);
     c.Fill(cup, INK);
     Line(c, Arc(13, 15, 6, M_PI * 0.5, M_PI * 1.5), 3);

@@ -42,7 +42,8 @@ TEST(AtlasTest, RowsWrapAndSpritesKeepTheirPadding) {
         EXPECT_LE(p.y + p.h + 1, a.image.Height());
         for (size_t j = 0; j < i; ++j) {
             const PackedSprite& q = a.placed[j];
-            bool apart = p.x + p.w + 1 <= q.x || q.x + q.w + 1 <= p.x || p.y + p.h + 1 <= q.y || q.y + q.h + 1 <= p.y;
+            bool apart =
+                p.x + p.w + 1 <= q.x || q.x + q.w + 1 <= p.x || p.y + p.h + 1 <= q.y || q.y + q.h + 1 <= p.y;
             EXPECT_TRUE(apart) << p.name << " touches " << q.name;
         }
     }

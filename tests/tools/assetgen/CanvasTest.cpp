@@ -34,13 +34,15 @@ TEST(CanvasTest, FilledCoverageMatchesShapeArea) {
     Path overlap;
     overlap.AddRect(10, 10, 20, 20).AddRect(20, 20, 20, 20);
     const AreaCase cases[] = {
-        {"rectangle on fractional edges", Path().AddRect(3.25, 4.5, 10.5, 7.75), FillRule::NonZero, 10.5 * 7.75},
+        {"rectangle on fractional edges", Path().AddRect(3.25, 4.5, 10.5, 7.75), FillRule::NonZero,
+         10.5 * 7.75},
         {"circle", Path().AddCircle(32, 32, 20), FillRule::NonZero, M_PI * 400},
         {"hole cut by reversed circle", ring, FillRule::NonZero, M_PI * 300},
         {"same-direction circles under even-odd", sameWayRing, FillRule::EvenOdd, M_PI * 300},
         {"same-direction circles under non-zero", sameWayRing, FillRule::NonZero, M_PI * 400},
         {"overlapping squares count once", overlap, FillRule::NonZero, 700},
-        {"rounded rectangle", Path().AddRoundRect(4, 4, 40, 30, 6), FillRule::NonZero, 40 * 30 - (4 - M_PI) * 36},
+        {"rounded rectangle", Path().AddRoundRect(4, 4, 40, 30, 6), FillRule::NonZero,
+         40 * 30 - (4 - M_PI) * 36},
     };
     for (const AreaCase& c : cases) {
         Mask m = RasterizePolygons(c.path.Flatten(0.05), 64, 64, c.rule);

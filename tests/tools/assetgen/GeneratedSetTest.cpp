@@ -60,7 +60,9 @@ AtlasFile ReadAtlas(const std::string& name) {
     return a;
 }
 
-RgbaImage ReadImage(const std::string& relative) { return DecodePng(ReadFileBytes(RES + "/" + relative)); }
+RgbaImage ReadImage(const std::string& relative) {
+    return DecodePng(ReadFileBytes(RES + "/" + relative));
+}
 
 std::string FaceName(int suit, int rank, int style) {
     return std::string("Card-") + SUITS[suit] + "-" + std::to_string(rank) + "-s" + std::to_string(style);
@@ -124,10 +126,12 @@ TEST(GeneratedSetTest, EveryNameTheGameAsksForExists) {
     for (int n = 1; n <= 5; ++n) {
         EXPECT_TRUE(ui.sprites.count(Numbered("Card-Style-", n))) << n;
     }
-    for (const char* name : {"HintFrame", "Crown", "Crown_Platinum", "Medal_Bronze", "Medal_Silver", "Medal_Gold",
-                             "Cal_Cell", "Cal_Cell_Today", "Cal_Cell_Selected", "Cal_Cell_Won", "Particle",
-                             "CardShadow", "Slot_Empty", "Slot_Foundation", "Flag_English", "Flag_Filipino",
-                             "Flag_Malay", "Flag_Finnish", "Icon_Undo", "Icon_Hint", "Toggle_On", "Toggle_Off"}) {
+    for (const char* name :
+         {"HintFrame",     "Crown",      "Crown_Platinum", "Medal_Bronze",      "Medal_Silver",
+          "Medal_Gold",    "Cal_Cell",   "Cal_Cell_Today", "Cal_Cell_Selected", "Cal_Cell_Won",
+          "Particle",      "CardShadow", "Slot_Empty",     "Slot_Foundation",   "Flag_English",
+          "Flag_Filipino", "Flag_Malay", "Flag_Finnish",   "Icon_Undo",         "Icon_Hint",
+          "Toggle_On",     "Toggle_Off"}) {
         EXPECT_TRUE(ui.sprites.count(name)) << name;
     }
 }
@@ -163,7 +167,8 @@ TEST(GeneratedSetTest, AtlasSpritesLieInsideTheImageWithoutTouching) {
         std::vector<SpriteRect> seen;
         for (const std::string& s : a.order) {
             const SpriteRect& r = a.sprites[s];
-            EXPECT_TRUE(r.x >= 1 && r.y >= 1 && r.x + r.w < img.width && r.y + r.h < img.height) << name << " " << s;
+            EXPECT_TRUE(r.x >= 1 && r.y >= 1 && r.x + r.w < img.width && r.y + r.h < img.height)
+                << name << " " << s;
             ASSERT_TRUE(r.borders.empty() || r.borders.size() == 4) << s;
             if (!r.borders.empty()) {
                 EXPECT_LE(r.borders[0] + r.borders[1], r.w) << s;
@@ -179,9 +184,17 @@ TEST(GeneratedSetTest, AtlasSpritesLieInsideTheImageWithoutTouching) {
 }
 
 TEST(GeneratedSetTest, SoundsAreShortCleanAndBelowFullScale) {
-    const char* names[] = {"card_error-wav", "cardbacksite-wav", "draw_card1-wav", "draw_card3-wav",
-                           "place_card-wav", "new_deal-wav", "undo", "victory-wav", "new_record",
-                           "main_menu_slide_in-wav", "main_menu_slide_out-wav"};
+    const char* names[] = {"card_error-wav",
+                           "cardbacksite-wav",
+                           "draw_card1-wav",
+                           "draw_card3-wav",
+                           "place_card-wav",
+                           "new_deal-wav",
+                           "undo",
+                           "victory-wav",
+                           "new_record",
+                           "main_menu_slide_in-wav",
+                           "main_menu_slide_out-wav"};
     for (const std::string name : names) {
         Wav w = ReadWav(RES + "/Music/Sound/" + name + ".wav");
         ASSERT_FALSE(w.samples.empty()) << name;
@@ -238,7 +251,8 @@ TEST(GeneratedSetTest, CornerIndexTellsRanksAndColoursApart) {
                 if (!fourColour) {
                     int want = suit < 2 ? red : dark, other = suit < 2 ? dark : red;
                     EXPECT_GT(want, 150) << FaceName(suit, rank, style) << " index has too little ink";
-                    EXPECT_LT(other, want / 10) << FaceName(suit, rank, style) << " index in the wrong colour";
+                    EXPECT_LT(other, want / 10)
+                        << FaceName(suit, rank, style) << " index in the wrong colour";
                 }
             }
             for (int i = 0; i < 13; ++i) {
@@ -247,8 +261,8 @@ TEST(GeneratedSetTest, CornerIndexTellsRanksAndColoursApart) {
                     for (size_t k = 0; k < strips[i].size(); ++k) {
                         differ += (strips[i][k] == 0) != (strips[j][k] == 0);
                     }
-                    EXPECT_GT(differ, 60) << name << ": " << SUITS[suit] << " ranks " << i + 1 << " and " << j + 1
-                                          << " look alike in the visible strip";
+                    EXPECT_GT(differ, 60) << name << ": " << SUITS[suit] << " ranks " << i + 1 << " and "
+                                          << j + 1 << " look alike in the visible strip";
                 }
             }
         }
@@ -259,14 +273,16 @@ TEST(GeneratedSetTest, RegeneratingGivesTheSameBytes) {
     fs::path fresh = fs::temp_directory_path() / ("assetgen-again-" + std::to_string(::getpid()));
     fs::remove_all(fresh);
     // A different worker count on purpose: the output must not depend on scheduling.
-    std::string command = std::string("\"") + ASSETGEN_EXE + "\" --threads 3 --out \"" + fresh.string() + "\"";
+    std::string command =
+        std::string("\"") + ASSETGEN_EXE + "\" --threads 3 --out \"" + fresh.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::set<std::string> generated;
     for (const auto& e : fs::recursive_directory_iterator(fresh)) {
         if (e.is_regular_file()) {
             std::string rel = fs::relative(e.path(), fresh).string();
             generated.insert(rel);
-            EXPECT_TRUE(ReadFileBytes(e.path().string()) == ReadFileBytes(RES + "/" + rel)) << rel << " differs";
+            EXPECT_TRUE(ReadFileBytes(e.path().string()) == ReadFileBytes(RES + "/" + rel))
+                << rel << " differs";
         }
     }
     for (const char* folder : {"Atlas", "Textures", "Music"}) {

@@ -17,7 +17,8 @@ TEST(PngTest, TranslucentPixelsRoundTrip) {
                                         {0, 0, 0, 0},     {0, 0, 0, 0},       {51, 102, 153, 51}};
     for (int i = 0; i < 6; ++i) {
         for (int k = 0; k < 4; ++k) {
-            EXPECT_NEAR(img.pixels[size_t(i) * 4 + k], expected[i][k], 1) << "pixel " << i << " channel " << k;
+            EXPECT_NEAR(img.pixels[size_t(i) * 4 + k], expected[i][k], 1)
+                << "pixel " << i << " channel " << k;
         }
     }
 }
