@@ -169,16 +169,19 @@ Shader Aurora() {
 }
 
 Shader Mountains() {
-    Shader sky = VerticalGradient({Hex(0x2B2D5C), Hex(0x7A4E7E), Hex(0xD98A6A)});
+    Shader sky = VerticalGradient({Hex(0x2B2D5C), Hex(0x7A4E7E), Hex(0xE39A6E)});
     return [=](double x, double y, const Frame& f) {
         Rgba c = sky(x, y, f);
-        const Rgba layers[3] = {Hex(0x4A3A66), Hex(0x33284D), Hex(0x1E1833)};
+        // A low sun behind the ranges.
+        double sun = std::hypot(x - f.w * 0.62, (y - f.h * 0.56) * 1.2) / std::min(f.w, f.h);
+        c = Mix(c, Hex(0xFFD6A0), 0.55 * std::exp(-sun * sun * 30));
+        const Rgba layers[3] = {Hex(0x5A4670), Hex(0x3A2C55), Hex(0x1E1833)};
         for (int k = 0; k < 3; ++k) {
-            double u = f.u(x) * (2 + k);
-            double ridge =
-                f.h * (0.58 + 0.1 * k) - f.h * (0.12 - 0.02 * k) * (Fbm(u, k * 3.7, 50 + k, 4) - 0.3);
+            double u = x / 260.0 * (1 + 0.35 * k) + k * 11.3;
+            double peaks = 1 - std::abs(2 * Fbm(u, k * 3.7, 50 + k, 4) - 1);
+            double ridge = f.h * (0.6 + 0.1 * k) - std::min(f.w, f.h) * (0.2 - 0.04 * k) * peaks;
             if (y > ridge) {
-                c = layers[k];
+                c = Mix(layers[k], Hex(0xE39A6E), 0.12 * std::exp(-(y - ridge) / 40));
             }
         }
         return c;

@@ -152,13 +152,13 @@ Buffer Synthesise(const std::string& name) {
             [](double t) { return 3200 * std::pow(0.3, t / 0.22); });
         AddNoise(out, 0.2, 0.06, 8, 1.5, 0.6, Decay(0.01), [](double) { return 2000.0; });
     } else if (name == "victory-wav") {
-        out.assign(Samples(2.6), 0);
+        out.assign(Samples(3.0), 0);
         const int NOTES[] = {3, 7, 10, 15, 19};
         for (int i = 0; i < 5; ++i) {
             AddBell(out, i * 0.13, Note(NOTES[i]), 0.9, 0.5);
         }
         for (int n : {3, 7, 10, 15}) {
-            AddBell(out, 0.75, Note(n), 1.4, 0.35);
+            AddBell(out, 0.75, Note(n), 0.9, 0.35);
         }
     } else if (name == "new_record") {
         out.assign(Samples(1.4), 0);
@@ -188,7 +188,8 @@ void Finish(Buffer& b) {
             v = float(v * PEAK / peak);
         }
     }
-    size_t in = Samples(FADE_IN), out = Samples(FADE_OUT);
+    // Long sounds get a longer release so a ringing tail never stops abruptly.
+    size_t in = Samples(FADE_IN), out = std::max(Samples(FADE_OUT), b.size() / 10);
     for (size_t i = 0; i < b.size(); ++i) {
         double g = 1;
         if (i < in) {
