@@ -1,0 +1,142 @@
+// Scenario: the real program, headless, through its boot and game scenes, driven by a script.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace game::test {
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class TableScenarioTest : public testing::Test {
+protected:
+    TableScenarioTest() {
+        dir = fs::temp_directory_path() /
+              ("klondike-scenario-" + std::to_string(::getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~TableScenarioTest() override { fs::remove_all(dir); }
+
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+    json Read(const std::string& name) const {
+        std::ifstream in(dir / name);
+        return json::parse(in);
+    }
+    // Runs the game on a script; returns the exit status, with standard error in err.
+    int Run(const std::string& script, std::string& err) const {
+        Write("s.txt", script);
+        std::string cmd = std::string(KLONDIKE_BINARY_DIR) + "/klondike --headless --seed 7 --clock 2024-03-05T10:00:00" +
+                          " --data-dir " + (dir / "data").string() + " --script " + (dir / "s.txt").string() + " 2> " +
+                          (dir / "err.txt").string();
+        int raw = std::system(cmd.c_str());
+        std::ifstream in(dir / "err.txt");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        err = ss.str();
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    // A small table: the ace of hearts on the first column over nothing, the two of hearts on the
+    // third column over a face-down card, everything else in the stock.
+    static json Table() {
+        json piles = json::array();
+        for (int i = 0; i < 14; ++i) {
+            piles.push_back({{"anchorIndex", i}, {"cards", json::array()}});
+        }
+        auto card = [](int s, int r, bool f) { return json{{"suit", s}, {"rank", r}, {"flip", f}}; };
+        piles[7]["cards"].push_back(card(1, 1, true));
+        piles[9]["cards"].push_back(card(2, 9, false));
+        piles[9]["cards"].push_back(card(1, 2, true));
+        for (int s = 0; s < 4; ++s) {
+            for (int r = 1; r <= 13; ++r) {
+                bool used = (s == 1 && (r == 1 || r == 2)) || (s == 2 && r == 9);
+                if (!used) {
+                    piles[6]["cards"].push_back(card(s, r, false));
+                }
+            }
+        }
+        return json{{"piles", piles}};
+    }
+
+    fs::path dir;
+};
+
+TEST_F(TableScenarioTest, SetupTapMovesAndUndoThroughTheRealScenes) {
+    Write("table.json", Table().dump());
+    std::string d = dir.string();
+    std::string err;
+    int status = Run("wait 3\n"
+                     "setup " + d + "/table.json\n"
+                     "wait 0.3\n"
+                     "tapcard 1 1\n"
+                     "wait 0.5\n"
+                     "tapcard 1 2\n"
+                     "wait 0.5\n"
+                     "dump " + d + "/after.json\n"
+                     "undo\n"
+                     "wait 0.5\n"
+                     "dump " + d + "/undone.json\n"
+                     "screenshot " + d + "/table.png\n",
+                     err);
+    ASSERT_EQ(status, 0) << err;
+
+    json after = Read("after.json");
+    ASSERT_EQ(after["piles"].size(), 14u);
+    EXPECT_EQ(after["piles"][0]["type"], "CardSite_0");
+    EXPECT_EQ(after["piles"][13]["type"], "CardAnchor_13");
+    ASSERT_EQ(after["piles"][0]["cards"].size(), 2u) << "both hearts went to the first foundation";
+    EXPECT_EQ(after["piles"][0]["cards"][1]["rank"], 2);
+    ASSERT_EQ(after["piles"][9]["cards"].size(), 1u);
+    EXPECT_EQ(after["piles"][9]["cards"][0]["flip"], true) << "the uncovered card is turned up";
+    EXPECT_EQ(after["score"], 10 + 10 + 5);
+    EXPECT_EQ(after["moves"], 2);
+    EXPECT_EQ(after["gameInit"], false);
+    EXPECT_EQ(after["isWin"], false);
+    EXPECT_EQ(after["gameDateTime"], "2024-3-5");
+    ASSERT_EQ(after["history"].size(), 2u);
+    EXPECT_EQ(after["history"][1], json::parse(R"({"from":9,"to":0,"count":1,"flip":true,"score":15,"reverse":false})"));
+
+    json undone = Read("undone.json");
+    EXPECT_EQ(undone["piles"][0]["cards"].size(), 1u);
+    ASSERT_EQ(undone["piles"][9]["cards"].size(), 2u);
+    EXPECT_EQ(undone["piles"][9]["cards"][0]["flip"], false);
+    EXPECT_EQ(undone["piles"][9]["cards"][1]["rank"], 2);
+    EXPECT_EQ(undone["score"], 10);
+    EXPECT_EQ(undone["moves"], 3);
+    EXPECT_EQ(undone["history"].size(), 1u);
+    // The card came home: it rests where the column lays it out.
+    const json& back = undone["piles"][9]["cards"][1];
+    const json& under = undone["piles"][9]["cards"][0];
+    EXPECT_FLOAT_EQ(back["y"].get<float>(), under["y"].get<float>() - 15);
+    EXPECT_TRUE(fs::exists(dir / "table.png"));
+}
+
+TEST_F(TableScenarioTest, SetupRefusesATableThatIsNotAFullPack) {
+    json broken = Table();
+    broken["piles"][7]["cards"].push_back({{"suit", 3}, {"rank", 5}, {"flip", true}}); // the five of clubs twice
+    Write("broken.json", broken.dump());
+    json partial = Table();
+    partial["piles"][6]["cards"].erase(0);
+    Write("partial.json", partial.dump());
+    Write("junk.json", "{\"piles\": 3");
+    for (const char* name : {"broken.json", "partial.json", "junk.json"}) {
+        std::string err;
+        int status = Run("wait 3\nsetup " + (dir / name).string() + "\n", err);
+        EXPECT_EQ(status, 2) << name;
+        EXPECT_NE(err.find("line 2: setup"), std::string::npos) << err;
+        EXPECT_NE(err.find("refused"), std::string::npos) << err;
+    }
+}
+
+} // namespace
+} // namespace game::test
