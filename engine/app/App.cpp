@@ -229,6 +229,9 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
         scriptText = ss.str();
     }
 
+    // Declared before the engine so that it outlives it: the scene's teardown still releases
+    // textures through the renderer.
+    std::unique_ptr<Backend> backend;
     std::unique_ptr<ClockSource> clock;
     if (opt.headless) {
         LocalDateTime start;
@@ -247,7 +250,6 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
     app.engine = &engine;
 
     fs::path resFolder = DefaultResourceFolder();
-    std::unique_ptr<Backend> backend;
     if (opt.headless) {
         backend = std::make_unique<HeadlessBackend>();
     } else {
