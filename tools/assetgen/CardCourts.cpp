@@ -230,12 +230,18 @@ void DrawFigure(Canvas& c, const Affine& place, const CardStyle& st, int suit, i
 // crown with orbs, and a jack's cap.
 Path CourtMark(int rank, double cx, double bottom, double width, double height) {
     if (rank == 11) {
+        // A soft cap pulled to one side, with a feather.
+        double w = width, h = height;
         Path cap;
-        cap.MoveTo(cx - width * 0.42, bottom - height * 0.3);
-        cap.CubicTo(cx - width * 0.42, bottom - height * 1.05, cx + width * 0.42, bottom - height * 1.05,
-                    cx + width * 0.42, bottom - height * 0.3);
+        cap.MoveTo(cx - w * 0.46, bottom - h * 0.25);
+        cap.CubicTo(cx - w * 0.5, bottom - h * 0.8, cx + w * 0.05, bottom - h * 0.95, cx + w * 0.42, bottom - h * 0.55);
+        cap.CubicTo(cx + w * 0.5, bottom - h * 0.45, cx + w * 0.48, bottom - h * 0.3, cx + w * 0.4, bottom - h * 0.25);
         cap.Close();
-        cap.AddRoundRect(cx - width / 2, bottom - height * 0.32, width, height * 0.32, height * 0.12);
+        cap.AddRoundRect(cx - w * 0.5, bottom - h * 0.28, w, h * 0.28, h * 0.12);
+        cap.MoveTo(cx + w * 0.2, bottom - h * 0.7);
+        cap.CubicTo(cx + w * 0.35, bottom - h * 1.15, cx + w * 0.6, bottom - h * 1.3, cx + w * 0.78, bottom - h * 1.25);
+        cap.CubicTo(cx + w * 0.62, bottom - h * 1.0, cx + w * 0.45, bottom - h * 0.8, cx + w * 0.2, bottom - h * 0.7);
+        cap.Close();
         return cap;
     }
     int points = rank == 13 ? 5 : 3;

@@ -120,6 +120,16 @@ void DrawPremiumFrame(Canvas& c, const CardStyle& st) {
     Path frame;
     frame.AddRoundRect(3.2, 3.2, CARD_W - 6.4, CARD_H - 6.4, CARD_RADIUS - 3);
     c.Stroke(frame, 0.7, WithAlpha(st.accent, 0.9f));
+    // A gold rosette in the two corners the index leaves free.
+    for (const Affine& corner : {Affine{}, Affine::RotateAbout(M_PI, CARD_W / 2, CARD_H / 2)}) {
+        Path star;
+        star.AddStar(CARD_W - 10, 10, 3.6, 1.3, 4);
+        star.AddCircle(CARD_W - 10, 10, 0.9, true);
+        c.Fill(star.Transformed(corner), st.accent);
+        Path arc;
+        arc.MoveTo(CARD_W - 18, 5.5).QuadTo(CARD_W - 5.5, 5.5, CARD_W - 5.5, 18);
+        c.Stroke(arc.Transformed(corner), 0.5, WithAlpha(st.accent, 0.8f));
+    }
 }
 
 } // namespace
