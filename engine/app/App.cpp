@@ -294,6 +294,11 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
 
     UISystem ui(engine);
     app.ui = &ui;
+    // However the run ends, the objects go first, while the renderer and audio they use still exist.
+    struct Teardown {
+        Engine& engine;
+        ~Teardown() { engine.DestroyAllObjects(); }
+    } teardown{engine};
 
     RegisterBuiltins(app);
     if (hooks.setup) {

@@ -22,17 +22,22 @@ Engine::Engine(std::unique_ptr<ClockSource> c) : clock(std::move(c)), scheduler(
 
 Engine::~Engine() {
     // Destroy the scene while the engine is whole: components may still reach their services.
-    for (auto* list : {&sceneRoots, &persistentRoots}) {
-        while (!list->empty()) {
-            DestroyNow(*list->back());
-        }
-    }
+    DestroyAllObjects();
     if (currentEngine == this) {
         currentEngine = previousCurrent;
     }
 }
 
 Engine* Engine::Current() { return currentEngine; }
+
+void Engine::DestroyAllObjects() {
+    for (auto* list : {&sceneRoots, &persistentRoots}) {
+        while (!list->empty()) {
+            DestroyNow(*list->back());
+        }
+    }
+    destroyQueue.clear();
+}
 
 KeyValueStore& Engine::Store() const {
     if (!services.store) {

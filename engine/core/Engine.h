@@ -92,6 +92,9 @@ public:
     int ActiveScene() const { return activeScene; }
     std::string ActiveSceneName() const;
 
+    // Destroys every object now (their OnDestroy runs while the services still exist).
+    void DestroyAllObjects();
+
     // Runs one frame of dt seconds.
     void Frame(double dt);
     void QueuePointer(const PointerEvent& e) { pointerQueue.push_back(e); }
