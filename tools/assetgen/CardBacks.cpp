@@ -403,7 +403,7 @@ BackDesign Design(int n) {
     case 3:
         return {Tartan(green, Hex(0x0F3D22), navy, Hex(0xE9C75A)), green, -1};
     case 4:
-        return {Waves(navy, Hex(0x2C5AA8), 16, 3), navy, -1};
+        return {Waves(Hex(0x1C3A7A), Hex(0x3464B4), 16, 3), navy, -1};
     case 5:
         return {Stars(Hex(0x1A2F6E), gold), navy, -1};
     case 6:
@@ -495,6 +495,14 @@ void DrawCardBack(Canvas& c, const Affine& place, int n) {
     field.AddRoundRect(INSET, INSET, CARD_W - 2 * INSET, CARD_H - 2 * INSET, CARD_RADIUS - 3.5);
     c.Fill(field, d.pattern, FillRule::NonZero, SUPERSAMPLE);
     c.Stroke(field, 1.1, d.frame);
+    if (n <= 2 || n == 27 || n == 32) {
+        // The classic backs get a second, fine frame inside the pattern.
+        Path inner;
+        inner.AddRoundRect(INSET + 3, INSET + 3, CARD_W - 2 * INSET - 6, CARD_H - 2 * INSET - 6,
+                           CARD_RADIUS - 5);
+        c.Stroke(inner, 2.2, d.frame);
+        c.Stroke(inner, 0.8, Hex(0xFBF8F0));
+    }
     if (d.emblem >= 0) {
         DrawEmblem(c, d);
     }

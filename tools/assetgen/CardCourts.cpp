@@ -234,13 +234,17 @@ Path CourtMark(int rank, double cx, double bottom, double width, double height) 
         double w = width, h = height;
         Path cap;
         cap.MoveTo(cx - w * 0.46, bottom - h * 0.25);
-        cap.CubicTo(cx - w * 0.5, bottom - h * 0.8, cx + w * 0.05, bottom - h * 0.95, cx + w * 0.42, bottom - h * 0.55);
-        cap.CubicTo(cx + w * 0.5, bottom - h * 0.45, cx + w * 0.48, bottom - h * 0.3, cx + w * 0.4, bottom - h * 0.25);
+        cap.CubicTo(cx - w * 0.5, bottom - h * 0.8, cx + w * 0.05, bottom - h * 0.95, cx + w * 0.42,
+                    bottom - h * 0.55);
+        cap.CubicTo(cx + w * 0.5, bottom - h * 0.45, cx + w * 0.48, bottom - h * 0.3, cx + w * 0.4,
+                    bottom - h * 0.25);
         cap.Close();
         cap.AddRoundRect(cx - w * 0.5, bottom - h * 0.28, w, h * 0.28, h * 0.12);
         cap.MoveTo(cx + w * 0.2, bottom - h * 0.7);
-        cap.CubicTo(cx + w * 0.35, bottom - h * 1.15, cx + w * 0.6, bottom - h * 1.3, cx + w * 0.78, bottom - h * 1.25);
-        cap.CubicTo(cx + w * 0.62, bottom - h * 1.0, cx + w * 0.45, bottom - h * 0.8, cx + w * 0.2, bottom - h * 0.7);
+        cap.CubicTo(cx + w * 0.35, bottom - h * 1.15, cx + w * 0.6, bottom - h * 1.3, cx + w * 0.78,
+                    bottom - h * 1.25);
+        cap.CubicTo(cx + w * 0.62, bottom - h * 1.0, cx + w * 0.45, bottom - h * 0.8, cx + w * 0.2,
+                    bottom - h * 0.7);
         cap.Close();
         return cap;
     }
