@@ -29,8 +29,8 @@ Palette PaletteFor(const CardStyle& st, int suit, int rank) {
     if (!IsRed(suit)) {
         std::swap(p.robe, p.robe2);
     }
-    if (st.suitColour[DIAMONDS].b > 0.5f) {
-        // Four-colour pack: the robe takes the suit's own colour.
+    if (st.suitColour[DIAMONDS].b > 0.5f && (suit == DIAMONDS || suit == CLUBS)) {
+        // Four-colour pack: blue and green suits dress in their own colour.
         p.robe = Mix(st.suitColour[suit], Hex(0x000000), 0.1);
     }
     if (st.premium) {
