@@ -166,8 +166,6 @@ void Fonts::Open(const std::string& folder) {
     f.sansBold = open("DejaVuSans-Bold.ttf");
     f.sansCondensedBold = open("DejaVuSansCondensed-Bold.ttf");
     f.serifBold = open("DejaVuSerif-Bold.ttf");
-    f.serif = open("DejaVuSerif.ttf");
-    f.sansLight = open("DejaVuSans-ExtraLight.ttf");
 }
 
 } // namespace assetgen

@@ -37,7 +37,7 @@ class Font {
 
 // The fonts the art uses, opened once from the folder given at start-up.
 struct Fonts {
-    std::unique_ptr<Font> sans, sansBold, sansCondensedBold, serifBold, serif, sansLight;
+    std::unique_ptr<Font> sans, sansBold, sansCondensedBold, serifBold;
     static const Fonts& Get();
     static void Open(const std::string& folder);
 };
