@@ -1,4 +1,5 @@
 // Jacks, queens and kings: double-ended figures of our own, or crowned letters for the plain styles.
+#include <algorithm>
 #include <cmath>
 
 #include "CardFaces.h"
@@ -54,7 +55,11 @@ void DrawRobe(Canvas& c, const Palette& p) {
         .CubicTo(24.5, 54, 29, 51, 36, 49.5)
         .LineTo(60, 49.5);
     robe.CubicTo(67, 51, 71.5, 54, 72.5, 59).CubicTo(72.5, 61.5, 71, 64.5, 68, MID).Close();
-    Outlined(c, robe, p.robe, p.ink);
+    Rgba top = Lighter(p.robe, 0.18), bottom = Darker(p.robe, 0.12);
+    c.Fill(robe, [=](double, double y) {
+        return Mix(top, bottom, std::clamp((y - 49.5) / (MID - 49.5), 0.0, 1.0));
+    });
+    c.Stroke(robe, 0.5, p.ink);
     // Sleeves fold in towards the chest, so the bust reads as a figure rather than a block.
     for (int side : {-1, 1}) {
         Path sleeve;
@@ -90,6 +95,11 @@ void DrawHead(Canvas& c, const Palette& p, int rank) {
             .CubicTo(59, 47, 58, 42, 57, 33);
         locks.CubicTo(56, 26, 40, 26, 39, 33).Close();
         Outlined(c, locks, p.hair, p.ink, 0.4);
+    }
+    if (rank == 13) {
+        Path hair;
+        hair.AddEllipse(48, 37.5, 8.6, 8.4);
+        Outlined(c, hair, p.hair, p.ink, 0.4);
     }
     Path collar;
     collar.AddEllipse(48, 48.5, 9.5, 3);
