@@ -22,6 +22,10 @@ void Script::Register(std::string name, ScriptCommand command) { commands[std::m
 bool Script::Load(std::string_view text, std::string& err) {
     lines.clear();
     next = 0;
+    loaded = false;
+    again = false;
+    error.clear();
+    exitCode = 0;
     int number = 0;
     std::size_t pos = 0;
     while (pos <= text.size()) {

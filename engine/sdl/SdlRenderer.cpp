@@ -59,7 +59,7 @@ void SdlRenderer::ReplaceSurface(SDL_Renderer* r, SDL_Surface* s) {
     for (auto& [id, entry] : textures) {
         entry.texture = MakeTexture(entry);
         if (entry.texture) {
-            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(entry.texture, entry.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         }
     }
 }
@@ -74,12 +74,15 @@ TextureInfo SdlRenderer::Adopt(SDL_Texture* tex, Entry source, TextureId id) {
     if (id == 0) {
         id = nextId++;
     }
+    if (source.opaque) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    }
     source.texture = tex;
     textures[id] = std::move(source);
     return {id, w, h};
 }
 
-SDL_Texture* SdlRenderer::MakeTexture(const Entry& source) {
+SDL_Texture* SdlRenderer::MakeTexture(Entry& source) {
     SDL_Surface* img = nullptr;
     if (!source.file.empty()) {
         img = IMG_Load(source.file.string().c_str());
@@ -87,6 +90,8 @@ SDL_Texture* SdlRenderer::MakeTexture(const Entry& source) {
             Log("SdlRenderer: cannot read " + source.file.string() + ": " + IMG_GetError());
             return nullptr;
         }
+        source.opaque = !SDL_ISPIXELFORMAT_ALPHA(img->format->format) && img->format->Amask == 0 &&
+                        !SDL_HasColorKey(img);
     } else {
         const TextRequest& req = source.text;
         TTF_Font* font = Font(req.font, std::clamp(req.pixelSize, 1, 512));
@@ -255,16 +260,96 @@ void SdlRenderer::SubmitTiled(SDL_Texture* tex, const Vertex* v, int count, cons
     }
 }
 
+bool SdlRenderer::BlitQuad(SDL_Texture* tex, bool opaque, const Vertex* q) {
+    // Upright rectangles of one colour are copied as rectangles: much faster than triangles on the
+    // software rasteriser, and no slower on a GPU.
+    constexpr float EPS = 0.01f;
+    bool upright = std::abs(q[0].x - q[1].x) < EPS && std::abs(q[2].x - q[3].x) < EPS &&
+                   std::abs(q[1].y - q[2].y) < EPS && std::abs(q[0].y - q[3].y) < EPS;
+    if (!upright || !(q[0].color == q[1].color && q[0].color == q[2].color && q[0].color == q[3].color)) {
+        return false;
+    }
+    auto byte = [](float f) { return static_cast<Uint8>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    const Color& c = q[0].color;
+    float x0 = std::min(q[0].x, q[2].x), x1 = std::max(q[0].x, q[2].x);
+    float y0 = std::min(q[0].y, q[1].y), y1 = std::max(q[0].y, q[1].y);
+    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    if (dst.w <= 0 || dst.h <= 0) {
+        return true;
+    }
+    if (!tex) {
+        SDL_SetRenderDrawColor(renderer, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+        SDL_RenderFillRectF(renderer, &dst);
+        return true;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    // q[1] is the top-left corner on screen, q[3] the bottom-right one.
+    float u0 = q[1].u, v0 = q[1].v, u1 = q[3].u, v1 = q[3].v;
+    int flip = SDL_FLIP_NONE;
+    if (q[1].x > q[3].x) {
+        std::swap(u0, u1);
+    }
+    if (q[1].y > q[3].y) {
+        std::swap(v0, v1);
+    }
+    if (u0 > u1) {
+        std::swap(u0, u1);
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (v0 > v1) {
+        std::swap(v0, v1);
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                 static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+    if (src.w <= 0 || src.h <= 0) {
+        return true;
+    }
+    bool fading = opaque && c.a < 1;
+    if (fading) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetTextureColorMod(tex, byte(c.r), byte(c.g), byte(c.b));
+    SDL_SetTextureAlphaMod(tex, byte(c.a));
+    SDL_RenderCopyExF(renderer, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    if (fading) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    }
+    return true;
+}
+
 void SdlRenderer::DrawTriangles(TextureId texture, const Vertex* v, int count, const int* indices, int indexCount) {
     SDL_Texture* tex = nullptr;
+    bool opaque = false;
     if (auto it = textures.find(texture); it != textures.end()) {
         tex = it->second.texture;
+        opaque = it->second.opaque;
     }
-    if (tileLargeQuads) {
-        SubmitTiled(tex, v, count, indices, indexCount);
-    } else {
-        Submit(tex, v, count, indices, indexCount);
+    // Quads (four vertices, indices 0 1 2 0 2 3) that are upright rectangles are blitted; runs of the
+    // others go to the triangle path.
+    int runStart = 0;
+    auto flush = [&](int end) {
+        if (end > runStart) {
+            if (tileLargeQuads) {
+                SubmitTiled(tex, v, count, indices + runStart, end - runStart);
+            } else {
+                Submit(tex, v, count, indices + runStart, end - runStart);
+            }
+        }
+    };
+    for (int i = 0; i + 5 < indexCount; i += 6) {
+        int base = indices[i];
+        bool quad = base >= 0 && base + 3 < count && indices[i + 1] == base + 1 && indices[i + 2] == base + 2 &&
+                    indices[i + 3] == base && indices[i + 4] == base + 2 && indices[i + 5] == base + 3;
+        if (quad && BlitQuad(tex, opaque, v + base)) {
+            flush(i);
+            runStart = i + 6;
+        }
     }
+    flush(indexCount - indexCount % 6);
 }
 
 void SdlRenderer::Capture() {

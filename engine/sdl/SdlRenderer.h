@@ -49,13 +49,15 @@ private:
         SDL_Texture* texture = nullptr;
         std::filesystem::path file; // empty for text
         TextRequest text;
+        bool opaque = false; // an image without an alpha channel: copied without blending
     };
     TextureInfo Adopt(SDL_Texture* tex, Entry source, TextureId id = 0);
-    SDL_Texture* MakeTexture(const Entry& source);
+    SDL_Texture* MakeTexture(Entry& source);
     TTF_Font* Font(const std::string& name, int pixelSize);
     void Capture();
     void DropAll();
     void DestroyTextures();
+    bool BlitQuad(SDL_Texture* tex, bool opaque, const Vertex* q);
     void Submit(SDL_Texture* tex, const Vertex* v, int count, const int* indices, int indexCount);
     void SubmitTiled(SDL_Texture* tex, const Vertex* v, int count, const int* indices, int indexCount);
     std::vector<Vertex> tileVertices;

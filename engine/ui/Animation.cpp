@@ -121,7 +121,9 @@ void Animation::Step(double dt) {
     std::string clipName = clip.name;
     std::vector<std::string> fired;
     for (const auto& ev : clip.events) {
-        if (ev.time > before + TIME_TOLERANCE && ev.time <= after + TIME_TOLERANCE) {
+        // An event at the very start fires in the first step after Play.
+        bool fromStart = before == 0 && ev.time <= TIME_TOLERANCE;
+        if (fromStart || (ev.time > before + TIME_TOLERANCE && ev.time <= after + TIME_TOLERANCE)) {
             fired.push_back(ev.name);
         }
     }

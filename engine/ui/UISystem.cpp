@@ -165,6 +165,8 @@ void UISystem::HandlePointer(const PointerEvent& e) {
             dragging = true;
             dragTarget = DragReceiver(pressed);
             Send(dragTarget, [](TouchHandler& h) { h.OnDragStart(); });
+            // The way covered before the threshold counts too, so the dragged thing stays under the finger.
+            lastPos = pressPos;
         }
         if (dragging) {
             Vec2 delta = pos - lastPos;
@@ -240,6 +242,8 @@ void UISystem::AnimationPhase(double dt) {
             p->Step(dt);
         }
     }
+    // Anchored widgets follow their targets every frame, so logic never reads stale sizes.
+    UpdateAllAnchors();
 }
 
 bool UISystem::Draw(Renderer& renderer, bool force) {

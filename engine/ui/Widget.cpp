@@ -72,7 +72,7 @@ bool Widget::HitTest(Vec2 world) const {
     }
     // Panels that clip hide touches outside their area as well.
     for (const GameObject* g = gameObject->Parent(); g; g = g->Parent()) {
-        if (const Panel* p = g->GetComponent<Panel>(); p && p->clipping) {
+        if (const Panel* p = g->GetComponent<Panel>(); p && p->clipping && p->Enabled()) {
             if (!p->clipRect.Contains(g->WorldMatrix().Inverse().Apply(world))) {
                 return false;
             }
