@@ -5,7 +5,10 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "game/control/GameControl.h"
+#include "game/control/UIAutoComplete.h"
+#include "game/screens/UISplashControl.h"
 #include "game/table/CardBase.h"
+#include "game/table/DealCardsAni.h"
 
 namespace game {
 
@@ -51,6 +54,9 @@ void BuildGameScene(eng::Engine& engine) {
     }
 
     eng::GameObject* top = root->CreateChild("Top");
+    auto* dealing = table->AddComponent<DealCardsAni>();
+    UIAutoComplete* autoComplete = UIAutoComplete::Create(root);
+    UISplashControl* splash = UISplashControl::Create(root);
 
     // Built inactive so that its references are in place before it wakes.
     eng::GameObject* controlGo = root->CreateChild("GameControl", false);
@@ -62,6 +68,9 @@ void BuildGameScene(eng::Engine& engine) {
     control->uiTopGo = top;
     control->uiBackgroud = backdrop;
     control->allCardSlot = holders;
+    control->dealCardAni = dealing;
+    control->uiAutoComplete = autoComplete;
+    control->uiSplash = splash->gameObject;
     controlGo->SetActive(true);
 }
 

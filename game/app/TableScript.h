@@ -10,6 +10,8 @@
 namespace game {
 
 void RegisterTableCommands(eng::AppContext& app);
+// newgame, restart, daily, autocomplete and the monkey.
+void RegisterGameCommands(eng::AppContext& app);
 
 // The table as one JSON object (piles, score, moves, time, flags, game type and date, history).
 std::string DumpTable();

@@ -16,8 +16,15 @@ piles 0-3 foundations, 5 waste, 6 stock, 7-13 columns):
   undo                   take the last move back
   dump FILE              write the table as JSON (piles, score, moves, time, flags, history)
   setup FILE             lay the table out from the "piles" of such a file (all 52 cards, each once)
+  newgame                deal a new game
+  restart                replay the current deal from its start
+  daily YYYY-MM-DD       deal the daily challenge of a date
+  autocomplete           press the automatic-completion offer once it shows (waits up to 5 s)
+  monkey N SEED          N random player actions with the table checked after every frame;
+                         a broken rule stops the run with exit status 3
 
-Keys: Z or Ctrl+Z undo, Escape the back key.
+Keys: N new game, R restart, Z or Ctrl+Z undo, Escape the back key (saves and steps away).
+Closing the window saves the game in progress, as sending a phone's game away does.
 )";
 } // namespace
 
@@ -32,6 +39,7 @@ int main(int argc, char** argv) {
         app.engine->RegisterScene(0, "LoginScene", game::LoginScene::Build);
         app.engine->RegisterScene(1, "GameScene", game::BuildGameScene);
         game::RegisterTableCommands(app);
+        game::RegisterGameCommands(app);
     };
     return eng::RunApp(argc, argv, hooks);
 }

@@ -12,6 +12,7 @@
 #include "game/deals/SolvableData.h"
 #include "game/deals/Utils.h"
 #include "game/screens/SoundManager.h"
+#include "game/screens/UISplashControl.h"
 #include "game/settings/GameSetting.h"
 #include "game/stats/Stats.h"
 #include "game/table/CardAnchor.h"
@@ -43,6 +44,9 @@ CalendarDate CalendarDate::Today() {
     eng::LocalDateTime t = e->Clock().LocalNow();
     return {t.year, t.month, t.day};
 }
+
+GameControl::GameControl() = default;
+GameControl::~GameControl() = default;
 
 bool GameControl::IsTablet(int w, int h, float dpi) {
     if (dpi <= 0) {
@@ -86,7 +90,15 @@ void GameControl::Awake() {
     login_popup_2nd = 2;
     login_popup_loop = 7;
     dataPath = d.persistentDataPath.string();
-    // The splash screen's load-complete event is wired by the splash when it exists.
+    UISplashControl::remove_load_Complete();
+    UISplashControl::add_load_Complete([] {
+        if (gameControl) {
+            gameControl->OnIsFristTimeGame();
+        }
+    });
+    if (uiSplash) {
+        uiSplash->SetActive(true);
+    }
     isOpenPrivacy = true;
     e.Device().targetFrameRate = 60;
     gameControl = this;
@@ -207,26 +219,6 @@ void GameControl::HideHintFromCard() {
     }
 }
 
-bool GameControl::CheckGameWin() {
-    if (isWin) {
-        return true;
-    }
-    for (CardSite* site : cardSiteList) {
-        if (site->Count() != 13) {
-            return false;
-        }
-    }
-    isWin = true;
-    autoPlaying = false;
-    eng::Log("==GameWin==");
-    if (hooks.onGameWon) {
-        hooks.onGameWon();
-    }
-    return true;
-}
-
-bool GameControl::CheckGamePoint() { return hooks.checkGamePoint && hooks.checkGamePoint(); }
-
 void GameControl::UndoMove() {
     if (autoPlaying || isWin) {
         return;
@@ -278,10 +270,19 @@ void GameControl::OnApplicationPause(bool pauseStatus) {
 }
 
 void GameControl::OnKey(const std::string& key) {
+    // The same operations the bottom bar's buttons call, refused at the same moments.
     if (key == "Escape") {
         OnEscapeKeyDown();
     } else if (key == "Z" || key == "Ctrl+Z") {
         UndoMove();
+    } else if (key == "N") {
+        if (!autoPlaying) {
+            StartNewGame(false);
+        }
+    } else if (key == "R") {
+        if (!autoPlaying && !isWin && !gameInit) {
+            RestartGame();
+        }
     }
 }
 

@@ -10,6 +10,8 @@
 #include "engine/core/Math.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +25,14 @@ namespace game {
 
 class CardBase;
 class CardAnchor;
+class CardSolvableRound;
+class DealCardsAni;
+class UIAutoComplete;
 class CardDeck;
 class CardDraw;
 class CardSite;
 class MoveCardCtrl;
+class CardSlot;
 
 struct CalendarDate {
     int year = 1970, month = 1, day = 1;
@@ -55,6 +61,7 @@ public:
     std::vector<CardSite*> cardSiteList;
     std::vector<CardAnchor*> cardAnchorList;
     std::vector<MoveCardCtrl*> movingList;
+    std::vector<std::unique_ptr<MoveCardCtrl>> ownedMoves; // the controllers behind movingList
     std::vector<CardBase*> duplicateCards;
     int lastInputTimeStamp = 0;
     int lastHintTimeStamp = 0;
@@ -81,6 +88,8 @@ public:
     eng::GameObject* uiSplash = nullptr;
     eng::Widget* cardsContainerUIWidget = nullptr;
     eng::UITexture* uiBackgroud = nullptr;
+    DealCardsAni* dealCardAni = nullptr;
+    UIAutoComplete* uiAutoComplete = nullptr;
     std::vector<eng::GameObject*> allCardSlot;          // portrait holders, at least 14
     std::vector<eng::GameObject*> allCardSlotLandscape; // landscape holders, at least 14
 
@@ -89,15 +98,23 @@ public:
         std::function<bool()> loadGame;           // restore the saved game; true when restored
         std::function<void()> saveHistory;        // write the game in progress
         std::function<void()> onGameWon;          // the game-won screen: show it and record the win
-        std::function<bool()> checkGamePoint;     // offer automatic completion when possible
         std::function<void(bool)> doShowHint;     // show a hint (true: the automatic one)
         std::function<void()> hideHint;           // hide the hint frame
         std::function<void()> hideAutoComplete;   // hide the automatic-completion offer
         std::function<bool()> escapeToScreens;    // offer the back key to the screens first
         std::function<void(bool)> showFlashing;   // the bottom bar's flashing new-game button
         std::function<void()> uiControlInit;      // the main-screen bars' set-up
+        std::function<void(int)> recordLostGame;  // lifetime statistics: a game of this draw mode lost
     } hooks;
 
+    // Keys of the saved game and of the initial layout.
+    static constexpr const char* SAVE_PREFIX = "SaveHistory_";
+    static constexpr const char* KEY_GAME_TYPE = "SaveHistory_GameType";
+    static constexpr const char* KEY_DATE_TIME = "SaveHistory_DateTime";
+    static constexpr const char* KEY_DEAL_MARKER = "DedlAnim";
+
+    GameControl();
+    ~GameControl() override;
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -106,6 +123,22 @@ public:
     void OnKey(const std::string& key) override;
 
     // Operations other parts call.
+    void StartNewGame(bool isTure);
+    void StartDailyGame(CalendarDate dt);
+    void RestartGame();
+    static bool CheckAble2Win(const std::vector<CardBase*>& deck, const std::vector<CardAnchor*>& anchorList);
+    void PostLastGameStats();
+    void SaveHistory();
+    bool LoadGame();
+    void SetEmptyHistory();
+    void ShowAutoComplete();
+    // The place where a won game is shown and recorded (the game-won screen).
+    void ShowGameWon();
+    // The splash screen reports that loading is complete: the very first launch deals.
+    void OnIsFristTimeGame();
+    bool DealInProgress() const;
+    // From the start of a new or daily game's routine (shuffle included) until its deal has ended.
+    bool IsDealing() const { return dealing; }
     void UndoMove();
     bool CheckGameWin();
     bool CheckGamePoint();
@@ -131,6 +164,15 @@ public:
     void NeedShowDailyNotice();
 
 private:
+    bool dealing = false;
+    eng::RoutineId dealRoutine = 0, autoRoutine = 0;
+    eng::Routine DoStartNewGame2(std::optional<CardSolvableRound> round);
+    eng::Routine DoRestartGame();
+    eng::Routine DoLoadGame2(std::vector<std::string> records, std::string stats, std::string history);
+    eng::Routine DoAutoPlaying();
+    void StartAutoPlaying();
+    void MoveCardToSite(CardBase* card, CardSlot* source, CardSlot* site);
+    bool InitialLayoutIsFullPack() const;
     eng::Routine CheckHintTimer();
     eng::Routine PortraitLayoutRoutine();
     void CreatePack();

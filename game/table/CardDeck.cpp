@@ -119,6 +119,9 @@ void CardDeck::OnReverseMove(const std::vector<CardBase*>& cards, bool flip) {
     moveCtrl->SmartMove(cards, [this](MoveCardCtrl::State) { needRefresh = true; }, nullptr);
     for (CardBase* c : cards) {
         c->slot = this;
+        // A stock card is never face up, not even while it slides home.
+        c->Flip(false, false);
+        c->clickable = false;
         cardStack.insert(cardStack.begin(), c);
     }
     if (gameCtrl) {

@@ -1,0 +1,210 @@
+// The monkey.
+#include "game/app/Monkey.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Widget.h"
+#include "game/control/GameControl.h"
+#include "game/control/UIAutoComplete.h"
+#include "game/stats/Stats.h"
+#include "game/table/CardAnchor.h"
+#include "game/table/CardBase.h"
+#include "game/table/CardDeck.h"
+#include "game/table/CardDraw.h"
+#include "game/table/CardSite.h"
+#include "game/table/Move.h"
+#include "game/table/MoveRule.h"
+
+#include <array>
+
+namespace game {
+namespace {
+eng::Vec2 ToPixels(eng::AppContext& app, eng::Vec3 local) {
+    GameControl* gc = GameControl::gameControl;
+    const eng::DeviceInfo& d = app.engine->Device();
+    return (eng::WorldToPixels(d.screenWidth, d.screenHeight) * gc->uiCardsContainerGo->WorldMatrix())
+        .Apply(local.XY());
+}
+} // namespace
+
+std::string Monkey::CheckTable() {
+    GameControl* gc = GameControl::gameControl;
+    MoveRule* rules = MoveRule::Instance();
+    if (!gc || !rules) {
+        return {};
+    }
+    if (Stats* s = Stats::Instance(); s && s->score < 0) {
+        return "score below 0: " + std::to_string(s->score);
+    }
+    std::array<int, 52> seen{};
+    for (CardSlot* slot : rules->allCardSlot) {
+        for (CardBase* c : slot->cardStack) {
+            ++seen[static_cast<std::size_t>(c->suit * 13 + c->rank - 1)];
+            if (c->slot != slot) {
+                return c->ToString() + " is listed in " + slot->type + " but thinks it lies elsewhere";
+            }
+        }
+    }
+    // While a deal is being shuffled and dealt, the cards not yet dealt are in the dealer's hand.
+    if (!gc->IsDealing()) {
+        for (std::size_t k = 0; k < seen.size(); ++k) {
+            if (seen[k] != 1) {
+                return "card suit " + std::to_string(k / 13) + " rank " + std::to_string(k % 13 + 1) + " is in " +
+                       std::to_string(seen[k]) + " piles";
+            }
+        }
+    } else {
+        for (std::size_t k = 0; k < seen.size(); ++k) {
+            if (seen[k] > 1) {
+                return "card suit " + std::to_string(k / 13) + " rank " + std::to_string(k % 13 + 1) +
+                       " is listed twice during a deal";
+            }
+        }
+    }
+    for (CardSite* site : gc->cardSiteList) {
+        for (std::size_t i = 0; i < site->cardStack.size(); ++i) {
+            const CardBase* c = site->cardStack[i];
+            const CardBase* first = site->cardStack.front();
+            if (c->rank != static_cast<int>(i) + 1 || c->suit != first->suit) {
+                return site->type + " is not built up by suit from the ace at " + c->ToString();
+            }
+        }
+    }
+    for (CardAnchor* column : gc->cardAnchorList) {
+        const auto& cards = column->cardStack;
+        for (std::size_t i = 1; i < cards.size(); ++i) {
+            if (cards[i - 1]->flip && !cards[i]->flip) {
+                return column->type + " has a face-down card on a face-up one";
+            }
+            if (cards[i - 1]->flip && cards[i]->flip &&
+                (cards[i - 1]->rank != cards[i]->rank + 1 || cards[i - 1]->IsRed() == cards[i]->IsRed())) {
+                return column->type + " has a face-up run broken at " + cards[i]->ToString();
+            }
+        }
+    }
+    for (CardBase* c : gc->cardDeck->cardStack) {
+        if (c->flip) {
+            return "the stock holds a face-up card: " + c->ToString();
+        }
+    }
+    for (CardBase* c : gc->cardDraw->cardStack) {
+        if (!c->flip) {
+            return "the waste holds a face-down card: " + c->ToString();
+        }
+    }
+    return {};
+}
+
+void Monkey::Tap(eng::AppContext& app, eng::Vec2 px) {
+    app.engine->QueuePointer({eng::PointerPhase::Down, 0, px.x, px.y});
+    app.engine->QueuePointer({eng::PointerPhase::Up, 0, px.x, px.y});
+}
+
+void Monkey::Act(eng::AppContext& app) {
+    GameControl* gc = GameControl::gameControl;
+    ++actions;
+    if (gc->isWin || gc->gameInit) {
+        app.engine->QueueKey({"N"});
+        waitFrames = 10;
+        return;
+    }
+    int roll = Random(100);
+    if (roll < 30) {
+        CardBase* card = gc->deck[static_cast<std::size_t>(Random(52))];
+        eng::Vec3 p = card->GetPosition();
+        if (card->slot && card->slot->GetTopCard() != card && dynamic_cast<CardAnchor*>(card->slot)) {
+            p.y += card->height() / 2 - 6;
+        }
+        Tap(app, ToPixels(app, p));
+        waitFrames = Random(15);
+    } else if (roll < 55) {
+        CardBase* card = gc->deck[static_cast<std::size_t>(Random(52))];
+        CardSlot* target = MoveRule::Instance()->Slot(Random(MoveRule::PILE_COUNT));
+        eng::Vec3 grip = card->GetPosition();
+        if (card->slot && card->slot->GetTopCard() != card && dynamic_cast<CardAnchor*>(card->slot)) {
+            grip.y += card->height() / 2 - 6;
+        }
+        auto places = target->GetEmptyPosition(1, nullptr);
+        eng::Vec3 aim = places.empty() ? target->GetPosition() : places.front();
+        dragFrom = ToPixels(app, grip);
+        dragTo = ToPixels(app, aim + (grip - card->GetPosition()) +
+                                   eng::Vec3{static_cast<float>(Random(61) - 30), static_cast<float>(Random(61) - 30), 0});
+        dragSteps = 3 + Random(8);
+        dragStep = 0;
+        app.engine->QueuePointer({eng::PointerPhase::Down, 0, dragFrom.x, dragFrom.y});
+    } else if (roll < 70) {
+        Tap(app, ToPixels(app, gc->cardDeck->GetPosition()));
+        waitFrames = Random(15);
+    } else if (roll < 80) {
+        app.engine->QueueKey({"Z"});
+        waitFrames = Random(15);
+    } else if (roll < 90) {
+        waitFrames = 1 + Random(30);
+    } else if (roll < 93) {
+        app.engine->QueueKey({"N"});
+        waitFrames = Random(60);
+    } else if (roll < 95) {
+        app.engine->QueueKey({"R"});
+        waitFrames = Random(10);
+    } else if (roll < 98) {
+        app.engine->SendApplicationPause(true);
+        app.engine->SendApplicationPause(false);
+    } else if (gc->uiAutoComplete && gc->uiAutoComplete->IsShowing()) {
+        gc->uiAutoComplete->OnConfirmBtn();
+        waitFrames = 30;
+    }
+}
+
+bool Monkey::Step(eng::AppContext& app) {
+    GameControl* gc = GameControl::gameControl;
+    if (!gc) {
+        failure = "the game scene is not loaded";
+        return false;
+    }
+    if (frames > 0) {
+        if (std::string broken = CheckTable(); !broken.empty()) {
+            failure = "frame " + std::to_string(app.engine->Time().frameCount) + ", seed " + std::to_string(seed) +
+                      ": " + broken;
+            return false;
+        }
+    }
+    ++frames;
+    MoveHistory* history = MoveHistory::Instance();
+    int count = history ? history->Count() : 0;
+    if (count > lastHistory) {
+        moves += count - lastHistory;
+    }
+    lastHistory = count;
+    if (gc->isWin && !wasWon) {
+        ++wins;
+    }
+    wasWon = gc->isWin;
+    if (dragStep >= 0) {
+        ++dragStep;
+        float t = static_cast<float>(dragStep) / static_cast<float>(dragSteps);
+        eng::Vec2 p = dragFrom + (dragTo - dragFrom) * std::min(1.0f, t);
+        app.engine->QueuePointer({eng::PointerPhase::Move, 0, p.x, p.y});
+        if (dragStep >= dragSteps) {
+            app.engine->QueuePointer({eng::PointerPhase::Up, 0, p.x, p.y});
+            dragStep = -1;
+            waitFrames = Random(12);
+        }
+        return true;
+    }
+    if (waitFrames > 0) {
+        --waitFrames;
+        return true;
+    }
+    if (actions >= total) {
+        return false;
+    }
+    Act(app);
+    return true;
+}
+
+std::string Monkey::Summary() const {
+    return "monkey actions=" + std::to_string(actions) + " moves=" + std::to_string(moves) +
+           " wins=" + std::to_string(wins) + " frames=" + std::to_string(frames) + " seed=" + std::to_string(seed);
+}
+
+} // namespace game

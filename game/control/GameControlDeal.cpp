@@ -1,0 +1,322 @@
+// The controller's new game, daily game and restart, with the playability test of a shuffle.
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/control/GameControl.h"
+#include "game/control/UIAutoComplete.h"
+#include "game/deals/SolvableData.h"
+#include "game/deals/Utils.h"
+#include "game/settings/GameSaveData.h"
+#include "game/settings/GameSetting.h"
+#include "game/settings/MyPlayerPrefs.h"
+#include "game/stats/Stats.h"
+#include "game/table/CardAnchor.h"
+#include "game/table/CardBase.h"
+#include "game/table/CardDeck.h"
+#include "game/table/CardDraw.h"
+#include "game/table/CardSite.h"
+#include "game/table/DealCardsAni.h"
+#include "game/table/Move.h"
+#include "game/table/MoveRule.h"
+#include "game/util/GameAdHelper.h"
+
+#include <array>
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+namespace {
+int DayOfYear(CalendarDate d) {
+    static const int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+    int m = std::clamp(d.month, 1, 12);
+    return before[m - 1] + d.day + (leap && m > 2 ? 1 : 0);
+}
+} // namespace
+
+bool GameControl::DealInProgress() const { return dealCardAni && !dealCardAni->finish; }
+
+void GameControl::PostLastGameStats() {
+    if (!isWin) {
+        GameAdHelper::LogEvent("Game_Lost_Report");
+    }
+}
+
+void GameControl::StartNewGame(bool isTure) {
+    if (dealing) {
+        eng::Log("StartNewGame refused: a deal is in progress");
+        return;
+    }
+    if (uiAutoComplete) {
+        uiAutoComplete->Show(false, nullptr);
+    }
+    GameSetting* settings = GameSetting::Instance();
+    if (settings) {
+        // The start counter that the analytics layer keeps: the first launch deals only while it is 0.
+        settings->firstGameStart += 1;
+        settings->Save();
+    }
+    GameAdHelper::LogEvent(isTure ? "FIRST_GAME_START" : "Game_Start");
+    PostLastGameStats();
+    ShowCards(true);
+    gameType = GameType::normal;
+    gameDateTime = CalendarDate::Today();
+    std::optional<CardSolvableRound> round;
+    CardDebug* debug = CardDebug::Instance();
+    SolvableData* deals = SolvableData::Instance();
+    if (debug && debug->isDebugOn) {
+        round = debug->GetDebugCards();
+    } else if (settings) {
+        eng::Log("=========firstPlay==" + std::to_string(settings->firstPlay));
+        bool first = settings->firstPlay == 0;
+        settings->firstPlay += 1;
+        settings->Save();
+        if (deals) {
+            round = first ? deals->GetRound(1) : deals->GetRandomRound();
+        }
+    }
+    if (hooks.showFlashing) {
+        hooks.showFlashing(false);
+    }
+    GameAdHelper::LogEvent("Game_New");
+    dealRoutine = StartRoutine(DoStartNewGame2(std::move(round)));
+}
+
+void GameControl::StartDailyGame(CalendarDate dt) {
+    if (dealing) {
+        eng::Log("StartDailyGame refused: a deal is in progress");
+        return;
+    }
+    PostLastGameStats();
+    if (uiAutoComplete) {
+        uiAutoComplete->Show(false, nullptr);
+    }
+    ShowCards(true);
+    gameType = GameType::daily;
+    gameDateTime = dt;
+    std::optional<CardSolvableRound> round;
+    if (SolvableData* deals = SolvableData::Instance()) {
+        round = deals->GetRound(DayOfYear(dt));
+    }
+    GameAdHelper::LogEvent("Game_Daily");
+    if (hooks.showFlashing) {
+        hooks.showFlashing(false);
+    }
+    if (GameSetting* settings = GameSetting::Instance()) {
+        settings->firstPlay += 1;
+        settings->Save();
+    }
+    dealRoutine = StartRoutine(DoStartNewGame2(std::move(round)));
+}
+
+bool GameControl::CheckAble2Win(const std::vector<CardBase*>& rest, const std::vector<CardAnchor*>& anchorList) {
+    int aces = 0, pairs = 0, drops = 0;
+    for (std::size_t i = 0; i < anchorList.size(); ++i) {
+        CardBase* t = anchorList[i]->GetTopCard();
+        if (!t) {
+            continue;
+        }
+        if (t->rank == 1) {
+            ++aces;
+        }
+        for (std::size_t k = 0; k < anchorList.size(); ++k) {
+            if (k != i && anchorList[k]->CanDropCard(t)) {
+                ++pairs;
+            }
+        }
+    }
+    for (CardBase* c : rest) {
+        if (c->rank == 1) {
+            ++aces;
+        }
+        for (CardAnchor* a : anchorList) {
+            if (a->CanDropCard(c)) {
+                ++drops;
+            }
+        }
+    }
+    int holds = (aces > 0 ? 1 : 0) + (pairs > 1 ? 1 : 0) + (drops > 5 ? 1 : 0);
+    return holds >= 2;
+}
+
+eng::Routine GameControl::DoStartNewGame2(std::optional<CardSolvableRound> round) {
+    GameAdHelper::LogEvent("Level_Start");
+    dealing = true;
+    if (autoRoutine) {
+        StopRoutine(autoRoutine); // a new deal ends any automatic play
+        autoRoutine = 0;
+    }
+    Stats* stats = Stats::Instance();
+    if (stats && !stats->pause) {
+        stats->Pause();
+    }
+    if (GameInProgress() && hooks.recordLostGame) {
+        GameSetting* settings = GameSetting::Instance();
+        hooks.recordLostGame(settings ? settings->cardMode : 1);
+    }
+    isWin = false;
+    autoPlaying = true;
+    gameInit = false;
+    if (stats) {
+        stats->Pause();
+        stats->Reset();
+    }
+    cardDraw->Clear();
+    cardDeck->Clear();
+    movingList.clear();
+    ownedMoves.clear();
+    for (CardSlot* slot : MoveRule::Instance()->allCardSlot) {
+        slot->moveCtrl->Clear();
+    }
+    cardDraw->stackMove->Clear();
+    ResetCardsState();
+    std::vector<CardBase*> pack = deck;
+    for (CardSite* site : cardSiteList) {
+        site->Clear();
+    }
+    while (true) {
+        for (CardAnchor* a : cardAnchorList) {
+            a->Clear();
+        }
+        Utils::Shuffle(pack);
+        std::vector<CardBase*> scratch = pack;
+        for (std::size_t i = 0; i < cardAnchorList.size(); ++i) {
+            std::vector<CardBase*> take(scratch.begin(), scratch.begin() + static_cast<long>(i + 1));
+            cardAnchorList[i]->AddCards(take);
+            scratch.erase(scratch.begin(), scratch.begin() + static_cast<long>(i + 1));
+        }
+        if (CheckAble2Win(scratch, cardAnchorList)) {
+            break;
+        }
+        co_await eng::NextFrame{};
+    }
+    if (GameAdHelper::GetOrientationIsLanscape()) {
+        ShowCards(true); // the landscape card area without its variants, until the layout owner sets it
+    } else {
+        SetPortraitLayoutUI();
+    }
+    for (CardAnchor* a : cardAnchorList) {
+        a->Clear();
+    }
+    for (CardBase* c : pack) {
+        c->slot = nullptr;
+    }
+    ResetCardDuration(0.1f);
+    MyPlayerPrefs::SetBool(KEY_DEAL_MARKER, true);
+    dealCardAni->StartDeal(pack, cardDeck, cardAnchorList, std::move(round));
+    while (!dealCardAni->finish) {
+        co_await eng::NextFrame{};
+    }
+    MyPlayerPrefs::SetBool(KEY_DEAL_MARKER, false);
+    ResetCardDuration(0.2f);
+    for (CardAnchor* a : cardAnchorList) {
+        a->SetRefresh();
+    }
+    cardDeck->SetRefresh();
+    GameSaveData* save = GameSaveData::Instance();
+    if (MoveHistory* history = MoveHistory::Instance()) {
+        history->Clear();
+    }
+    if (save) {
+        // One flush for the whole record: the initial layout is never left half written.
+        eng::KeyValueStore& store = GetEngine().Store();
+        store.SetString(Stats::saveDataName, "");
+        store.SetString(cardDeck->type, cardDeck->ToJsonString());
+        for (CardAnchor* a : cardAnchorList) {
+            store.SetString(a->type, a->ToJsonString());
+        }
+        store.Flush();
+    }
+    autoPlaying = false;
+    dealing = false;
+    co_await eng::FixedStep{};
+}
+
+bool GameControl::InitialLayoutIsFullPack() const {
+    eng::KeyValueStore& store = GetEngine().Store();
+    std::array<bool, 52> seen{};
+    int count = 0;
+    std::vector<std::string> keys{cardDeck->type};
+    for (CardAnchor* a : cardAnchorList) {
+        keys.push_back(a->type);
+    }
+    try {
+        for (const std::string& key : keys) {
+            std::string text = store.GetString(key, "");
+            if (text.empty()) {
+                return false;
+            }
+            for (const auto& c : nlohmann::json::parse(text).at("cards")) {
+                int s = c.at("suit").get<int>(), r = c.at("rank").get<int>();
+                c.at("flip").get<bool>();
+                if (s < 0 || s > 3 || r < 1 || r > 13 || seen[static_cast<std::size_t>(s * 13 + r - 1)]) {
+                    return false;
+                }
+                seen[static_cast<std::size_t>(s * 13 + r - 1)] = true;
+                ++count;
+            }
+        }
+    } catch (const std::exception& ex) {
+        eng::Log(std::string("====ex= initial layout: ") + ex.what());
+        return false;
+    }
+    return count == 52;
+}
+
+void GameControl::RestartGame() {
+    if (dealing) {
+        eng::Log("RestartGame refused: a deal is in progress");
+        return;
+    }
+    PostLastGameStats();
+    if (uiAutoComplete) {
+        uiAutoComplete->Show(false, nullptr);
+    }
+    if (!InitialLayoutIsFullPack()) {
+        // Rebuilding from a missing or broken record would leave an unplayable table.
+        eng::Log("====ex= restart: the initial layout is missing or not a full pack; dealing a new game");
+        StartNewGame(false);
+        return;
+    }
+    GameAdHelper::LogEvent("Game_Replay");
+    StartRoutine(DoRestartGame());
+}
+
+eng::Routine GameControl::DoRestartGame() {
+    GameAdHelper::LogEvent("Level_Replay");
+    if (autoRoutine) {
+        StopRoutine(autoRoutine);
+        autoRoutine = 0;
+    }
+    if (MoveHistory* history = MoveHistory::Instance()) {
+        history->Clear();
+    }
+    movingList.clear();
+    ownedMoves.clear();
+    for (CardSlot* slot : MoveRule::Instance()->allCardSlot) {
+        slot->moveCtrl->Clear();
+        slot->Clear();
+    }
+    cardDraw->stackMove->Clear();
+    ResetCardsState();
+    eng::KeyValueStore& store = GetEngine().Store();
+    if (std::string deckText = store.GetString(cardDeck->type, ""); !deckText.empty()) {
+        cardDeck->FromJsonString(deckText, deck);
+    }
+    for (CardAnchor* a : cardAnchorList) {
+        if (std::string text = store.GetString(a->type, ""); !text.empty()) {
+            a->FromJsonString(text, deck);
+        }
+    }
+    co_await eng::NextFrame{};
+    if (Stats* stats = Stats::Instance()) {
+        stats->Reset();
+    }
+    SetEmptyHistory();
+    autoPlaying = false;
+    for (CardSlot* slot : MoveRule::Instance()->allCardSlot) {
+        slot->SetRefresh();
+    }
+}
+
+} // namespace game

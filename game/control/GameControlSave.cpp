@@ -1,0 +1,231 @@
+// The saved game: writing the table to the store, restoring it at start, erasing it.
+#include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/control/GameControl.h"
+#include "game/settings/MyPlayerPrefs.h"
+#include "game/stats/Stats.h"
+#include "game/table/CardAnchor.h"
+#include "game/table/CardBase.h"
+#include "game/table/CardDeck.h"
+#include "game/table/CardDraw.h"
+#include "game/table/CardSite.h"
+#include "game/table/Move.h"
+#include "game/table/MoveRule.h"
+
+#include <array>
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace game {
+namespace {
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+    std::vector<std::string> parts;
+    std::stringstream ss(s);
+    std::string p;
+    while (std::getline(ss, p, sep)) {
+        parts.push_back(p);
+    }
+    return parts;
+}
+
+bool ParseDate(const std::string& text, CalendarDate& out) {
+    std::vector<std::string> p = Split(text, '-');
+    int y, m, d;
+    if (p.size() == 3) {
+        y = std::stoi(p[0]);
+        m = std::stoi(p[1]);
+        d = std::stoi(p[2]);
+    } else if (p = Split(text, '/'); p.size() == 3) {
+        m = std::stoi(p[0]);
+        d = std::stoi(p[1]);
+        y = std::stoi(p[2]);
+    } else {
+        throw std::invalid_argument("not a date: " + text);
+    }
+    static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m < 1 || m > 12 || d < 1 || d > days[m - 1] || y < 1) {
+        throw std::out_of_range("not a date: " + text);
+    }
+    out = {y, m, d};
+    return true;
+}
+
+// The saved piles hold each of the 52 cards exactly once and the history names only real piles.
+std::string CheckSavedGame(const std::vector<std::string>& records, const std::string& stats,
+                           const std::string& history, bool requireFullPack) {
+    std::array<bool, 52> seen{};
+    int count = 0;
+    try {
+        for (const std::string& r : records) {
+            for (const auto& c : nlohmann::json::parse(r).at("cards")) {
+                int s = c.at("suit").get<int>(), k = c.at("rank").get<int>();
+                c.at("flip").get<bool>();
+                if (s < 0 || s > 3 || k < 1 || k > 13) {
+                    return "a card with suit " + std::to_string(s) + " rank " + std::to_string(k);
+                }
+                if (seen[static_cast<std::size_t>(s * 13 + k - 1)]) {
+                    return "a card named twice (suit " + std::to_string(s) + " rank " + std::to_string(k) + ")";
+                }
+                seen[static_cast<std::size_t>(s * 13 + k - 1)] = true;
+                ++count;
+            }
+        }
+        auto st = nlohmann::json::parse(stats);
+        for (const char* m : {"score", "moves", "timeElapse", "timeCalcuate"}) {
+            st.at(m).get<int>();
+        }
+        if (!history.empty()) {
+            for (const auto& m : nlohmann::json::parse(history)) {
+                int from = m.at("from").get<int>(), to = m.at("to").get<int>(), n = m.at("count").get<int>();
+                m.at("flip").get<bool>();
+                m.at("score").get<int>();
+                m.at("reverse").get<bool>();
+                if (from < 0 || from >= MoveRule::PILE_COUNT || to < 0 || to >= MoveRule::PILE_COUNT || n < 0) {
+                    return "a history record with piles " + std::to_string(from) + " -> " + std::to_string(to);
+                }
+            }
+        }
+    } catch (const std::exception& ex) {
+        return ex.what();
+    }
+    if (requireFullPack && count != 52) {
+        return std::to_string(count) + " cards instead of 52";
+    }
+    return {};
+}
+
+} // namespace
+
+void GameControl::SaveHistory() {
+    // Every key of the game, then one flush: the store commits it whole or not at all, so a crash can
+    // never leave a mix of two games.
+    eng::KeyValueStore& store = GetEngine().Store();
+    Stats* stats = Stats::Instance();
+    MoveHistory* history = MoveHistory::Instance();
+    store.SetString(Stats::saveDataName, stats ? stats->ToJsonString() : "");
+    store.SetString(MoveHistory::saveDataName, history ? history->ToJsonString() : "[]");
+    for (CardAnchor* a : cardAnchorList) {
+        store.SetString(SAVE_PREFIX + a->type, a->ToJsonString());
+    }
+    for (CardSite* s : cardSiteList) {
+        store.SetString(SAVE_PREFIX + s->type, s->ToJsonString());
+    }
+    store.SetString(SAVE_PREFIX + cardDraw->type, cardDraw->ToJsonString());
+    store.SetString(SAVE_PREFIX + cardDeck->type, cardDeck->ToJsonString());
+    store.SetString(KEY_GAME_TYPE, std::to_string(static_cast<int>(gameType)));
+    store.SetString(KEY_DATE_TIME, gameDateTime.ToString());
+    store.Flush();
+}
+
+void GameControl::SetEmptyHistory() {
+    eng::KeyValueStore& store = GetEngine().Store();
+    for (CardAnchor* a : cardAnchorList) {
+        store.SetString(SAVE_PREFIX + a->type, "");
+    }
+    for (CardSite* s : cardSiteList) {
+        store.SetString(SAVE_PREFIX + s->type, "");
+    }
+    store.SetString(SAVE_PREFIX + cardDraw->type, "");
+    store.SetString(SAVE_PREFIX + cardDeck->type, "");
+    store.SetString(KEY_GAME_TYPE, "");
+    store.SetString(KEY_DATE_TIME, "");
+    store.SetString(MoveHistory::saveDataName, "");
+    store.SetString(Stats::saveDataName, "");
+    store.Flush();
+}
+
+bool GameControl::LoadGame() {
+    if (!GetEngine().GetServices().store) {
+        return false;
+    }
+    eng::KeyValueStore& store = GetEngine().Store();
+    std::string stats = store.GetString(Stats::saveDataName, "");
+    if (stats.empty()) {
+        return false;
+    }
+    // Records in the order the restore lays them: stock, waste, foundations, columns.
+    std::vector<std::string> records;
+    records.push_back(store.GetString(SAVE_PREFIX + cardDeck->type, ""));
+    records.push_back(store.GetString(SAVE_PREFIX + cardDraw->type, ""));
+    if (records[0].empty() || records[1].empty()) {
+        return false;
+    }
+    std::vector<std::string> columns, sites;
+    for (CardAnchor* a : cardAnchorList) {
+        columns.push_back(store.GetString(SAVE_PREFIX + a->type, ""));
+    }
+    for (CardSite* s : cardSiteList) {
+        sites.push_back(store.GetString(SAVE_PREFIX + s->type, ""));
+    }
+    for (const auto* list : {&columns, &sites}) {
+        for (const std::string& r : *list) {
+            if (r.empty()) {
+                return false;
+            }
+        }
+    }
+    records.insert(records.end(), sites.begin(), sites.end());
+    records.insert(records.end(), columns.begin(), columns.end());
+    std::string typeText = store.GetString(KEY_GAME_TYPE, "");
+    int type = 0;
+    auto [end, ec] = std::from_chars(typeText.data(), typeText.data() + typeText.size(), type);
+    if (typeText.empty() || ec != std::errc() || end != typeText.data() + typeText.size()) {
+        return false;
+    }
+    std::string dateText = store.GetString(KEY_DATE_TIME, "");
+    if (dateText.empty()) {
+        return false;
+    }
+    std::string history = store.GetString(MoveHistory::saveDataName, "");
+    // A game saved in the middle of a deal holds only the cards dealt so far; it is replaced by a
+    // restart from the initial layout as soon as it is restored, so it need not be a full pack.
+    bool interruptedDeal = MyPlayerPrefs::GetBool(KEY_DEAL_MARKER, false);
+    if (std::string problem = CheckSavedGame(records, stats, history, !interruptedDeal); !problem.empty()) {
+        eng::Log("====ex= saved game not restored: " + problem);
+        return false;
+    }
+    gameType = type == 1 ? GameType::daily : GameType::normal;
+    eng::Log("===json.datetime===" + dateText);
+    try {
+        ParseDate(dateText, gameDateTime);
+    } catch (const std::exception& ex) {
+        eng::Log(std::string("====ex=") + ex.what());
+    }
+    gameInit = false;
+    if (hooks.showFlashing) {
+        hooks.showFlashing(false);
+    }
+    StartRoutine(DoLoadGame2(std::move(records), std::move(stats), std::move(history)));
+    return true;
+}
+
+eng::Routine GameControl::DoLoadGame2(std::vector<std::string> records, std::string stats, std::string history) {
+    autoPlaying = false;
+    isWin = false;
+    movingList.clear();
+    ownedMoves.clear();
+    ShowCards(true);
+    co_await eng::NextFrame{};
+    std::vector<CardSlot*> order{cardDeck, cardDraw};
+    order.insert(order.end(), cardSiteList.begin(), cardSiteList.end());
+    order.insert(order.end(), cardAnchorList.begin(), cardAnchorList.end());
+    for (std::size_t i = 0; i < order.size() && i < records.size(); ++i) {
+        order[i]->FromJsonString(records[i], deck);
+    }
+    if (Stats* s = Stats::Instance()) {
+        s->FromJsonString(stats);
+    }
+    if (!history.empty()) {
+        if (MoveHistory* h = MoveHistory::Instance()) {
+            h->FromJsonString(history);
+        }
+    }
+    if (MyPlayerPrefs::GetBool(KEY_DEAL_MARKER, false)) {
+        RestartGame();
+        MyPlayerPrefs::SetBool(KEY_DEAL_MARKER, false);
+    }
+}
+
+} // namespace game
