@@ -95,6 +95,13 @@ std::string Monkey::CheckTable() {
     return {};
 }
 
+void Monkey::Note(std::string what) {
+    recent.push_back(std::to_string(frames) + ": " + std::move(what));
+    if (recent.size() > 12) {
+        recent.erase(recent.begin());
+    }
+}
+
 void Monkey::Tap(eng::AppContext& app, eng::Vec2 px) {
     app.engine->QueuePointer({eng::PointerPhase::Down, 0, px.x, px.y});
     app.engine->QueuePointer({eng::PointerPhase::Up, 0, px.x, px.y});
@@ -116,6 +123,7 @@ void Monkey::Act(eng::AppContext& app) {
             p.y += card->height() / 2 - 6;
         }
         Tap(app, ToPixels(app, p));
+        Note("tap " + card->ToString());
         waitFrames = Random(15);
     } else if (roll < 55) {
         CardBase* card = gc->deck[static_cast<std::size_t>(Random(52))];
@@ -131,25 +139,32 @@ void Monkey::Act(eng::AppContext& app) {
                                    eng::Vec3{static_cast<float>(Random(61) - 30), static_cast<float>(Random(61) - 30), 0});
         dragSteps = 3 + Random(8);
         dragStep = 0;
+        Note("drag " + card->ToString() + " to " + target->type);
         app.engine->QueuePointer({eng::PointerPhase::Down, 0, dragFrom.x, dragFrom.y});
     } else if (roll < 70) {
         Tap(app, ToPixels(app, gc->cardDeck->GetPosition()));
+        Note("tap the stock");
         waitFrames = Random(15);
     } else if (roll < 80) {
         app.engine->QueueKey({"Z"});
+        Note("undo");
         waitFrames = Random(15);
     } else if (roll < 90) {
         waitFrames = 1 + Random(30);
     } else if (roll < 93) {
+        Note("new game");
         app.engine->QueueKey({"N"});
         waitFrames = Random(60);
     } else if (roll < 95) {
+        Note("restart");
         app.engine->QueueKey({"R"});
         waitFrames = Random(10);
     } else if (roll < 98) {
+        Note("pause and resume");
         app.engine->SendApplicationPause(true);
         app.engine->SendApplicationPause(false);
     } else if (gc->uiAutoComplete && gc->uiAutoComplete->IsShowing()) {
+        Note("automatic completion");
         gc->uiAutoComplete->OnConfirmBtn();
         waitFrames = 30;
     }
@@ -164,7 +179,10 @@ bool Monkey::Step(eng::AppContext& app) {
     if (frames > 0) {
         if (std::string broken = CheckTable(); !broken.empty()) {
             failure = "frame " + std::to_string(app.engine->Time().frameCount) + ", seed " + std::to_string(seed) +
-                      ": " + broken;
+                      ": " + broken + "\n  last actions (monkey frame: action):";
+            for (const auto& r : recent) {
+                failure += "\n    " + r;
+            }
             return false;
         }
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -38,6 +39,8 @@ private:
     bool wasWon = false;
     int lastHistory = 0;
     std::string failure;
+    std::vector<std::string> recent; // the last actions, shown with a failure
+    void Note(std::string what);
 };
 
 } // namespace game

@@ -87,6 +87,11 @@ std::vector<Vec3> CardDraw::GetEmptyPosition(int num, CardSlot* /*cardSlot*/) co
 }
 
 void CardDraw::AddCards(const std::vector<CardBase*>& cards) {
+    // Only the top card may be touched; the cards now covered stop answering at once, not only at
+    // the next layout, or a drag started in between would carry the new cards along.
+    for (CardBase* c : cardStack) {
+        c->clickable = false;
+    }
     for (CardBase* c : cards) {
         c->Flip(true, false);
         c->slot = this;
@@ -151,6 +156,12 @@ void CardDraw::SmartMove(const std::vector<CardBase*>& cards, CardSlot* source) 
     CardSlot::SmartMove(cards, source);
     for (CardBase* c : cards) {
         c->Flip(true, false);
+    }
+}
+
+void CardDraw::OnDragCard(CardBase* card) {
+    if (card == GetTopCard()) {
+        CardSlot::OnDragCard(card);
     }
 }
 

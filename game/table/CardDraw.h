@@ -23,6 +23,7 @@ public:
     void CollapseCards(int num);
     void ExpandCards(int num);
     bool OnTapCard(CardBase* card) override;
+    void OnDragCard(CardBase* card) override;
     void OnPrepareSmartMove(const std::vector<CardBase*>& cards, CardSlot* target) override;
     bool OnDropCard(CardBase* card) override;
     void OnReverseMove(const std::vector<CardBase*>& cards, bool flip) override;

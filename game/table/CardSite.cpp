@@ -81,6 +81,22 @@ bool CardSite::CanDropCard(const CardBase* card) const {
     return card->rank == top->rank + 1 && card->suit == top->suit;
 }
 
+void CardSite::AddCards(const std::vector<CardBase*>& cards) {
+    // Only the top card of a foundation may leave it, and only alone.
+    for (CardBase* c : cardStack) {
+        c->clickable = false;
+    }
+    CardSlot::AddCards(cards);
+}
+
+bool CardSite::OnTapCard(CardBase* card) { return card == GetTopCard() && CardSlot::OnTapCard(card); }
+
+void CardSite::OnDragCard(CardBase* card) {
+    if (card == GetTopCard()) {
+        CardSlot::OnDragCard(card);
+    }
+}
+
 void CardSite::SmartMove(const std::vector<CardBase*>& cards, CardSlot* cardSlot) {
     int suit = cards.empty() ? 0 : cards.front()->suit;
     moveCtrl->SmartMove(

@@ -18,6 +18,9 @@ public:
     void Refresh() override;
     std::vector<eng::Vec3> GetEmptyPosition(int num, CardSlot* cardSlot) const override;
     bool CanDropCard(const CardBase* card) const override;
+    void AddCards(const std::vector<CardBase*>& cards) override;
+    bool OnTapCard(CardBase* card) override;
+    void OnDragCard(CardBase* card) override;
     void SmartMove(const std::vector<CardBase*>& cards, CardSlot* cardSlot) override;
     void DropCard(const std::vector<CardBase*>& cardList) override;
     void PlayOnSiteAnimation(int suit, bool isMusic);
