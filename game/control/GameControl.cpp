@@ -165,7 +165,7 @@ void GameControl::Start() {
     ChangeBackdrop();
     StartRoutine(CheckHintTimer());
     ShowCards(false);
-    bool restored = hooks.loadGame && hooks.loadGame();
+    bool restored = LoadGame();
     if (!restored) {
         NeedShowDailyNotice();
     }
@@ -255,9 +255,7 @@ void GameControl::SaveGameState() {
     }
     if (GameInProgress()) {
         eng::Log("==SaveGameState==");
-        if (hooks.saveHistory) {
-            hooks.saveHistory();
-        }
+        SaveHistory();
     }
 }
 

@@ -95,8 +95,6 @@ public:
 
     // Screens that later parts provide plug in here; unset hooks do nothing.
     struct Hooks {
-        std::function<bool()> loadGame;           // restore the saved game; true when restored
-        std::function<void()> saveHistory;        // write the game in progress
         std::function<void()> onGameWon;          // the game-won screen: show it and record the win
         std::function<void(bool)> doShowHint;     // show a hint (true: the automatic one)
         std::function<void()> hideHint;           // hide the hint frame

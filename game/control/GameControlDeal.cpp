@@ -142,6 +142,9 @@ bool GameControl::CheckAble2Win(const std::vector<CardBase*>& rest, const std::v
 eng::Routine GameControl::DoStartNewGame2(std::optional<CardSolvableRound> round) {
     GameAdHelper::LogEvent("Level_Start");
     dealing = true;
+    // Marked from the start, not only once the cards fly: a game saved while the pack is still being
+    // shuffled holds a trial layout and no stock, and must be replayed from the last deal instead.
+    MyPlayerPrefs::SetBool(KEY_DEAL_MARKER, true);
     if (autoRoutine) {
         StopRoutine(autoRoutine); // a new deal ends any automatic play
         autoRoutine = 0;
@@ -202,7 +205,6 @@ eng::Routine GameControl::DoStartNewGame2(std::optional<CardSolvableRound> round
         c->slot = nullptr;
     }
     ResetCardDuration(0.1f);
-    MyPlayerPrefs::SetBool(KEY_DEAL_MARKER, true);
     dealCardAni->StartDeal(pack, cardDeck, cardAnchorList, std::move(round));
     while (!dealCardAni->finish) {
         co_await eng::NextFrame{};
@@ -244,12 +246,17 @@ bool GameControl::InitialLayoutIsFullPack() const {
         for (const std::string& key : keys) {
             std::string text = store.GetString(key, "");
             if (text.empty()) {
+                eng::Log("initial layout: no record under " + key);
                 return false;
             }
-            for (const auto& c : nlohmann::json::parse(text).at("cards")) {
+            // Keep the parsed record alive for the loop: a range over a member of a temporary dangles.
+            const nlohmann::json record = nlohmann::json::parse(text);
+            for (const auto& c : record.at("cards")) {
                 int s = c.at("suit").get<int>(), r = c.at("rank").get<int>();
                 c.at("flip").get<bool>();
                 if (s < 0 || s > 3 || r < 1 || r > 13 || seen[static_cast<std::size_t>(s * 13 + r - 1)]) {
+                    eng::Log("initial layout: " + key + " names suit " + std::to_string(s) + " rank " +
+                             std::to_string(r) + " out of place");
                     return false;
                 }
                 seen[static_cast<std::size_t>(s * 13 + r - 1)] = true;
@@ -259,6 +266,9 @@ bool GameControl::InitialLayoutIsFullPack() const {
     } catch (const std::exception& ex) {
         eng::Log(std::string("====ex= initial layout: ") + ex.what());
         return false;
+    }
+    if (count != 52) {
+        eng::Log("initial layout: " + std::to_string(count) + " cards");
     }
     return count == 52;
 }

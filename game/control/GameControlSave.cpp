@@ -59,7 +59,9 @@ std::string CheckSavedGame(const std::vector<std::string>& records, const std::s
     int count = 0;
     try {
         for (const std::string& r : records) {
-            for (const auto& c : nlohmann::json::parse(r).at("cards")) {
+            // Keep the parsed record alive for the loop: a range over a member of a temporary dangles.
+            const nlohmann::json record = nlohmann::json::parse(r);
+            for (const auto& c : record.at("cards")) {
                 int s = c.at("suit").get<int>(), k = c.at("rank").get<int>();
                 c.at("flip").get<bool>();
                 if (s < 0 || s > 3 || k < 1 || k > 13) {

@@ -5,6 +5,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/app/GameScene.h"
 #include "game/control/GameControl.h"
+#include "game/screens/UISplashControl.h"
 #include "game/table/CardAnchor.h"
 #include "game/table/CardBase.h"
 #include "game/table/CardDeck.h"
@@ -22,18 +23,49 @@ namespace game::test {
 
 class TableTest : public GameTest {
 protected:
-    TableTest() : resources(KLONDIKE_RES_DIR) {
+    // With ready, the scene is built and a game is taken as in progress, so tests can lay cards out.
+    explicit TableTest(bool ready = true) : resources(KLONDIKE_RES_DIR) {
+        if (ready) {
+            BuildScene();
+            // No first-launch deal in the middle of a test.
+            UISplashControl::remove_load_Complete();
+            gc->ShowCards(true);
+            gc->gameInit = false;
+        }
+    }
+
+    // Builds the game scene on the current engine and lets its start-up run.
+    void BuildScene() {
         GameAdHelper::SetOrientation(false);
         ui = std::make_unique<eng::UISystem>(*engine);
         engine->GetServices().resources = &resources;
+        engine->Device().streamingAssetsPath = std::string(KLONDIKE_RES_DIR) + "/StreamingAssets";
         engine->RegisterScene(1, "GameScene", BuildGameScene);
         engine->LoadScene(1);
         engine->Frame(0);
         Frames(10);
         gc = GameControl::gameControl;
         rules = MoveRule::Instance();
-        gc->ShowCards(true);
-        gc->gameInit = false;
+    }
+
+    // A program restart on the same store: a fresh engine and scene.
+    void Relaunch() {
+        ui.reset();
+        OpenEngine();
+        GameControl::gameControl = nullptr;
+        BuildScene();
+        UISplashControl::remove_load_Complete();
+    }
+
+    // Lets frames run until the condition holds (at most limit frames); true when it did.
+    template <class F> bool RunUntil(F&& condition, int limit = 2000) {
+        for (int i = 0; i < limit; ++i) {
+            if (condition()) {
+                return true;
+            }
+            engine->Frame(1.0 / 60);
+        }
+        return condition();
     }
     ~TableTest() override {
         ui.reset();

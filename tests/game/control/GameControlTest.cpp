@@ -1,0 +1,317 @@
+// Tests of the controller: start-up choices, dealing, restart, the saved game, win and completion.
+#include "game/control/GameControl.h"
+
+#include "game/control/UIAutoComplete.h"
+#include "game/table/DealCardsAni.h"
+#include "game/deals/SolvableData.h"
+#include "game/deals/Utils.h"
+#include "game/settings/GameSetting.h"
+#include "game/settings/MyPlayerPrefs.h"
+#include "game/stats/Stats.h"
+#include "tests/game/TableFixture.h"
+
+#include <set>
+
+namespace game::test {
+namespace {
+
+constexpr int D = CardBase::Diamonds, H = CardBase::Hearts, S = CardBase::Spades, C = CardBase::Clubs;
+
+TEST(GameControlChoices, LanguageFromTheStoreTheCountryOrTheSystem) {
+    const std::vector<std::string> known{"English", "German", "French"};
+    struct Case {
+        const char *stored, *system, *country, *expected;
+    } cases[] = {
+        {"", "German", "PH", "Filipino"}, {"", "German", "FI", "Finnish"}, {"", "German", "MY", "Malay"},
+        {"", "German", "DE", "German"},   {"", "Klingon", "US", "English"}, {"French", "German", "PH", "French"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GameControl::ChooseLanguage(c.stored, c.system, c.country, known), c.expected) << c.country;
+    }
+}
+
+TEST(GameControlChoices, TabletsHaveADiagonalOfSevenInchesOrMore) {
+    EXPECT_TRUE(GameControl::IsTablet(1536, 2048, 264));
+    EXPECT_FALSE(GameControl::IsTablet(1080, 1920, 440));
+    EXPECT_FALSE(GameControl::IsTablet(1080, 1920, 0));
+}
+
+class GameControlTest : public TableTest {
+protected:
+    GameControlTest() { Utils::Seed(20240305); }
+
+    // Starts a new game and lets the deal finish.
+    void Deal() {
+        ASSERT_TRUE(RunUntil([] { return !SolvableData::Instance()->roundList.empty(); }));
+        gc->StartNewGame(false);
+        ASSERT_TRUE(RunUntil([this] { return !gc->autoPlaying && !gc->IsDealing(); }));
+        Frames(5);
+    }
+    std::vector<std::pair<int, int>> Cards(int pile) const {
+        std::vector<std::pair<int, int>> out;
+        for (CardBase* c : Pile(pile)->cardStack) {
+            out.emplace_back(c->suit, c->rank);
+        }
+        return out;
+    }
+};
+
+TEST_F(GameControlTest, TheFirstGameDealsTheSecondLineAndLaterOnesArePlayable) {
+    Deal();
+    auto round = SolvableData::Instance()->GetRound(1);
+    ASSERT_TRUE(round);
+    for (int k = 0; k < 7; ++k) {
+        std::vector<std::pair<int, int>> expected;
+        for (const auto& item : round->cardList[static_cast<std::size_t>(k)]) {
+            expected.emplace_back(item.suit, item.rank);
+        }
+        EXPECT_EQ(Cards(7 + k), expected) << "column " << k;
+        const auto& stack = Pile(7 + k)->cardStack;
+        for (std::size_t i = 0; i < stack.size(); ++i) {
+            EXPECT_EQ(stack[i]->flip, i + 1 == stack.size());
+        }
+    }
+    EXPECT_EQ(Pile(6)->Count(), 24);
+    EXPECT_EQ(GameSetting::Instance()->firstPlay, 1);
+    EXPECT_EQ(MoveHistory::Instance()->Count(), 0);
+    EXPECT_FALSE(MyPlayerPrefs::GetBool(GameControl::KEY_DEAL_MARKER, true));
+    // The initial layout is on record for a restart.
+    EXPECT_EQ(store.GetString("CardAnchor_13", ""), Pile(13)->ToJsonString());
+    EXPECT_EQ(store.GetString("CardDeck", ""), Pile(6)->ToJsonString());
+    EXPECT_EQ(store.GetString("Stats", "x"), "");
+
+    Deal();
+    EXPECT_EQ(GameSetting::Instance()->firstPlay, 2);
+    int total = 0;
+    for (int i = 7; i < 14; ++i) {
+        total += Pile(i)->Count();
+    }
+    EXPECT_EQ(total, 28);
+}
+
+TEST_F(GameControlTest, ADailyGameDealsTheLineOfItsDayOfTheYear) {
+    ASSERT_TRUE(RunUntil([] { return !SolvableData::Instance()->roundList.empty(); }));
+    gc->StartDailyGame({2024, 3, 5});
+    ASSERT_TRUE(RunUntil([this] { return !gc->IsDealing(); }));
+    auto round = SolvableData::Instance()->GetRound(31 + 29 + 5);
+    ASSERT_TRUE(round);
+    std::vector<std::pair<int, int>> expected;
+    for (const auto& item : round->cardList[6]) {
+        expected.emplace_back(item.suit, item.rank);
+    }
+    EXPECT_EQ(Cards(13), expected);
+    EXPECT_EQ(gc->gameType, GameControl::GameType::daily);
+    EXPECT_EQ(gc->gameDateTime, (CalendarDate{2024, 3, 5}));
+}
+
+TEST_F(GameControlTest, ADealRecordThatNamesACardTwiceIsDealtByColumnCapacity) {
+    CardSolvableRound bad("0-1 |0-1 2-2 |1-3 1-4 1-5 |1-6 1-7 1-8 1-9 |1-10 1-11 1-12 1-13 0-2 |0-3 0-4 0-5 0-6 0-7 "
+                          "0-8 |0-9 0-10 0-11 0-12 0-13 2-3 2-4");
+    std::vector<CardBase*> pack = gc->deck;
+    gc->ShowCards(true);
+    gc->dealCardAni->StartDeal(pack, gc->cardDeck, gc->cardAnchorList, bad);
+    ASSERT_TRUE(RunUntil([this] { return gc->dealCardAni->finish; }));
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(Pile(7 + k)->Count(), k + 1);
+    }
+    EXPECT_EQ(Pile(6)->Count(), 24);
+    EXPECT_EQ(Pile(7)->GetTopCard(), gc->deck[0]) << "the first card of the pack goes to the first column";
+    EXPECT_TRUE(log.Contains("deal record does not fit"));
+}
+
+TEST_F(GameControlTest, ShufflesArePlayableByTheThreeTests) {
+    // Tops: no ace, pairs as many as the table gives; rest: aces count wherever they lie.
+    Put(7, {{S, 9, true}});
+    Put(8, {{H, 8, true}});
+    Put(9, {{D, 8, true}});
+    std::vector<CardAnchor*> columns = gc->cardAnchorList;
+    columns.resize(3);
+    EXPECT_FALSE(GameControl::CheckAble2Win({}, columns)) << "two pairs only";
+    EXPECT_TRUE(GameControl::CheckAble2Win({Card(C, 1)}, columns)) << "an ace in the rest and two pairs";
+    EXPECT_FALSE(GameControl::CheckAble2Win({Card(C, 1), Card(C, 2)}, {columns[0]}));
+}
+
+TEST_F(GameControlTest, RestartAfterMovesGivesBackTheDealWithEverythingAtZero) {
+    Deal();
+    std::vector<std::vector<std::pair<int, int>>> before;
+    for (int i = 0; i < 14; ++i) {
+        before.push_back(Cards(i));
+    }
+    static_cast<CardDeck*>(Pile(6))->OnTapCard(Pile(6)->GetTopCard());
+    Frames(30);
+    ASSERT_GT(Stats::Instance()->moves, 0);
+    gc->RestartGame();
+    Frames(30);
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_EQ(Cards(i), before[static_cast<std::size_t>(i)]) << "pile " << i;
+    }
+    EXPECT_EQ(Stats::Instance()->moves, 0);
+    EXPECT_EQ(Stats::Instance()->score, 0);
+    EXPECT_EQ(Stats::Instance()->timeCalcuate, 0);
+    EXPECT_EQ(MoveHistory::Instance()->Count(), 0);
+    EXPECT_TRUE(Pile(13)->GetTopCard()->flip);
+}
+
+TEST_F(GameControlTest, RestartWithoutAFullInitialLayoutDealsANewGame) {
+    ASSERT_TRUE(RunUntil([] { return !SolvableData::Instance()->roundList.empty(); }));
+    store.SetString("CardAnchor_9", R"({"anchorIndex":9,"cards":[{"suit":1,"rank":1,"flip":true}]})");
+    gc->RestartGame();
+    EXPECT_TRUE(gc->IsDealing());
+    ASSERT_TRUE(RunUntil([this] { return !gc->IsDealing(); }));
+    int total = 0;
+    for (int i = 0; i < 14; ++i) {
+        total += Pile(i)->Count();
+    }
+    EXPECT_EQ(total, 52);
+    EXPECT_TRUE(log.Contains("initial layout is missing or not a full pack"));
+}
+
+TEST_F(GameControlTest, ASavedGameComesBackWholeAfterARestart) {
+    Deal();
+    gc->StartDailyGame({2024, 3, 5});
+    ASSERT_TRUE(RunUntil([this] { return !gc->IsDealing(); }));
+    Frames(5);
+    static_cast<CardDeck*>(Pile(6))->OnTapCard(Pile(6)->GetTopCard());
+    Frames(30);
+    Stats::Instance()->timeCalcuate = 42;
+    std::vector<std::string> piles;
+    for (int i = 0; i < 14; ++i) {
+        piles.push_back(Pile(i)->ToJsonString());
+    }
+    std::string history = MoveHistory::Instance()->ToJsonString();
+    engine->SendApplicationPause(true);
+
+    Relaunch();
+    ASSERT_TRUE(RunUntil([this] { return Pile(6)->Count() > 0; }, 30));
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_EQ(Pile(i)->ToJsonString(), piles[static_cast<std::size_t>(i)]) << "pile " << i;
+    }
+    EXPECT_EQ(MoveHistory::Instance()->ToJsonString(), history);
+    EXPECT_EQ(Stats::Instance()->moves, 1);
+    EXPECT_EQ(Stats::Instance()->time(), "00:42");
+    EXPECT_TRUE(Stats::Instance()->pause) << "the clock waits for the next move";
+    EXPECT_EQ(gc->gameType, GameControl::GameType::daily);
+    EXPECT_EQ(gc->gameDateTime, (CalendarDate{2024, 3, 5}));
+    EXPECT_FALSE(gc->gameInit);
+}
+
+TEST_F(GameControlTest, DamagedSavedGamesAreNotRestored) {
+    Deal();
+    engine->SendApplicationPause(true);
+    std::string site0 = store.GetString("SaveHistory_CardSite_0", "");
+    struct Case {
+        const char* key;
+        std::string value;
+    } cases[] = {
+        {"SaveHistory_CardSite_0", R"({"anchorIndex":0,"cards":[{"suit":9,"rank":1,"flip":true}]})"},
+        {"SaveHistory_CardDeck", R"({"anchorIndex":6,"cards":[{"suit":0,"rank":1,"flip":false}]})"},
+        {"SaveHistory_CardDraw", "{oops"},
+        {"MoveHistory", R"([{"from":6,"to":99,"count":1,"flip":false,"score":0,"reverse":true}])"},
+        {"SaveHistory_GameType", "one"},
+        {"Stats", "[]"},
+    };
+    for (const Case& c : cases) {
+        std::string kept = store.GetString(c.key, "");
+        store.SetString(c.key, c.value);
+        Relaunch();
+        Frames(5);
+        EXPECT_TRUE(gc->gameInit) << c.key;
+        int total = 0;
+        for (int i = 0; i < 14; ++i) {
+            total += Pile(i)->Count();
+        }
+        EXPECT_EQ(total, 0) << c.key << ": a fresh table";
+        store.SetString(c.key, kept);
+    }
+    // With every key back the game restores again.
+    Relaunch();
+    Frames(5);
+    EXPECT_FALSE(gc->gameInit);
+}
+
+TEST_F(GameControlTest, AGameSavedDuringItsDealIsReplayedFromTheLastInitialLayout) {
+    Deal();
+    std::string layout = store.GetString("CardAnchor_13", "");
+    gc->StartNewGame(false);
+    // Whether it is still shuffling or already dealing, a save now must not lose the table.
+    ASSERT_TRUE(gc->IsDealing());
+    Frames(3);
+    engine->SendApplicationPause(true); // saves the half-dealt table and, with it, the deal marker
+    Relaunch();
+    Frames(10);
+    EXPECT_EQ(Pile(13)->ToJsonString(), layout) << "the table of the last finished deal";
+    EXPECT_EQ(Pile(6)->Count(), 24);
+    EXPECT_FALSE(MyPlayerPrefs::GetBool(GameControl::KEY_DEAL_MARKER, true));
+}
+
+TEST_F(GameControlTest, ThePlayersOwnLastMoveWinsWithoutTheOffer) {
+    for (int suit : {D, H, S}) {
+        for (int r = 1; r <= 13; ++r) {
+            Put(suit, {{suit, r, true}});
+        }
+    }
+    for (int r = 1; r <= 12; ++r) {
+        Put(3, {{C, r, true}});
+    }
+    Put(10, {{C, 13, true}});
+    bool won = false;
+    gc->hooks.onGameWon = [&won] { won = true; };
+    Card(C, 13)->OnClick();
+    Frames(30);
+    EXPECT_TRUE(gc->isWin);
+    EXPECT_TRUE(won);
+    EXPECT_FALSE(gc->uiAutoComplete->IsShowing());
+    Card(C, 13)->OnClick();
+    Frames(30);
+    EXPECT_EQ(Pile(3)->GetTopCard(), Card(C, 13)) << "after the win no card moves";
+}
+
+TEST_F(GameControlTest, TheOfferComesWhenNoCardIsFaceDownAndPlaysToTheWin) {
+    // Foundations nearly full; seven cards left: two runs, a jack, a king in the stock, one in the waste.
+    for (int r = 1; r <= 12; ++r) {
+        Put(0, {{D, r, true}});
+        Put(1, {{H, r, true}});
+    }
+    for (int r = 1; r <= 10; ++r) {
+        Put(2, {{C, r, true}});
+    }
+    for (int r = 1; r <= 11; ++r) {
+        Put(3, {{S, r, true}});
+    }
+    Put(7, {{D, 13, true}, {C, 12, true}});
+    Put(8, {{H, 13, true}, {S, 12, true}});
+    Put(9, {{C, 11, false}});
+    Put(6, {{C, 13, false}});
+    Put(5, {{S, 13, true}});
+    GameSetting::Instance()->cardMode = 1;
+    EXPECT_FALSE(gc->CheckGamePoint()) << "a face-down card is left";
+    EXPECT_FALSE(gc->uiAutoComplete->IsShowing());
+
+    Card(C, 11)->Flip(true, false);
+    GameSetting::Instance()->cardMode = 3;
+    EXPECT_FALSE(gc->CheckGamePoint()) << "draw three with cards in the stock";
+    GameSetting::Instance()->cardMode = 1;
+    ASSERT_TRUE(gc->CheckGamePoint());
+    ASSERT_TRUE(gc->uiAutoComplete->IsShowing());
+    gc->uiAutoComplete->OnConfirmBtn();
+    EXPECT_TRUE(gc->autoPlaying);
+    ASSERT_TRUE(RunUntil([this] { return gc->isWin; }, 3000));
+    EXPECT_FALSE(gc->autoPlaying);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Pile(i)->Count(), 13) << "foundation " << i;
+    }
+    // Every card the automatic play moved is a recorded move: the seven cards and the draw.
+    EXPECT_GE(MoveHistory::Instance()->Count(), 8);
+}
+
+TEST_F(GameControlTest, DrawThreeWithAnEmptyStockOffersWhenTheWasteHoldsAtMostOneCard) {
+    GameSetting::Instance()->cardMode = 3;
+    Put(7, {{S, 13, true}});
+    Put(5, {{H, 1, true}, {H, 2, true}});
+    EXPECT_FALSE(gc->CheckGamePoint());
+    Pile(5)->PopTopCard(true);
+    EXPECT_TRUE(gc->CheckGamePoint());
+}
+
+} // namespace
+} // namespace game::test
