@@ -75,7 +75,7 @@ TEST_F(TableScenarioTest, SetupTapMovesAndUndoThroughTheRealScenes) {
     Write("table.json", Table().dump());
     std::string d = dir.string();
     std::string err;
-    int status = Run("wait 3\n"
+    int status = Run("wait 5\n"
                      "setup " + d + "/table.json\n"
                      "wait 0.3\n"
                      "tapcard 1 1\n"
@@ -131,10 +131,95 @@ TEST_F(TableScenarioTest, SetupRefusesATableThatIsNotAFullPack) {
     Write("junk.json", "{\"piles\": 3");
     for (const char* name : {"broken.json", "partial.json", "junk.json"}) {
         std::string err;
-        int status = Run("wait 3\nsetup " + (dir / name).string() + "\n", err);
+        int status = Run("wait 5\nsetup " + (dir / name).string() + "\n", err);
         EXPECT_EQ(status, 2) << name;
         EXPECT_NE(err.find("line 2: setup"), std::string::npos) << err;
         EXPECT_NE(err.find("refused"), std::string::npos) << err;
+    }
+}
+
+TEST_F(TableScenarioTest, TheFirstLaunchDealsTheSecondLineAboutASecondAfterTheSplash) {
+    std::string d = dir.string();
+    std::string err;
+    // The game scene starts at 2.5 s; its splash reports loading complete 1.2 s later.
+    ASSERT_EQ(Run("wait 3.55\ndump " + d + "/before.json\nwait 1.5\ndump " + d + "/dealt.json\n", err), 0) << err;
+    json before = Read("before.json");
+    EXPECT_EQ(before["gameInit"], true) << "nothing is dealt before the splash is done";
+    json dealt = Read("dealt.json");
+    EXPECT_EQ(dealt["gameInit"], false);
+    EXPECT_EQ(dealt["autoPlaying"], false);
+
+    // The second line of the shipped deal file, in the file's own suit codes.
+    std::ifstream ey(std::string(KLONDIKE_RES_DIR) + "/StreamingAssets/ey");
+    std::string line;
+    std::getline(ey, line);
+    std::getline(ey, line);
+    std::vector<std::vector<std::pair<int, int>>> columns(1);
+    std::stringstream ss(line);
+    std::string token;
+    auto suitOf = [](int code) { return code == 0 ? 2 : code == 1 ? 1 : code == 2 ? 3 : 0; };
+    while (ss >> token) {
+        if (token == "|") {
+            columns.emplace_back();
+            continue;
+        }
+        if (token.front() == '|') {
+            columns.emplace_back();
+            token.erase(0, 1);
+        }
+        if (!token.empty() && token.back() == '|') {
+            token.pop_back();
+            columns.back().push_back({suitOf(std::stoi(token.substr(0, token.find('-')))),
+                                      std::stoi(token.substr(token.find('-') + 1))});
+            columns.emplace_back();
+            continue;
+        }
+        if (!token.empty()) {
+            columns.back().push_back({suitOf(std::stoi(token.substr(0, token.find('-')))),
+                                      std::stoi(token.substr(token.find('-') + 1))});
+        }
+    }
+    ASSERT_GE(columns.size(), 7u);
+    for (int k = 0; k < 7; ++k) {
+        const json& pile = dealt["piles"][7 + k]["cards"];
+        ASSERT_EQ(pile.size(), columns[static_cast<std::size_t>(k)].size()) << "column " << k;
+        for (std::size_t i = 0; i < pile.size(); ++i) {
+            EXPECT_EQ(pile[i]["suit"], columns[static_cast<std::size_t>(k)][i].first);
+            EXPECT_EQ(pile[i]["rank"], columns[static_cast<std::size_t>(k)][i].second);
+            EXPECT_EQ(pile[i]["flip"], i + 1 == pile.size()) << "only the top card is face up";
+        }
+    }
+    EXPECT_EQ(dealt["piles"][6]["cards"].size(), 24u);
+}
+
+TEST_F(TableScenarioTest, TheOfferIsPressedAndTheGamePlaysItselfToTheWin) {
+    // Every card face up: spades and hearts in two long runs, the rest on the foundations.
+    json t = Table();
+    for (auto& p : t["piles"]) {
+        p["cards"] = json::array();
+    }
+    auto card = [](int s, int r, bool f) { return json{{"suit", s}, {"rank", r}, {"flip", f}}; };
+    for (int r = 1; r <= 13; ++r) {
+        t["piles"][0]["cards"].push_back(card(0, r, true));
+        t["piles"][1]["cards"].push_back(card(3, r, true));
+    }
+    for (int r = 13; r >= 1; --r) {
+        t["piles"][7]["cards"].push_back(card(r % 2 ? 2 : 1, r, true));
+        t["piles"][9]["cards"].push_back(card(r % 2 ? 1 : 2, r, true));
+    }
+    Write("table.json", t.dump());
+    std::string d = dir.string();
+    std::string err;
+    ASSERT_EQ(Run("wait 5\nsetup " + d + "/table.json\nwait 0.3\ntapcard 1 1\nautocomplete\nwait 6\ndump " + d +
+                      "/won.json\nscreenshot " + d + "/won.png\n",
+                  err),
+              0)
+        << err;
+    json won = Read("won.json");
+    EXPECT_EQ(won["isWin"], true);
+    EXPECT_EQ(won["autoPlaying"], false);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(won["piles"][i]["cards"].size(), 13u) << "foundation " << i;
     }
 }
 
