@@ -1,0 +1,213 @@
+// Solver answers on small hand-built positions and on random small positions, each checked by
+// the plain table: every winning line is replayed move by move to a won game.
+#include "PlainTable.h"
+
+#include "tools/solver/Solver.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace solver::test {
+namespace {
+
+constexpr std::size_t PLAIN_LIMIT = 400'000;
+constexpr int USED_COLUMNS = 7;
+constexpr std::uint32_t MAX_OFF = 6;
+constexpr std::uint64_t RANDOM_POSITIONS = 400;
+
+std::vector<Card> Cards(const std::string& text) { return ParseCardList(text).value(); }
+
+struct ColumnText {
+    std::string down;
+    std::string up;
+};
+
+// Foundations filled up to the given ranks, suit s on pile s; columns as face-down and face-up
+// cards, bottom first; the stock top card first.
+Table MakeTable(std::array<int, SUITS> ranks, const std::vector<ColumnText>& columns, const std::string& stock) {
+    Table table;
+    for (int suit = 0; suit < SUITS; ++suit) {
+        table.foundations[suit] = {suit, ranks[suit]};
+    }
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        std::vector<Card> down = Cards(columns[k].down);
+        std::vector<Card> up = Cards(columns[k].up);
+        table.columns[k] = down;
+        table.columns[k].insert(table.columns[k].end(), up.begin(), up.end());
+        table.faceDown[k] = int(down.size());
+    }
+    table.stock = Cards(stock);
+    return table;
+}
+
+// Hearts Ah to 5h in the stock, the other hearts fixed in the columns, everything else up: a
+// pure stock puzzle, since nothing can move in the columns.
+Table HeartsInStock(const std::string& stock) {
+    return MakeTable({13, 0, 13, 13},
+                     {{"", "7h"}, {"", "8h"}, {"", "9h"}, {"", "Th"}, {"", "Jh"}, {"", "Qh"}, {"Kh", "6h"}},
+                     stock);
+}
+
+struct Case {
+    const char* name;
+    Table table;
+    int draw;
+    Outcome expected;
+    // When set, the plain search without this move kind must lose: the position needs it.
+    std::optional<PlainRules> without;
+};
+
+std::vector<Case> HandBuiltCases() {
+    std::nullopt_t all = std::nullopt;
+    PlainRules noFoundationDown;
+    noFoundationDown.foundationToColumn = false;
+    // Taking cards off the foundations opens too many ways for the plain search to rule out.
+    PlainRules noPartialRuns;
+    noPartialRuns.partialRuns = false;
+    noPartialRuns.foundationToColumn = false;
+    PlainRules noRecycle;
+    noRecycle.recycle = false;
+    return {
+        {"won with stock and buried kings",
+         MakeTable({10, 10, 10, 10},
+                   {{"Kh Qc", "Jd"}, {"Ks", "Jh"}, {"Kd Qh", "Js"}, {"", "Qd"}, {"Kc", "Jc"}},
+                   "Qs"),
+         3, Outcome::Winnable, all},
+        {"hearts locked under one another",
+         MakeTable({13, 0, 13, 13},
+                   {{"Ah", "2h"}, {"4h", "3h"}, {"6h", "5h"}, {"8h", "7h"}, {"Th", "9h"}, {"Qh", "Jh"}, {"", "Kh"}},
+                   ""),
+         1, Outcome::NotWinnable, all},
+        {"three of spades must come down for the two of hearts",
+         MakeTable({3, 0, 3, 13},
+                   {{"Ah", "2h"},
+                    {"Kd Qd Jd Td 9d 8d 7d 6d 5d", "4d"},
+                    {"Ks Qs Js Ts 9s 8s 7s 6s 5s 4s", "3h"},
+                    {"Kh Qh Jh Th 9h 8h 7h 6h 5h", "4h"}},
+                   ""),
+         1, Outcome::Winnable, noFoundationDown},
+        {"ten of clubs leaves its run for the jack of diamonds",
+         MakeTable({10, 10, 11, 8},
+                   {{"Ks 9c", "Qs Jh Tc"}, {"", "Jd"}, {"", "Qd"}, {"Kh", "Qh"}, {"Kd Kc Qc", "Jc"}},
+                   ""),
+         1, Outcome::Winnable, noPartialRuns},
+        {"draw three reaches the two of hearts after a turn of the waste", HeartsInStock("4h 3h Ah 2h 5h"), 3,
+         Outcome::Winnable, noRecycle},
+        {"draw three never reaches the two of hearts", HeartsInStock("2h 3h Ah 4h 5h"), 3, Outcome::NotWinnable, all},
+        {"draw one reaches every card", HeartsInStock("2h 3h Ah 4h 5h"), 1, Outcome::Winnable, all},
+    };
+}
+
+TEST(SolverTest, HandBuiltPositions) {
+    Solver solver;
+    for (const Case& c : HandBuiltCases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(CheckTable(c.table));
+        SolveResult result = solver.Solve(c.table, c.draw);
+        EXPECT_EQ(result.outcome, c.expected);
+        EXPECT_EQ(SearchExhaustively(c.table, c.draw, {}, PLAIN_LIMIT), c.expected);
+        if (result.outcome == Outcome::Winnable) {
+            std::string why;
+            EXPECT_TRUE(ReplaysToWin(c.table, c.draw, result.line, &why)) << why;
+        }
+        if (c.without) {
+            EXPECT_EQ(SearchExhaustively(c.table, c.draw, *c.without, PLAIN_LIMIT), Outcome::NotWinnable);
+        }
+    }
+}
+
+TEST(SolverTest, AceGoesToTheFirstEmptyFoundation) {
+    // Piles 0 and 2 are taken: the first ace up lands on pile 1, the second on pile 3.
+    Table table = MakeTable({0, 0, 13, 13},
+                            {{"Kh Qh Jh Th 9h 8h 7h 6h 5h 4h 3h 2h", "Ah"}, {"Kd Qd Jd Td 9d 8d 7d 6d 5d 4d 3d 2d", "Ad"}},
+                            "");
+    table.foundations = {FoundationPile{2, 13}, FoundationPile{0, 0}, FoundationPile{3, 13}, FoundationPile{0, 0}};
+    ASSERT_TRUE(CheckTable(table));
+    SolveResult result = Solver().Solve(table, 1);
+    ASSERT_EQ(result.outcome, Outcome::Winnable);
+    ASSERT_GE(result.line.size(), 2u);
+    EXPECT_EQ(result.line[0], (GameMove{FIRST_COLUMN_PILE + 1, 1, 1}));
+    EXPECT_EQ(result.line[1], (GameMove{FIRST_COLUMN_PILE, 3, 1}));
+    std::string why;
+    EXPECT_TRUE(ReplaysToWin(table, 1, result.line, &why)) << why;
+}
+
+// A few top cards of each suit off their foundations, spread over columns (one face up each) and
+// the stock: small enough for the plain search to settle, varied enough to find unsound pruning.
+Table RandomSmallTable(Rng& rng) {
+    Table table;
+    std::vector<Card> loose;
+    for (int suit = 0; suit < SUITS; ++suit) {
+        int off = int(rng.Below(MAX_OFF + 1));
+        table.foundations[suit] = {suit, RANKS - off};
+        for (int rank = RANKS - off + 1; rank <= RANKS; ++rank) {
+            loose.push_back(MakeCard(suit, rank));
+        }
+    }
+    rng.Shuffle(loose);
+    for (Card card : loose) {
+        // Few columns, so that cards lie on one another and some positions are lost.
+        int where = int(rng.Below(std::uint32_t(USED_COLUMNS) + 2));
+        if (where >= USED_COLUMNS) {
+            table.stock.push_back(card);
+        } else {
+            table.columns[where].push_back(card);
+        }
+    }
+    for (int k = 0; k < COLUMNS; ++k) {
+        table.faceDown[k] = std::max(0, int(table.columns[k].size()) - 1);
+    }
+    return table;
+}
+
+TEST(SolverTest, AgreesWithPlainSearchOnRandomSmallPositions) {
+    Solver solver;
+    int decided[2][2] = {};
+    for (std::uint64_t seed = 0; seed < RANDOM_POSITIONS; ++seed) {
+        Rng rng(Rng::Derive(2024, seed));
+        Table table = RandomSmallTable(rng);
+        for (int draw : {1, 3}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + " draw " + std::to_string(draw));
+            Outcome plain = SearchExhaustively(table, draw, {}, PLAIN_LIMIT);
+            if (plain == Outcome::Unknown) {
+                continue;
+            }
+            SolveResult result = solver.Solve(table, draw);
+            EXPECT_EQ(result.outcome, plain);
+            if (result.outcome == Outcome::Winnable) {
+                std::string why;
+                EXPECT_TRUE(ReplaysToWin(table, draw, result.line, &why)) << why;
+            }
+            ++decided[draw == 3][plain == Outcome::Winnable];
+        }
+    }
+    // Both answers must have come up in both modes, or the comparison proves little.
+    for (auto& mode : decided) {
+        EXPECT_GT(mode[0], 0);
+        EXPECT_GT(mode[1], 0);
+    }
+}
+
+TEST(SolverTest, WinningLinesOfFullDealsReplay) {
+    Solver solver(SolveLimits{200'000});
+    int wins = 0;
+    for (std::uint64_t seed = 0; seed < 20; ++seed) {
+        std::vector<Card> pack = FullPack();
+        Rng rng(Rng::Derive(77, seed));
+        rng.Shuffle(pack);
+        Table table = TableFromPack(pack).value();
+        for (int draw : {1, 3}) {
+            SolveResult result = solver.Solve(table, draw);
+            if (result.outcome == Outcome::Winnable) {
+                std::string why;
+                EXPECT_TRUE(ReplaysToWin(table, draw, result.line, &why)) << "seed " << seed << ": " << why;
+                ++wins;
+            }
+        }
+    }
+    EXPECT_GT(wins, 20);
+}
+
+} // namespace
+} // namespace solver::test

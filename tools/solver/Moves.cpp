@@ -1,0 +1,277 @@
+// Move generation for solver positions: which moves are worth trying, and in which order.
+//
+// Only moves that cannot be replaced by a better one are generated, so that an exhausted search
+// still proves a table lost:
+// - a whole run moves when that turns up a card; part of a run only to let the card under it go
+//   up (otherwise it just swaps the run between two cards of one rank and colour);
+// - a column is emptied only when no column is empty yet, and only together with the king that
+//   goes into it: until a king comes, the empty column could not be used, so the emptying can wait;
+// - a foundation card comes down only together with a card laid on it, or alone when the card it
+//   bares is not safe up there (it may be wanted down here), and in draw-one a stock or waste card goes to a column only together with a
+//   card laid on it (in draw-one every stock card can be reached at any time, so laying it down
+//   can wait until it is needed);
+// - a card that is safe on its foundation never comes down.
+#include "tools/solver/Position.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace solver {
+namespace {
+
+constexpr int KING = 13;
+
+constexpr int PRIORITY_UP_AND_UNCOVER = 200;
+constexpr int PRIORITY_UNCOVER = 150;
+constexpr int PRIORITY_COLUMN_UP = 140;
+constexpr int PRIORITY_TALON_UP = 130;
+constexpr int PRIORITY_KING_IN = 120;
+constexpr int PRIORITY_EXPOSE_FOR_UP = 110;
+constexpr int PRIORITY_TALON_DOWN = 100;
+constexpr int PRIORITY_TALON_KING = 90;
+constexpr int PRIORITY_FOUNDATION_DOWN = 20;
+
+// Insertion sort: the lists are short, and equal priorities keep their order.
+void SortBestFirst(std::vector<Move>& moves, std::size_t first) {
+    for (std::size_t i = first + 1; i < moves.size(); ++i) {
+        Move move = moves[i];
+        std::size_t j = i;
+        for (; j > first && moves[j - 1].priority < move.priority; --j) {
+            moves[j] = moves[j - 1];
+        }
+        moves[j] = move;
+    }
+}
+
+Move Single(MoveKind kind, int from, int to, int index, int priority) {
+    return {{kind, std::uint8_t(from), std::uint8_t(to), std::uint8_t(index)}, {}, std::uint8_t(priority)};
+}
+
+Move WithThen(const Move& first, MoveKind kind, int from, int to, int index) {
+    Move move = first;
+    move.then = {kind, std::uint8_t(from), std::uint8_t(to), std::uint8_t(index)};
+    return move;
+}
+
+} // namespace
+
+Position::Places Position::ReachablePlaces() const {
+    const int n = talonLength;
+    if (n == 0) {
+        return 0;
+    }
+    if (drawCount == 1) {
+        return ((Places(1) << (n + 1)) - 1) & ~Places(1);
+    }
+    Places places = Places(1) << n;
+    if (wastePos > 0) {
+        places |= Places(1) << wastePos;
+    }
+    for (int q = wastePos + 3; q < n; q += 3) {
+        places |= Places(1) << q;
+    }
+    for (int q = 3; q < n; q += 3) {
+        places |= Places(1) << q;
+    }
+    return places;
+}
+
+void Position::GenerateMoves(std::vector<Move>& out) const {
+    const std::size_t first = out.size();
+    MoveContext ctx;
+    ctx.places = ReachablePlaces();
+    ctx.empty = FirstEmptyColumn();
+    for (int b = 0; b < COLUMNS; ++b) {
+        if (length[b] > 0 && RankOf(cards[b][length[b] - 1]) > 1) {
+            Card top = cards[b][length[b] - 1];
+            int firstSuit = IsRed(top) ? 2 : 0;
+            ctx.fits[MakeCard(firstSuit, RankOf(top) - 1)] |= std::uint8_t(1 << b);
+            ctx.fits[MakeCard(firstSuit + 1, RankOf(top) - 1)] |= std::uint8_t(1 << b);
+        }
+    }
+    std::fill(std::begin(ctx.column), std::end(ctx.column), std::int8_t(-1));
+    for (int k = 0; k < COLUMNS; ++k) {
+        for (int i = faceDown[k]; i < length[k]; ++i) {
+            ctx.column[cards[k][i]] = std::int8_t(k);
+            ctx.index[cards[k][i]] = std::uint8_t(i);
+        }
+    }
+    for (int q = 1; q <= talonLength; ++q) {
+        ctx.place[talon[q - 1]] = std::uint8_t(q);
+    }
+    AddColumnMoves(ctx, out);
+    AddTalonMoves(ctx, out);
+    AddFoundationMoves(ctx, out);
+    SortBestFirst(out, first);
+}
+
+int Position::Targets(const Step& step, Card card, const MoveContext& ctx, std::uint8_t* targets) const {
+    if (RankOf(card) == KING) {
+        // Empty columns are all alike: trying the first is enough.
+        targets[0] = std::uint8_t(ctx.empty);
+        return ctx.empty >= 0 ? 1 : 0;
+    }
+    unsigned columns = ctx.fits[card];
+    if (step.kind == MoveKind::ColumnToColumn) {
+        columns &= ~(1u << step.from);
+    }
+    // Two columns can take the card only when their top cards are twins (same rank and colour).
+    // Either choice leads to the same game: the run laid on one twin can move over to the other
+    // in a single move and back. So the first column is enough.
+    if (columns == 0) {
+        return 0;
+    }
+    targets[0] = std::uint8_t(std::countr_zero(columns));
+    return 1;
+}
+
+void Position::AddColumnMoves(const MoveContext& ctx, std::vector<Move>& out) const {
+    for (int a = 0; a < COLUMNS; ++a) {
+        if (length[a] == 0) {
+            continue;
+        }
+        int top = length[a] - 1;
+        if (Playable(cards[a][top])) {
+            bool uncovers = top == faceDown[a] && faceDown[a] > 0;
+            int priority = uncovers ? PRIORITY_UP_AND_UNCOVER : PRIORITY_COLUMN_UP;
+            out.push_back(Single(MoveKind::ColumnToFoundation, a, 0, 0, priority));
+        }
+        AddRunMoves(a, ctx, out);
+    }
+}
+
+void Position::AddRunMoves(int a, const MoveContext& ctx, std::vector<Move>& out) const {
+    const int down = faceDown[a];
+    std::uint8_t targets[COLUMNS];
+    for (int i = down; i < length[a]; ++i) {
+        Card head = cards[a][i];
+        Step step{MoveKind::ColumnToColumn, std::uint8_t(a), 0, std::uint8_t(i)};
+        if (i == down && down == 0) {
+            if (RankOf(head) != KING && ctx.empty < 0) {
+                AddEmptyingMoves(a, ctx, out);
+            }
+            continue;
+        }
+        if (i > down && !Playable(cards[a][i - 1])) {
+            continue;
+        }
+        int count = Targets(step, head, ctx, targets);
+        for (int t = 0; t < count; ++t) {
+            if (i == down) {
+                out.push_back(Single(MoveKind::ColumnToColumn, a, targets[t], i, PRIORITY_UNCOVER + down));
+            } else {
+                Move first = Single(MoveKind::ColumnToColumn, a, targets[t], i, PRIORITY_EXPOSE_FOR_UP);
+                out.push_back(WithThen(first, MoveKind::ColumnToFoundation, a, 0, 0));
+            }
+        }
+    }
+}
+
+void Position::AddEmptyingMoves(int a, const MoveContext& ctx, std::vector<Move>& out) const {
+    std::uint8_t targets[COLUMNS];
+    Step step{MoveKind::ColumnToColumn, std::uint8_t(a), 0, 0};
+    int count = Targets(step, cards[a][0], ctx, targets);
+    for (int t = 0; t < count; ++t) {
+        AddKingFollowUps(Single(MoveKind::ColumnToColumn, a, targets[t], 0, PRIORITY_KING_IN), a, ctx, out);
+    }
+}
+
+// The kings that could go into column `target` once `first` has emptied it.
+void Position::AddKingFollowUps(const Move& first, int target, const MoveContext& ctx,
+                                std::vector<Move>& out) const {
+    for (int suit = 0; suit < SUITS; ++suit) {
+        Card king = MakeCard(suit, KING);
+        if (int place = ctx.place[king]; place > 0) {
+            if (((ctx.places >> place) & 1) != 0) {
+                out.push_back(WithThen(first, MoveKind::TalonToColumn, place, target, 0));
+            }
+        } else if (foundation[suit] == KING && !IsSafe(king)) {
+            out.push_back(WithThen(first, MoveKind::FoundationToColumn, suit, target, 0));
+        } else if (int c = ctx.column[king]; c >= 0 && c != target && ctx.index[king] > 0) {
+            out.push_back(WithThen(first, MoveKind::ColumnToColumn, c, target, ctx.index[king]));
+        }
+    }
+}
+
+// Whether `card` can be reached to be laid somewhere right now: a reachable stock or waste card,
+// or a face-up column card.
+bool Position::CanReach(Card card, const MoveContext& ctx) const {
+    return ctx.column[card] >= 0 || ((ctx.places >> ctx.place[card]) & 1) != 0;
+}
+
+// The cards that could be laid on `base` once `first` has put it on column `target`. A run taken
+// from the middle of a column would only swap `base` with its twin there, which helps only when
+// the twin can go up; a card taken from a foundation must itself get a card laid on it.
+void Position::AddFollowUps(const Move& first, int target, Card base, const MoveContext& ctx,
+                            std::vector<Move>& out) const {
+    const int rank = RankOf(base) - 1;
+    const int firstSuit = IsRed(base) ? 2 : 0;
+    for (int suit = firstSuit; rank > 0 && suit < firstSuit + 2; ++suit) {
+        Card card = MakeCard(suit, rank);
+        if (int place = ctx.place[card]; place > 0) {
+            if (((ctx.places >> place) & 1) != 0) {
+                // Taking the first card out of the talon moves the later ones up by one.
+                bool shifted = first.step.kind == MoveKind::TalonToColumn && place > first.step.from;
+                out.push_back(WithThen(first, MoveKind::TalonToColumn, place - shifted, target, 0));
+            }
+        } else if (foundation[suit] == rank && rank > 1 &&
+                   (CanReach(MakeCard(SuitOf(base), rank - 1), ctx) ||
+                    CanReach(MakeCard(SuitOf(base) ^ 1, rank - 1), ctx))) {
+            out.push_back(WithThen(first, MoveKind::FoundationToColumn, suit, target, 0));
+        } else if (int c = ctx.column[card]; c >= 0 && c != target) {
+            int i = ctx.index[card];
+            if (i == faceDown[c] || Playable(cards[c][i - 1])) {
+                out.push_back(WithThen(first, MoveKind::ColumnToColumn, c, target, i));
+            }
+        }
+    }
+}
+
+void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) const {
+    std::uint8_t targets[COLUMNS];
+    for (Places rest = ctx.places; rest != 0; rest &= rest - 1) {
+        int place = std::countr_zero(rest);
+        Card card = talon[place - 1];
+        if (Playable(card)) {
+            out.push_back(Single(MoveKind::TalonToFoundation, place, 0, 0, PRIORITY_TALON_UP));
+        }
+        int priority = RankOf(card) == KING ? PRIORITY_TALON_KING : PRIORITY_TALON_DOWN;
+        Step step{MoveKind::TalonToColumn, std::uint8_t(place), 0, 0};
+        int count = Targets(step, card, ctx, targets);
+        for (int t = 0; t < count; ++t) {
+            Move move = Single(MoveKind::TalonToColumn, place, targets[t], 0, priority);
+            if (drawCount == 1) {
+                AddFollowUps(move, targets[t], card, ctx, out);
+            } else {
+                out.push_back(move);
+            }
+        }
+    }
+}
+
+void Position::AddFoundationMoves(const MoveContext& ctx, std::vector<Move>& out) const {
+    std::uint8_t targets[COLUMNS];
+    for (int suit = 0; suit < SUITS; ++suit) {
+        if (foundation[suit] == 0) {
+            continue;
+        }
+        Card card = MakeCard(suit, foundation[suit]);
+        // A card that is safe up there would only come straight back.
+        if (IsSafe(card)) {
+            continue;
+        }
+        Step step{MoveKind::FoundationToColumn, std::uint8_t(suit), 0, 0};
+        int count = Targets(step, card, ctx, targets);
+        for (int t = 0; t < count; ++t) {
+            Move first = Single(MoveKind::FoundationToColumn, suit, targets[t], 0, PRIORITY_FOUNDATION_DOWN);
+            AddFollowUps(first, targets[t], card, ctx, out);
+            // Or it comes down to bare the card under it, which may be wanted down here too, maybe
+            // only once more cards have come down.
+            if (RankOf(card) > 1 && !IsSafe(Card(card - 1))) {
+                out.push_back(first);
+            }
+        }
+    }
+}
+
+} // namespace solver

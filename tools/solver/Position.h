@@ -1,0 +1,131 @@
+// The solver's game state: columns, foundations, and the stock and waste kept as one sequence.
+#pragma once
+
+#include "tools/solver/Cards.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace solver {
+
+constexpr int MAX_COLUMN = 24;
+
+// One move as the game replays it: from pile, to pile, number of cards. A draw is stock to
+// waste with the number of cards turned; turning the waste back is waste to stock with the
+// number of waste cards.
+struct GameMove {
+    std::uint8_t from = 0;
+    std::uint8_t to = 0;
+    std::uint8_t count = 0;
+    bool operator==(const GameMove&) const = default;
+};
+
+enum class MoveKind : std::uint8_t {
+    None,
+    TalonToFoundation,
+    TalonToColumn,
+    ColumnToFoundation,
+    ColumnToColumn,
+    FoundationToColumn
+};
+
+// One elementary move. A talon step names its card by its place in the stock-and-waste sequence
+// (1-based: the waste holds that many cards once the card lies on top); the draws and turns that
+// bring it there are implied. A column step names the bottom card of the moving run by its index
+// in the source column. A foundation step names the suit in `from`.
+struct Step {
+    MoveKind kind = MoveKind::None;
+    std::uint8_t from = 0;
+    std::uint8_t to = 0;
+    std::uint8_t index = 0;
+};
+
+// One search move: a step, or two steps played as one when the first is only worth making
+// for the sake of the second (a card laid down only so that another card can go on it, a
+// column emptied only so that a king can go into it).
+struct Move {
+    Step step;
+    Step then;
+    std::uint8_t priority = 0;
+};
+
+// A position of the game with every card known. The stock and waste are one sequence, the
+// "talon", in the order the cards come off the stock; the first `wastePos` of them form the
+// waste. Recycling sets `wastePos` back to 0 and keeps the order, which is exactly what turning
+// the waste over does. Columns keep their places; Key() is the same for positions that differ
+// only in the order of the columns, or in draw-one only in how far the stock has been turned.
+//
+// Apply() plays a move, turns up a column's new top card and then plays every card that can
+// safely go to a foundation; when given a line it appends the game moves doing all of that,
+// draws and turns included, naming the foundation pile the game would use.
+class Position {
+public:
+    static Position FromTable(const Table& table, int drawCount);
+
+    int DrawCount() const { return drawCount; }
+    bool IsWon() const;
+    // Nothing face down and the stock and waste empty: the rest goes up by itself.
+    bool IsDecided() const;
+    std::uint64_t Key() const;
+
+    // Appends the moves worth trying here, best first.
+    void GenerateMoves(std::vector<Move>& out) const;
+    void Apply(const Move& move, std::vector<GameMove>* line);
+    void PlaySafeCards(std::vector<GameMove>* line);
+    // Plays a decided position out to the end.
+    void FinishDecided(std::vector<GameMove>* line);
+
+private:
+    // Reachable talon places as a bit mask (bit q: place q).
+    using Places = std::uint64_t;
+    // What move generation works out once per position.
+    struct MoveContext {
+        Places places = 0;
+        int empty = -1;                // the first empty column
+        std::uint8_t fits[CARDS] = {}; // per card: the columns whose top card takes it
+        // Per card: the column holding it face up and its index there, or the talon place.
+        std::int8_t column[CARDS];
+        std::uint8_t index[CARDS];
+        std::uint8_t place[CARDS] = {};
+    };
+
+    bool Fits(Card card, int column) const;
+    bool Playable(Card card) const { return foundation[SuitOf(card)] == RankOf(card) - 1; }
+    bool IsSafe(Card card) const;
+    int FirstEmptyColumn() const;
+    Places ReachablePlaces() const;
+    bool CanReach(Card card, const MoveContext& ctx) const;
+
+    void AddColumnMoves(const MoveContext& ctx, std::vector<Move>& out) const;
+    void AddRunMoves(int column, const MoveContext& ctx, std::vector<Move>& out) const;
+    void AddEmptyingMoves(int column, const MoveContext& ctx, std::vector<Move>& out) const;
+    void AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) const;
+    void AddFoundationMoves(const MoveContext& ctx, std::vector<Move>& out) const;
+    // The columns `card` may go to by `step`, written to targets; returns how many.
+    int Targets(const Step& step, Card card, const MoveContext& ctx, std::uint8_t* targets) const;
+    void AddFollowUps(const Move& first, int target, Card base, const MoveContext& ctx, std::vector<Move>& out) const;
+    void AddKingFollowUps(const Move& first, int target, const MoveContext& ctx, std::vector<Move>& out) const;
+
+    void Play(const Step& step, std::vector<GameMove>* line);
+    Card TakeFromTalon(int place, std::vector<GameMove>* line);
+    void EmitDraws(int place, std::vector<GameMove>* line) const;
+    void ToFoundation(Card card, int fromPile, std::vector<GameMove>* line);
+    Card FromFoundation(int suit);
+    void AfterColumnLeft(int column);
+    void RehashColumn(int column);
+
+    std::uint8_t cards[COLUMNS][MAX_COLUMN];
+    std::uint8_t length[COLUMNS];
+    std::uint8_t faceDown[COLUMNS];
+    std::uint64_t columnHash[COLUMNS];
+    std::uint8_t talon[CARDS];
+    std::uint8_t talonLength;
+    std::uint8_t wastePos;
+    std::uint64_t talonMask;
+    std::uint8_t foundation[SUITS];
+    // Which foundation pile holds each suit (-1 when none), so the line names the right pile.
+    std::int8_t pileOfSuit[SUITS];
+    std::uint8_t drawCount;
+};
+
+} // namespace solver

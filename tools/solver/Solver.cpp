@@ -1,0 +1,224 @@
+// The search loop, the visited-position table and the rebuilding of the winning line.
+#include "tools/solver/Solver.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace solver {
+namespace {
+
+constexpr std::size_t FIRST_SLOTS = std::size_t(1) << 16;
+// Grow at 3/4 full; at the budget, stop at 7/8 so that probes stay short.
+constexpr std::size_t GROW_NUMERATOR = 3;
+constexpr std::size_t GROW_DENOMINATOR = 4;
+constexpr std::size_t FULL_NUMERATOR = 7;
+constexpr std::size_t FULL_DENOMINATOR = 8;
+// Shares of the state budget: the first draw-three try and the draw-one check.
+constexpr std::uint64_t FIRST_TRY_SHARE = 8;
+constexpr std::uint64_t RELAXED_SHARE = 4;
+
+} // namespace
+
+const char* OutcomeName(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Winnable:
+        return "winnable";
+    case Outcome::NotWinnable:
+        return "not-winnable";
+    case Outcome::Unknown:
+        break;
+    }
+    return "unknown";
+}
+
+void StateTable::Reset(std::size_t maxBytes) {
+    maxSlots = FIRST_SLOTS;
+    while (maxSlots * 2 * sizeof(std::uint64_t) <= maxBytes) {
+        maxSlots *= 2;
+    }
+    if (slots.size() != FIRST_SLOTS) {
+        slots.assign(FIRST_SLOTS, 0);
+        slots.shrink_to_fit();
+    } else {
+        std::fill(slots.begin(), slots.end(), 0);
+    }
+    count = 0;
+    full = false;
+}
+
+bool StateTable::Insert(std::uint64_t key) {
+    key = key == 0 ? 1 : key;
+    std::size_t mask = slots.size() - 1;
+    for (std::size_t i = std::size_t(key) & mask;; i = (i + 1) & mask) {
+        if (slots[i] == key) {
+            return false;
+        }
+        if (slots[i] == 0) {
+            slots[i] = key;
+            break;
+        }
+    }
+    ++count;
+    if (count * GROW_DENOMINATOR > slots.size() * GROW_NUMERATOR) {
+        if (slots.size() < maxSlots) {
+            Grow();
+        } else if (count * FULL_DENOMINATOR > slots.size() * FULL_NUMERATOR) {
+            full = true;
+        }
+    }
+    return true;
+}
+
+void StateTable::Prefetch(std::uint64_t key) const {
+    key = key == 0 ? 1 : key;
+    __builtin_prefetch(&slots[std::size_t(key) & (slots.size() - 1)]);
+}
+
+void StateTable::Grow() {
+    std::vector<std::uint64_t> old(slots.size() * 2, 0);
+    old.swap(slots);
+    std::size_t mask = slots.size() - 1;
+    for (std::uint64_t key : old) {
+        if (key != 0) {
+            std::size_t i = std::size_t(key) & mask;
+            while (slots[i] != 0) {
+                i = (i + 1) & mask;
+            }
+            slots[i] = key;
+        }
+    }
+}
+
+// Draw-one is a relaxation of draw-three: every card the stock offers in draw-three, draw-one
+// offers too. So a draw-three table that resists a first search is tried in draw-one, which is
+// far cheaper to search, and a draw-one loss settles it.
+SolveResult Solver::Solve(const Table& table, int drawCount) {
+    auto start = std::chrono::steady_clock::now();
+    SolveResult result;
+    Position root = Position::FromTable(table, drawCount);
+    root.PlaySafeCards(nullptr);
+    std::uint64_t budget = limits.maxStates;
+    if (drawCount == 3) {
+        result.outcome = Search(root, budget / FIRST_TRY_SHARE, result.states);
+        if (result.outcome == Outcome::Unknown) {
+            Position relaxed = Position::FromTable(table, 1);
+            relaxed.PlaySafeCards(nullptr);
+            std::uint64_t spent = 0;
+            Outcome drawOne = Search(relaxed, budget / RELAXED_SHARE, spent);
+            result.states += spent;
+            if (drawOne == Outcome::NotWinnable) {
+                result.outcome = Outcome::NotWinnable;
+            } else {
+                result.outcome = Search(root, budget - std::min(budget, result.states), spent);
+                result.states += spent;
+            }
+        }
+    } else {
+        result.outcome = Search(root, budget, result.states);
+    }
+    if (result.outcome == Outcome::Winnable) {
+        result.line = LineFor(table, drawCount, winningPath);
+    }
+    std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    result.milliseconds = spent.count();
+    return result;
+}
+
+// Plays every move of a position at once, so that the table look-ups of all its children can be
+// fetched together, and keeps the children that are new in `levels[depth]`.
+bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& states) {
+    scratch.clear();
+    keys.clear();
+    position.GenerateMoves(scratch);
+    Level& level = levels[depth];
+    level.children.clear();
+    level.moves.clear();
+    level.next = 0;
+    for (const Move& move : scratch) {
+        level.children.push_back(position);
+        Position& child = level.children.back();
+        child.Apply(move, nullptr);
+        if (child.IsDecided()) {
+            winningPath = PathTo(depth, move);
+            return true;
+        }
+        keys.push_back(child.Key());
+        visited.Prefetch(keys.back());
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (visited.Insert(keys[i])) {
+            if (kept != i) {
+                level.children[kept] = level.children[i];
+            }
+            level.moves.push_back(scratch[i]);
+            ++kept;
+            ++states;
+        }
+    }
+    level.children.resize(kept);
+    return false;
+}
+
+// Depth-first: level d holds the new children of the position chosen at level d - 1, and
+// `next` says which of them to descend into next.
+Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t& states) {
+    winningPath.clear();
+    states = 0;
+    if (root.IsDecided()) {
+        return Outcome::Winnable;
+    }
+    visited.Reset(limits.maxTableBytes);
+    visited.Insert(root.Key());
+    states = 1;
+    if (levels.empty()) {
+        levels.emplace_back();
+    }
+    if (Expand(root, 0, states)) {
+        return Outcome::Winnable;
+    }
+    std::size_t depth = 0;
+    while (true) {
+        if (levels[depth].next == levels[depth].children.size()) {
+            if (depth == 0) {
+                return Outcome::NotWinnable;
+            }
+            --depth;
+            continue;
+        }
+        if (states > budget || visited.Full()) {
+            return Outcome::Unknown;
+        }
+        if (levels.size() <= depth + 1) {
+            levels.emplace_back();
+        }
+        // The children of a level stay where they are while deeper levels fill.
+        const Position& position = levels[depth].children[levels[depth].next++];
+        if (Expand(position, depth + 1, states)) {
+            return Outcome::Winnable;
+        }
+        ++depth;
+    }
+}
+
+std::vector<Move> Solver::PathTo(std::size_t depth, const Move& last) const {
+    std::vector<Move> path;
+    for (std::size_t d = 0; d < depth; ++d) {
+        path.push_back(levels[d].moves[levels[d].next - 1]);
+    }
+    path.push_back(last);
+    return path;
+}
+
+std::vector<GameMove> Solver::LineFor(const Table& table, int drawCount, const std::vector<Move>& path) {
+    std::vector<GameMove> line;
+    Position position = Position::FromTable(table, drawCount);
+    position.PlaySafeCards(&line);
+    for (const Move& move : path) {
+        position.Apply(move, &line);
+    }
+    position.FinishDecided(&line);
+    return line;
+}
+
+} // namespace solver

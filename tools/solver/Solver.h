@@ -1,0 +1,79 @@
+// Thoughtful Klondike solver: depth-first search with a table of visited positions.
+#pragma once
+
+#include "tools/solver/Position.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace solver {
+
+enum class Outcome : std::uint8_t { Winnable, NotWinnable, Unknown };
+
+const char* OutcomeName(Outcome outcome);
+
+// How much one solve may spend before it answers Unknown.
+struct SolveLimits {
+    std::uint64_t maxStates = 2'000'000;
+    std::size_t maxTableBytes = std::size_t(32) << 20;
+};
+
+struct SolveResult {
+    Outcome outcome = Outcome::Unknown;
+    // For a winnable table: the game moves from the table to the won game.
+    std::vector<GameMove> line;
+    std::uint64_t states = 0;
+    double milliseconds = 0;
+};
+
+// An open-addressing set of 64-bit position keys that grows up to a byte budget. Insert answers
+// whether the key is new; Full() tells when the budget is spent and nothing more can be kept.
+class StateTable {
+public:
+    void Reset(std::size_t maxBytes);
+    bool Insert(std::uint64_t key);
+    void Prefetch(std::uint64_t key) const;
+    bool Full() const { return full; }
+    std::size_t Size() const { return count; }
+
+private:
+    void Grow();
+
+    std::vector<std::uint64_t> slots;
+    std::size_t count = 0;
+    std::size_t maxSlots = 0;
+    bool full = false;
+};
+
+// Solves one table at a time, with every card known. The search visits each position (up to
+// column order) once; its pruning only drops moves that cannot help, so running out of moves
+// proves the table lost, while running out of budget answers Unknown. One solver per thread:
+// it keeps its buffers between solves.
+class Solver {
+public:
+    explicit Solver(SolveLimits limits = {}) : limits(limits) {}
+    SolveResult Solve(const Table& table, int drawCount);
+
+private:
+    // The new children of one position on the current search path, with the moves to them.
+    struct Level {
+        std::vector<Position> children;
+        std::vector<Move> moves;
+        std::size_t next = 0;
+    };
+
+    Outcome Search(const Position& root, std::uint64_t budget, std::uint64_t& states);
+    bool Expand(const Position& position, std::size_t depth, std::uint64_t& states);
+    std::vector<Move> PathTo(std::size_t depth, const Move& last) const;
+    static std::vector<GameMove> LineFor(const Table& table, int drawCount, const std::vector<Move>& path);
+
+    SolveLimits limits;
+    StateTable visited;
+    std::vector<Level> levels;
+    std::vector<Move> scratch;
+    std::vector<std::uint64_t> keys;
+    std::vector<Move> winningPath;
+};
+
+} // namespace solver
