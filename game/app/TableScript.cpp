@@ -296,7 +296,7 @@ void RegisterTableCommands(AppContext& app) {
     s.Register("dump", {1, 1, "dump FILE", DumpCommand});
     s.Register("setup", {1, 1, "setup FILE", SetupCommand});
     auto drag = std::make_shared<Drag>();
-    s.Register("dragcard", {3, 3, "dragcard SUIT RANK PILEINDEX", [drag](ScriptRun& run, const Args& a) {
+    s.Register("dragcard", {3, 4, "dragcard SUIT RANK PILEINDEX [SHOTFILE]", [drag](ScriptRun& run, const Args& a) {
                                 AppContext& app = App(run);
                                 GameControl* gc = Control(run);
                                 if (!gc) {
@@ -322,6 +322,14 @@ void RegisterTableCommands(AppContext& app) {
                                     return CommandResult::Again;
                                 }
                                 ++drag->done;
+                                if (a.size() == 4 && drag->done == drag->frames / 2 + 1) {
+                                    // Half way: the picture of cards in the player's hand.
+                                    std::string err;
+                                    if (!app.Screenshot(a[3], err)) {
+                                        run.Fail(err);
+                                        return CommandResult::Failed;
+                                    }
+                                }
                                 float t = static_cast<float>(drag->done) / static_cast<float>(drag->frames);
                                 eng::Vec2 p = drag->from + (drag->to - drag->from) * std::min(1.0f, t);
                                 app.engine->QueuePointer({eng::PointerPhase::Move, 0, p.x, p.y});

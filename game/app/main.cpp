@@ -10,8 +10,9 @@ const char* GAME_HELP = R"(
 Table commands for scripts (suits 0 diamonds, 1 hearts, 2 spades, 3 clubs; ranks 1 to 13;
 piles 0-3 foundations, 5 waste, 6 stock, 7-13 columns):
   tapcard SUIT RANK      tap a card (as a finger would)
-  dragcard SUIT RANK PILEINDEX
-                         drag a card (and the cards on it) onto a pile
+  dragcard SUIT RANK PILEINDEX [SHOTFILE]
+                         drag a card (and the cards on it) onto a pile; with SHOTFILE, a
+                         screenshot half way
   tappile PILEINDEX      tap a pile's top card, or the pile itself when it is empty
   undo                   take the last move back
   dump FILE              write the table as JSON (piles, score, moves, time, flags, history)
