@@ -6,6 +6,7 @@
 #include "engine/ui/Widget.h"
 #include "game/control/GameControl.h"
 #include "game/control/UIAutoComplete.h"
+#include "game/control/UIHint.h"
 #include "game/screens/UISplashControl.h"
 #include "game/table/CardBase.h"
 #include "game/table/DealCardsAni.h"
@@ -56,6 +57,8 @@ void BuildGameScene(eng::Engine& engine) {
     eng::GameObject* top = root->CreateChild("Top");
     auto* dealing = table->AddComponent<DealCardsAni>();
     UIAutoComplete* autoComplete = UIAutoComplete::Create(root);
+    UIHint* hint = UIHint::Create(table);
+    UINoCardToMove* noCardToMove = UINoCardToMove::Create(root);
     UISplashControl* splash = UISplashControl::Create(root);
 
     // Built inactive so that its references are in place before it wakes.
@@ -70,6 +73,8 @@ void BuildGameScene(eng::Engine& engine) {
     control->allCardSlot = holders;
     control->dealCardAni = dealing;
     control->uiAutoComplete = autoComplete;
+    control->uiHint = hint;
+    control->uINoCardToMove = noCardToMove;
     control->uiSplash = splash->gameObject;
     controlGo->SetActive(true);
 }

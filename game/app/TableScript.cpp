@@ -3,7 +3,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
+#include "game/control/UIHint.h"
 #include "game/control/GameControl.h"
 #include "game/stats/Stats.h"
 #include "game/table/CardAnchor.h"
@@ -15,6 +19,7 @@
 #include "game/table/MoveRule.h"
 
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -191,6 +196,24 @@ std::string DumpTable() {
     o["gameDateTime"] = gc ? gc->gameDateTime.ToString() : std::string();
     MoveHistory* history = MoveHistory::Instance();
     o["history"] = nlohmann::ordered_json::parse(history ? history->ToJsonString() : "[]");
+    nlohmann::ordered_json hint;
+    UIHint* frame = gc ? gc->uiHint : nullptr;
+    bool showing = frame && frame->IsShowing();
+    hint["showing"] = showing;
+    hint["x"] = showing ? static_cast<double>(frame->gameObject->localPosition.x) : 0.0;
+    hint["y"] = showing ? static_cast<double>(frame->gameObject->localPosition.y) : 0.0;
+    hint["width"] = showing ? static_cast<int>(std::lround(frame->uiHintSprite->width)) : 0;
+    hint["height"] = showing ? static_cast<int>(std::lround(frame->uiHintSprite->height)) : 0;
+    hint["shining"] = showing && frame->playAni;
+    o["hint"] = std::move(hint);
+    o["noCardToMove"] = gc && gc->uINoCardToMove && gc->uINoCardToMove->IsShowing();
+    auto sounds = nlohmann::ordered_json::array();
+    if (eng::Engine* e = eng::Engine::Current(); e && e->GetAudio()) {
+        for (const std::string& name : e->GetAudio()->PlayedLog()) {
+            sounds.push_back(name);
+        }
+    }
+    o["sounds"] = std::move(sounds);
     return o.dump();
 }
 
@@ -294,6 +317,15 @@ void RegisterTableCommands(AppContext& app) {
                             return CommandResult::Done;
                         }});
     s.Register("dump", {1, 1, "dump FILE", DumpCommand});
+    s.Register("hint", {0, 0, "hint", [](ScriptRun& run, const Args&) {
+                            GameControl* gc = Control(run);
+                            if (!gc) {
+                                return CommandResult::Failed;
+                            }
+                            gc->ShowHint();
+                            run.Yield();
+                            return CommandResult::Done;
+                        }});
     s.Register("setup", {1, 1, "setup FILE", SetupCommand});
     auto drag = std::make_shared<Drag>();
     s.Register("dragcard", {3, 4, "dragcard SUIT RANK PILEINDEX [SHOTFILE]", [drag](ScriptRun& run, const Args& a) {

@@ -15,7 +15,9 @@ piles 0-3 foundations, 5 waste, 6 stock, 7-13 columns):
                          screenshot half way
   tappile PILEINDEX      tap a pile's top card, or the pile itself when it is empty
   undo                   take the last move back
-  dump FILE              write the table as JSON (piles, score, moves, time, flags, history)
+  hint                   ask for a hint
+  dump FILE              write the table as JSON (piles, score, moves, time, flags, history,
+                         the hint frame, the no-move dialog, the sounds played)
   setup FILE             lay the table out from the "piles" of such a file (all 52 cards, each once)
   newgame                deal a new game
   restart                replay the current deal from its start
@@ -24,7 +26,7 @@ piles 0-3 foundations, 5 waste, 6 stock, 7-13 columns):
   monkey N SEED          N random player actions with the table checked after every frame;
                          a broken rule stops the run with exit status 3
 
-Keys: N new game, R restart, Z or Ctrl+Z undo, Escape the back key (saves and steps away).
+Keys: N new game, R restart, H hint, Z or Ctrl+Z undo, Escape the back key (saves and steps away).
 Closing the window saves the game in progress, as sending a phone's game away does.
 )";
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/res/Resources.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
+#include "game/control/UIHint.h"
 #include "game/deals/SolvableData.h"
 #include "game/deals/Utils.h"
 #include "game/screens/SoundManager.h"
@@ -20,6 +21,7 @@
 #include "game/table/CardDeck.h"
 #include "game/table/CardDraw.h"
 #include "game/table/CardSite.h"
+#include "game/table/HintMoveCtrl.h"
 #include "game/table/Move.h"
 #include "game/table/MoveRule.h"
 #include "game/util/GameAdHelper.h"
@@ -104,6 +106,13 @@ void GameControl::Awake() {
     gameControl = this;
     SolvableData::Instance();
     gameInit = true;
+    hintCtrl = std::make_unique<HintMoveCtrl>();
+    UIHint::OnHidden().clear();
+    UIHint::OnHidden().push_back([] {
+        if (gameControl) {
+            gameControl->ClearHintCtrl();
+        }
+    });
     GameSetting* settings = GameSetting::Instance();
     MoveRule* rules = MoveRule::Instance();
     rules->Init(this, uiCardsContainerGo ? uiCardsContainerGo : gameObject);
@@ -179,10 +188,13 @@ void GameControl::OnDestroy() {
 
 void GameControl::Update() {
     eng::Engine& e = GetEngine();
+    if (hintCtrl) {
+        hintCtrl->OnUpdate();
+    }
     if (e.PointerDownThisFrame()) {
         lastInputTimeStamp = Utils::GetUnixTime();
-        if (!autoPlaying && hooks.hideHint) {
-            hooks.hideHint();
+        if (!autoPlaying && uiHint) {
+            uiHint->Show(false);
         }
     }
 }
@@ -196,9 +208,7 @@ eng::Routine GameControl::CheckHintTimer() {
                       now - lastInputTimeStamp > 8 && lastHintTimeStamp < lastInputTimeStamp;
         if (wanted) {
             lastHintTimeStamp = now;
-            if (hooks.doShowHint) {
-                hooks.doShowHint(true);
-            }
+            DoShowHint(true);
             co_await eng::Seconds(8);
             lastInputTimeStamp = Utils::GetUnixTime();
             co_await eng::Seconds(1);
@@ -214,8 +224,8 @@ bool GameControl::Clickable() const {
 }
 
 void GameControl::HideHintFromCard() {
-    if (hooks.hideHint) {
-        hooks.hideHint();
+    if (uiHint) {
+        uiHint->Hide();
     }
 }
 
@@ -273,6 +283,8 @@ void GameControl::OnKey(const std::string& key) {
         OnEscapeKeyDown();
     } else if (key == "Z" || key == "Ctrl+Z") {
         UndoMove();
+    } else if (key == "H") {
+        ShowHint();
     } else if (key == "N") {
         if (!autoPlaying) {
             StartNewGame(false);
@@ -415,7 +427,9 @@ eng::Routine GameControl::PortraitLayoutRoutine() {
     for (CardBase* c : deck) {
         c->gameObject->localScale = {1, 1, 1};
     }
-    HideHintFromCard();
+    if (uiHint) {
+        uiHint->Show(false);
+    }
     ChangeBackdrop();
     for (CardAnchor* a : cardAnchorList) {
         a->Refresh();
@@ -440,7 +454,9 @@ void GameControl::SetPortraitLayoutUI() {
 }
 
 void GameControl::SetLayout() {
-    HideHintFromCard();
+    if (uiHint) {
+        uiHint->Show(false);
+    }
     if (GameInProgress() && hooks.showFlashing) {
         hooks.showFlashing(false);
     }

@@ -27,7 +27,10 @@ class CardBase;
 class CardAnchor;
 class CardSolvableRound;
 class DealCardsAni;
+class HintMoveCtrl;
 class UIAutoComplete;
+class UIHint;
+class UINoCardToMove;
 class CardDeck;
 class CardDraw;
 class CardSite;
@@ -90,14 +93,15 @@ public:
     eng::UITexture* uiBackgroud = nullptr;
     DealCardsAni* dealCardAni = nullptr;
     UIAutoComplete* uiAutoComplete = nullptr;
+    UIHint* uiHint = nullptr;
+    UINoCardToMove* uINoCardToMove = nullptr;
+    std::unique_ptr<HintMoveCtrl> hintCtrl;
     std::vector<eng::GameObject*> allCardSlot;          // portrait holders, at least 14
     std::vector<eng::GameObject*> allCardSlotLandscape; // landscape holders, at least 14
 
     // Screens that later parts provide plug in here; unset hooks do nothing.
     struct Hooks {
         std::function<void()> onGameWon;          // the game-won screen: show it and record the win
-        std::function<void(bool)> doShowHint;     // show a hint (true: the automatic one)
-        std::function<void()> hideHint;           // hide the hint frame
         std::function<void()> hideAutoComplete;   // hide the automatic-completion offer
         std::function<bool()> escapeToScreens;    // offer the back key to the screens first
         std::function<void(bool)> showFlashing;   // the bottom bar's flashing new-game button
@@ -130,6 +134,15 @@ public:
     bool LoadGame();
     void SetEmptyHistory();
     void ShowAutoComplete();
+    // Hints.
+    void ShowHint();
+    void DoShowHint(bool isAuto);
+    bool OnShowSiteHint(bool isAuto);
+    bool OnShowSmartMoveHint(bool isAuto);
+    void PlayShowHintAni(const std::vector<CardBase*>& cardList, CardSlot* target, bool isAuto);
+    void PlayShiningHintAni(float width, float height, eng::Vec3 postion, bool isTure);
+    void ClearHintCtrl();
+    void ShowNoCardMoveUI(const std::string& localizeKey, std::function<void()> cb);
     // The place where a won game is shown and recorded (the game-won screen).
     void ShowGameWon();
     // The splash screen reports that loading is complete: the very first launch deals.
@@ -171,6 +184,8 @@ private:
     void StartAutoPlaying();
     void MoveCardToSite(CardBase* card, CardSlot* source, CardSlot* site);
     bool InitialLayoutIsFullPack() const;
+    // A waste or stock card that a foundation or a column would take: its target, or nullptr.
+    CardSlot* PlayableFromWaste(CardBase* card);
     eng::Routine CheckHintTimer();
     eng::Routine PortraitLayoutRoutine();
     void CreatePack();
