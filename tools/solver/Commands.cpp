@@ -22,6 +22,7 @@ constexpr std::uint64_t GENERATE_STOCK_SALT = 0x5f0c3a1b;
 constexpr std::uint64_t VERIFY_STOCK_SALT = 0x7e11d4c9;
 constexpr double DECIDED_MS = 1000.0;
 constexpr std::size_t GENERATE_BATCH = 256;
+constexpr int BENCH_THREADS = 8;
 
 std::string Fixed(double value, int digits = 2) {
     char text[64];
@@ -194,7 +195,9 @@ int RunSolve(const Options& options, std::ostream& out, std::ostream& err) {
 int RunBench(const Options& options, std::ostream& out, std::ostream& /*err*/) {
     const std::size_t deals = std::size_t(std::max(0, options.deals));
     std::vector<SolveResult> results(deals);
-    RunParallel(deals, options.threads, options.limits, [&](std::size_t i, Solver& solver) {
+    // Every thread may fill a table of --memory-mb, so the benchmark keeps to a few of them.
+    const int threads = options.threads > 0 ? options.threads : BENCH_THREADS;
+    RunParallel(deals, threads, options.limits, [&](std::size_t i, Solver& solver) {
         std::vector<Card> pack = FullPack();
         Rng rng(Rng::Derive(options.seed, i + std::size_t(options.from)));
         rng.Shuffle(pack);

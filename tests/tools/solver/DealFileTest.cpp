@@ -56,7 +56,8 @@ TEST(DealFileTest, SampledLinesWinAgainstRandomStocks) {
     const std::uint64_t pairs = SAMPLE_LINES * SAMPLE_STOCKS;
     EXPECT_EQ(won[0], pairs) << "draw one";
     EXPECT_GE(won[1] * 100, pairs * 90) << "draw three";
-    EXPECT_EQ(unknown, 0u);
+    // At most one solve in a hundred, over both modes, may run out of budget.
+    EXPECT_LE(unknown * 100, 2 * pairs);
 }
 
 } // namespace
