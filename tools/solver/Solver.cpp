@@ -95,6 +95,12 @@ void StateTable::Grow() {
 SolveResult Solver::Solve(const Table& table, int drawCount) {
     auto start = std::chrono::steady_clock::now();
     SolveResult result;
+    // Columns are kept in fixed room: a deeper pile of face-down cards cannot be searched.
+    for (int k = 0; k < COLUMNS; ++k) {
+        if (table.columns[k].size() > MAX_COLUMN || table.faceDown[k] + RANKS > MAX_COLUMN) {
+            return result;
+        }
+    }
     Position root = Position::FromTable(table, drawCount);
     root.PlaySafeCards(nullptr);
     std::uint64_t budget = limits.maxStates;
