@@ -8,7 +8,7 @@
 
 namespace solver {
 
-constexpr int MAX_COLUMN = 24;
+constexpr int MAX_COLUMN = 26;
 
 // One move as the game replays it: from pile, to pile, number of cards. A draw is stock to
 // waste with the number of cards turned; turning the waste back is waste to stock with the
