@@ -6,6 +6,8 @@
 #include "engine/sdl/SdlBackend.h"
 
 #include <chrono>
+#include <csignal>
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -144,6 +146,12 @@ void RegisterBuiltins(AppContext& app) {
                              App(run).Sleep(sec);
                              return CommandResult::Done;
                          }});
+    s.Register("kill", {0, 0, "kill", [](ScriptRun&, const std::vector<std::string>&) {
+                            // Dies at once, as a crash or the system's task killer would end it.
+                            std::fflush(nullptr);
+                            ::kill(::getpid(), SIGKILL);
+                            return CommandResult::Done;
+                        }});
     s.Register("quit", {0, 0, "quit", [](ScriptRun& run, const std::vector<std::string>&) {
                             run.Quit(0);
                             return CommandResult::Done;

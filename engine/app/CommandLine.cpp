@@ -117,6 +117,7 @@ layout, origin at the centre, y up):
   screenshot FILE        write a PNG of the screen now
   sleep SECONDS          real time passes while the game does not advance
   quit                   end the script and the program
+  kill                   the program kills itself with SIGKILL at once (crash tests)
 )";
 }
 

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -130,12 +131,22 @@ CommandResult DumpCommand(ScriptRun& run, const Args& a) {
     if (!Control(run)) {
         return CommandResult::Failed;
     }
-    std::ofstream out(a[0], std::ios::binary | std::ios::trunc);
-    if (!out) {
-        run.Fail("cannot write " + a[0]);
+    // Written aside and renamed, so that a reader never sees half a dump.
+    std::string temp = a[0] + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            run.Fail("cannot write " + a[0]);
+            return CommandResult::Failed;
+        }
+        out << DumpTable() << "\n";
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, a[0], ec);
+    if (ec) {
+        run.Fail("cannot write " + a[0] + ": " + ec.message());
         return CommandResult::Failed;
     }
-    out << DumpTable() << "\n";
     return CommandResult::Done;
 }
 

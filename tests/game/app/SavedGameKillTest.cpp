@@ -58,16 +58,6 @@ int RunGame(const Folder& f, const std::string& script, const std::string& seed 
     return Wait(Launch(f, f.Write("run.txt", script), seed));
 }
 
-// Runs a script until a file appears, then kills the process without warning.
-void RunAndKillAfter(const Folder& f, const std::string& script, const fs::path& marker) {
-    pid_t pid = Launch(f, f.Write("kill.txt", script), "3");
-    for (int i = 0; i < 3000 && !fs::exists(marker); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ::kill(pid, SIGKILL);
-    Wait(pid);
-}
-
 json Read(const fs::path& p) {
     std::ifstream in(p);
     return json::parse(in);
@@ -88,15 +78,14 @@ json Cards(const json& dump) {
 TEST(SavedGameKillTest, AKilledGameComesBackWithItsTableScoreHistoryAndStoppedClock) {
     Folder f("pause");
     std::string d = f.path.string();
-    RunAndKillAfter(f,
+    RunGame(f,
                     "wait 5\n" // after the first launch's own deal
                     "daily 2024-02-29\n"
                     "wait 1.5\n"
                     "tappile 6\nwait 0.4\ntappile 6\nwait 0.4\ntappile 6\nwait 0.4\nundo\nwait 1.2\n"
                     "pause\n"
                     "dump " + d + "/before.json\n"
-                    "frames 100000000\n",
-                    f.path / "before.json");
+                    "kill\n");
     ASSERT_TRUE(fs::exists(f.path / "before.json"));
     ASSERT_EQ(RunGame(f, "wait 4\ndump " + d + "/after.json\nwait 2\ndump " + d + "/later.json\n"), 0);
     json before = Read(f.path / "before.json"), after = Read(f.path / "after.json");
@@ -113,7 +102,7 @@ TEST(SavedGameKillTest, AKilledGameComesBackWithItsTableScoreHistoryAndStoppedCl
 TEST(SavedGameKillTest, AGameKilledDuringItsDealIsReplayedFromTheLastDeal) {
     Folder f("deal");
     std::string d = f.path.string();
-    RunAndKillAfter(f,
+    RunGame(f,
                     "wait 5\n"
                     "newgame\n"
                     "wait 1.5\n"
@@ -121,9 +110,7 @@ TEST(SavedGameKillTest, AGameKilledDuringItsDealIsReplayedFromTheLastDeal) {
                     "tappile 6\nwait 0.4\n"
                     "newgame\nframes 4\n"
                     "pause\n"
-                    "dump " + d + "/saved.json\n"
-                    "frames 100000000\n",
-                    f.path / "saved.json");
+                    "kill\n");
     ASSERT_EQ(RunGame(f, "wait 3.5\ndump " + d + "/after.json\n"), 0);
     json dealt = Read(f.path / "dealt.json"), after = Read(f.path / "after.json");
     EXPECT_EQ(Cards(after), Cards(dealt)) << "the initial layout of the last finished deal";

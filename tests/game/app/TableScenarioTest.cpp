@@ -154,29 +154,17 @@ TEST_F(TableScenarioTest, TheFirstLaunchDealsTheSecondLineAboutASecondAfterTheSp
     std::string line;
     std::getline(ey, line);
     std::getline(ey, line);
-    std::vector<std::vector<std::pair<int, int>>> columns(1);
-    std::stringstream ss(line);
-    std::string token;
+    std::vector<std::vector<std::pair<int, int>>> columns;
     auto suitOf = [](int code) { return code == 0 ? 2 : code == 1 ? 1 : code == 2 ? 3 : 0; };
-    while (ss >> token) {
-        if (token == "|") {
-            columns.emplace_back();
-            continue;
-        }
-        if (token.front() == '|') {
-            columns.emplace_back();
-            token.erase(0, 1);
-        }
-        if (!token.empty() && token.back() == '|') {
-            token.pop_back();
-            columns.back().push_back({suitOf(std::stoi(token.substr(0, token.find('-')))),
-                                      std::stoi(token.substr(token.find('-') + 1))});
-            columns.emplace_back();
-            continue;
-        }
-        if (!token.empty()) {
-            columns.back().push_back({suitOf(std::stoi(token.substr(0, token.find('-')))),
-                                      std::stoi(token.substr(token.find('-') + 1))});
+    std::stringstream groups(line);
+    std::string group;
+    while (std::getline(groups, group, '|')) {
+        columns.emplace_back();
+        std::stringstream tokens(group);
+        std::string token;
+        while (tokens >> token) {
+            auto dash = token.find('-');
+            columns.back().push_back({suitOf(std::stoi(token.substr(0, dash))), std::stoi(token.substr(dash + 1))});
         }
     }
     ASSERT_GE(columns.size(), 7u);
