@@ -4,6 +4,7 @@
 #include "engine/ui/Widget.h"
 #include "engine/ui/Controls.h"
 #include "game/app/Monkey.h"
+#include "game/app/ScriptSupport.h"
 #include "game/app/TableScript.h"
 #include "game/control/GameControl.h"
 #include "game/control/UIAutoComplete.h"
@@ -18,15 +19,6 @@ using eng::CommandResult;
 using eng::ScriptRun;
 using Args = std::vector<std::string>;
 
-AppContext& App(ScriptRun& run) { return static_cast<eng::AppScriptRun&>(run).app; }
-
-GameControl* Control(ScriptRun& run) {
-    GameControl* gc = GameControl::gameControl;
-    if (!gc) {
-        run.Fail("the game scene is not loaded yet (wait for the boot scene)");
-    }
-    return gc;
-}
 
 bool ParseDate(const std::string& text, CalendarDate& out) {
     eng::LocalDateTime t;

@@ -1,4 +1,5 @@
 // Table script commands.
+#include "game/app/ScriptSupport.h"
 #include "game/app/TableScript.h"
 
 #include "engine/core/GameObject.h"
@@ -32,15 +33,6 @@ using eng::CommandResult;
 using eng::ScriptRun;
 using Args = std::vector<std::string>;
 
-AppContext& App(ScriptRun& run) { return static_cast<eng::AppScriptRun&>(run).app; }
-
-GameControl* Control(ScriptRun& run) {
-    GameControl* gc = GameControl::gameControl;
-    if (!gc) {
-        run.Fail("the game scene is not loaded yet (wait for the boot scene)");
-    }
-    return gc;
-}
 
 bool ParseInt(ScriptRun& run, const std::string& s, long long lo, long long hi, long long& out, const char* what) {
     if (!ScriptRun::ParseInt(s, out) || out < lo || out > hi) {

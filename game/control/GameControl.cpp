@@ -38,6 +38,47 @@ std::string CalendarDate::ToString() const {
     return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
 }
 
+bool CalendarDate::Parse(const std::string& text, CalendarDate& out, std::string* error) {
+    auto split = [](const std::string& t, char sep) {
+        std::vector<std::string> parts;
+        std::stringstream ss(t);
+        std::string p;
+        while (std::getline(ss, p, sep)) {
+            parts.push_back(p);
+        }
+        return parts;
+    };
+    int y = 0, m = 0, d = 0;
+    try {
+        if (auto p = split(text, '-'); p.size() == 3) {
+            y = std::stoi(p[0]);
+            m = std::stoi(p[1]);
+            d = std::stoi(p[2]);
+        } else if (p = split(text, '/'); p.size() == 3) {
+            m = std::stoi(p[0]);
+            d = std::stoi(p[1]);
+            y = std::stoi(p[2]);
+        } else {
+            throw std::invalid_argument("not a date: " + text);
+        }
+    } catch (const std::exception& ex) {
+        if (error) {
+            *error = ex.what();
+        }
+        return false;
+    }
+    static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > days[m - 1] || (m == 2 && d == 29 && !leap)) {
+        if (error) {
+            *error = "not a date: " + text;
+        }
+        return false;
+    }
+    out = {y, m, d};
+    return true;
+}
+
 CalendarDate CalendarDate::Today() {
     eng::Engine* e = eng::Engine::Current();
     if (!e) {
@@ -472,32 +513,13 @@ void GameControl::NeedShowDailyNotice() {
         settings->lastDailyNotice = today.ToString();
         settings->Save();
     }
-    auto split = [](const std::string& s, char sep) {
-        std::vector<std::string> parts;
-        std::stringstream ss(s);
-        std::string p;
-        while (std::getline(ss, p, sep)) {
-            parts.push_back(p);
-        }
-        return parts;
-    };
-    int y = 0, m = 0, d = 0;
-    bool parsed = false;
-    try {
-        if (auto parts = split(settings->lastDailyNotice, '-'); parts.size() == 3) {
-            y = std::stoi(parts[0]);
-            m = std::stoi(parts[1]);
-            d = std::stoi(parts[2]);
-            parsed = true;
-        } else if (auto slash = split(settings->lastDailyNotice, '/'); slash.size() == 3) {
-            m = std::stoi(slash[0]);
-            d = std::stoi(slash[1]);
-            y = std::stoi(slash[2]);
-            parsed = true;
-        }
-    } catch (const std::exception& ex) {
-        eng::Log(std::string("====ex= lastDailyNotice: ") + ex.what());
+    CalendarDate stored;
+    std::string error;
+    bool parsed = CalendarDate::Parse(settings->lastDailyNotice, stored, &error);
+    if (!parsed) {
+        eng::Log("====ex= lastDailyNotice: " + error);
     }
+    int y = stored.year, m = stored.month, d = stored.day;
     if (!parsed || y != today.year || m != today.month || d != today.day) {
         settings->lastDailyNotice = today.ToString();
         settings->Save();

@@ -42,6 +42,8 @@ struct CalendarDate {
     bool operator==(const CalendarDate&) const = default;
     // "{0}-{1}-{2}": year, month, day without leading zeros.
     std::string ToString() const;
+    // Reads "year-month-day", or "month/day/year"; false (out unchanged) when it is not a date.
+    static bool Parse(const std::string& text, CalendarDate& out, std::string* error = nullptr);
     static CalendarDate Today();
 };
 

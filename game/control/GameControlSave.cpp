@@ -15,42 +15,9 @@
 #include <array>
 #include <charconv>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace game {
 namespace {
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> parts;
-    std::stringstream ss(s);
-    std::string p;
-    while (std::getline(ss, p, sep)) {
-        parts.push_back(p);
-    }
-    return parts;
-}
-
-bool ParseDate(const std::string& text, CalendarDate& out) {
-    std::vector<std::string> p = Split(text, '-');
-    int y, m, d;
-    if (p.size() == 3) {
-        y = std::stoi(p[0]);
-        m = std::stoi(p[1]);
-        d = std::stoi(p[2]);
-    } else if (p = Split(text, '/'); p.size() == 3) {
-        m = std::stoi(p[0]);
-        d = std::stoi(p[1]);
-        y = std::stoi(p[2]);
-    } else {
-        throw std::invalid_argument("not a date: " + text);
-    }
-    static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m < 1 || m > 12 || d < 1 || d > days[m - 1] || y < 1) {
-        throw std::out_of_range("not a date: " + text);
-    }
-    out = {y, m, d};
-    return true;
-}
 
 // The saved piles hold each of the 52 cards exactly once and the history names only real piles.
 std::string CheckSavedGame(const std::vector<std::string>& records, const std::string& stats,
@@ -190,10 +157,8 @@ bool GameControl::LoadGame() {
     }
     gameType = type == 1 ? GameType::daily : GameType::normal;
     eng::Log("===json.datetime===" + dateText);
-    try {
-        ParseDate(dateText, gameDateTime);
-    } catch (const std::exception& ex) {
-        eng::Log(std::string("====ex=") + ex.what());
+    if (std::string error; !CalendarDate::Parse(dateText, gameDateTime, &error)) {
+        eng::Log("====ex=" + error);
     }
     gameInit = false;
     if (hooks.showFlashing) {

@@ -13,25 +13,35 @@ std::string MyLog::Format(const std::string& module, const std::string& text) {
     eng::Engine* engine = eng::Engine::Current();
     eng::LocalDateTime t = engine ? engine->Clock().LocalNow() : eng::SystemClock().LocalNow();
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
     return "[" + std::string(stamp) + "] [" + module + "] " + text;
 }
 
-void MyLog::LogInfo(const std::string& text) { LogInfo("vesk", text); }
+void MyLog::LogInfo(const std::string& text) {
+    LogInfo("vesk", text);
+}
 
-void MyLog::LogInfo(const std::string& module, const std::string& text) { eng::Log(Format(module, text)); }
+void MyLog::LogInfo(const std::string& module, const std::string& text) {
+    eng::Log(Format(module, text));
+}
 
 void MyLog::LogDebug(const std::string& /*text*/) {}
 
-void MyLog::LogDebug(const std::string& module, const std::string& text) { eng::Log(Format(module, text)); }
+void MyLog::LogDebug(const std::string& module, const std::string& text) {
+    eng::Log(Format(module, text));
+}
 
-void MyLog::LogWarning(const std::string& text) { LogWarning("", text); }
+void MyLog::LogWarning(const std::string& text) {
+    LogWarning("", text);
+}
 
 void MyLog::LogWarning(const std::string& module, const std::string& text) {
     eng::Log("Warning: " + Format(module, text));
 }
 
-void MyLog::SetLogEnabled(bool logEnabled) { eng::SetLogQuiet(!logEnabled); }
+void MyLog::SetLogEnabled(bool logEnabled) {
+    eng::SetLogQuiet(!logEnabled);
+}
 
 } // namespace game

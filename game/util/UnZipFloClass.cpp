@@ -26,7 +26,9 @@ std::string Trim(const std::string& s) {
     return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
-std::string Failure(const std::string& message) { return "1; " + message; }
+std::string Failure(const std::string& message) {
+    return "1; " + message;
+}
 
 } // namespace
 
