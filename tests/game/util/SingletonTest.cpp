@@ -44,8 +44,9 @@ TEST_F(SingletonTest, AfterAnInstanceIsDestroyedAtQuitInstanceAnswersNullWithAWa
 
     EXPECT_EQ(Probe::Instance(), nullptr);
     EXPECT_EQ(ObjectCount(), before);
-    EXPECT_TRUE(log.Contains("[Singleton] Instance 'game::test::(anonymous namespace)::Probe' already destroyed on "
-                             "application quit. Won't create again - returning null."));
+    EXPECT_TRUE(
+        log.Contains("[Singleton] Instance 'game::test::(anonymous namespace)::Probe' already destroyed on "
+                     "application quit. Won't create again - returning null."));
 }
 
 } // namespace

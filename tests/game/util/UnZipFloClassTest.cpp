@@ -44,7 +44,9 @@ std::string ReadFile(const fs::path& path) {
     return ss.str();
 }
 
-void WriteFile(const fs::path& path, const std::string& data) { std::ofstream(path, std::ios::binary) << data; }
+void WriteFile(const fs::path& path, const std::string& data) {
+    std::ofstream(path, std::ios::binary) << data;
+}
 
 // A pattern longer than one copy block, so a wrong block loop shows in the bytes.
 std::string Pattern(std::size_t size) {
@@ -106,7 +108,8 @@ TEST_F(UnZipFloClassTest, WritesFilesFlatIntoTheTargetAndSkipsMetaFiles) {
     WriteZip(archive, {{"pics/", ""}, {"pics/BG60.png", picture}, {"pics/BG60.png.meta", "guid"}});
 
     // The archive's path may come with blanks around it.
-    EXPECT_EQ(UnZipFloClass().unZipFile("  " + archive.string() + "\n", target.string()), UnZipFloClass::SUCCESS);
+    EXPECT_EQ(UnZipFloClass().unZipFile("  " + archive.string() + "\n", target.string()),
+              UnZipFloClass::SUCCESS);
 
     EXPECT_EQ(TargetFiles(), (std::set<std::string>{"BG60.png"}));
     EXPECT_EQ(ReadFile(target / "BG60.png"), picture);
