@@ -16,7 +16,7 @@ class DeviceOrientationChangeTest : public GameTest {
         watcher->OnOrientationChange.push_back([this] { ++orientationChanges; });
         engine->Frame(FRAME);
     }
-    // Frames until the watcher has looked at the screen once more (its waits are at most 0.5 s here).
+    // Frames for the given seconds: long enough for the watcher to look again (it waits under 0.5 s).
     void Frames(double seconds) {
         for (double t = 0; t < seconds; t += FRAME) {
             engine->Frame(FRAME);
@@ -63,16 +63,20 @@ TEST_F(DeviceOrientationChangeTest, SizeChangesAndLandscapeTurnsAreRaisedAndEach
 }
 
 TEST_F(DeviceOrientationChangeTest, ATurnUndoneBeforeTheCheckFrameIsNotRaisedButStillLengthensTheWait) {
-    // The size listener runs inside the look that starts the check; the device turns back before
-    // the check's frame.
-    watcher->OnResolutionChange.push_back([this] { engine->Device().deviceOrientation = eng::ORIENTATION_PORTRAIT; });
+    // The size listener tells in which frame the look happened; the check it started waits a frame.
+    bool looked = false;
+    watcher->OnResolutionChange.push_back([&looked] { looked = true; });
     eng::ApplyScreenSize(engine->Device(), 1280, 720);
-    // The look reads the orientation after the size listeners, so the turn is seen by the look only
-    // when the listener runs later; run the look once without it to get there.
+    for (int i = 0; i < 50 && !looked; ++i) {
+        engine->Frame(FRAME);
+    }
+    ASSERT_TRUE(looked);
+    engine->Device().deviceOrientation = eng::ORIENTATION_PORTRAIT;
     Frames(0.5);
-    EXPECT_EQ(resolutionChanges, 1);
+
     EXPECT_EQ(orientationChanges, 0);
     EXPECT_EQ(DeviceOrientationChange::orientation, eng::ORIENTATION_PORTRAIT);
+    EXPECT_FLOAT_EQ(DeviceOrientationChange::CheckDelay, 0.25f);
 }
 
 TEST_F(DeviceOrientationChangeTest, NothingIsRaisedWhileLocked) {

@@ -19,8 +19,8 @@ TEST(ObrantisOrientationTest, ToStringNamesTheThreeLayoutsAndNullOtherwise) {
 TEST(ObrantisOrientationTest, ScreenAndDeviceOrientationsMapOntoLayouts) {
     struct Case {
         int value;
-        int layout;       // ScreentOrientationToMyOrientation
-        int screen;       // DeviceOrientationToScreenOrientation
+        int layout; // ScreentOrientationToMyOrientation
+        int screen; // DeviceOrientationToScreenOrientation
     };
     const std::vector<Case> cases = {
         {-1, 0, 0}, {0, 0, 0}, {1, 0, 1}, {2, 0, 2}, {3, 1, 3}, {4, 1, 4}, {5, 0, 0}, {6, 0, 0}, {7, 0, 0},
