@@ -31,8 +31,12 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -58,7 +62,8 @@ struct Table {
     Table() : resources(KLONDIKE_RES_DIR) {
         game::SingletonRegistry::ResetAll();
         eng::SetLogQuiet(true);
-        engine = std::make_unique<eng::Engine>(std::make_unique<eng::ManualClock>(eng::LocalDateTime{2024, 3, 5, 9}));
+        engine = std::make_unique<eng::Engine>(
+            std::make_unique<eng::ManualClock>(eng::LocalDateTime{2024, 3, 5, 9}));
         backend.Init({}, engine->Device());
         resources.SetRenderer(&backend.GetRenderer());
         resources.SetAudio(&backend.GetAudio());

@@ -6,15 +6,15 @@
 #include "engine/sdl/SdlBackend.h"
 
 #include <chrono>
-#include <csignal>
-#include <unistd.h>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 constexpr double UNSCRIPTED_HEADLESS_SECONDS = 4.0;
 
-AppContext& App(ScriptRun& run) { return static_cast<AppScriptRun&>(run).app; }
+AppContext& App(ScriptRun& run) {
+    return static_cast<AppScriptRun&>(run).app;
+}
 
 bool Floats(ScriptRun& run, const std::vector<std::string>& args, std::size_t count, float* out) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -124,7 +126,8 @@ void RegisterBuiltins(AppContext& app) {
                                   return CommandResult::Failed;
                               }
                               AppContext& app = App(run);
-                              app.backend->Resize(static_cast<int>(w), static_cast<int>(h), app.engine->Device());
+                              app.backend->Resize(static_cast<int>(w), static_cast<int>(h),
+                                                  app.engine->Device());
                               app.engine->MarkDirty();
                               run.Yield();
                               return CommandResult::Done;
@@ -332,8 +335,8 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
         if (scripted) {
             Script::Status st = app.script.Step(run, dt);
             if (st == Script::Status::Failed) {
-                std::cerr << hooks.programName << ": " << opt.scriptFile.string() << ": " << app.script.Error()
-                          << "\n";
+                std::cerr << hooks.programName << ": " << opt.scriptFile.string() << ": "
+                          << app.script.Error() << "\n";
                 return 2;
             }
             if (st == Script::Status::Finished) {

@@ -20,7 +20,7 @@ struct AppContext;
 
 // The running script's view of the program, handed to every command.
 class AppScriptRun final : public ScriptRun {
-public:
+  public:
     explicit AppScriptRun(AppContext& c) : app(c) {}
     AppContext& app;
 };

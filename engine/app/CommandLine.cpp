@@ -12,8 +12,8 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     }
     auto a = std::from_chars(s.data(), s.data() + x, w);
     auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
-    return a.ec == std::errc() && a.ptr == s.data() + x && b.ec == std::errc() && b.ptr == s.data() + s.size() &&
-           w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+    return a.ec == std::errc() && a.ptr == s.data() + x && b.ec == std::errc() &&
+           b.ptr == s.data() + s.size() && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
 }
 } // namespace
 

@@ -17,7 +17,9 @@ bool ScriptRun::ParseInt(const std::string& s, long long& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-void Script::Register(std::string name, ScriptCommand command) { commands[std::move(name)] = std::move(command); }
+void Script::Register(std::string name, ScriptCommand command) {
+    commands[std::move(name)] = std::move(command);
+}
 
 bool Script::Load(std::string_view text, std::string& err) {
     lines.clear();

@@ -36,7 +36,7 @@ struct ScriptLine {
 
 // What a command sees while it runs.
 class ScriptRun {
-public:
+  public:
     virtual ~ScriptRun() = default;
     // Let frames pass before the next command.
     void WaitFrames(int frames) { framesToWait = frames; }
@@ -55,7 +55,7 @@ public:
     static bool ParseFloat(const std::string& s, float& out);
     static bool ParseInt(const std::string& s, long long& out);
 
-protected:
+  protected:
     friend class Script;
     int framesToWait = 0;
     double secondsToWait = 0;
@@ -68,7 +68,7 @@ protected:
 };
 
 class Script {
-public:
+  public:
     void Register(std::string name, ScriptCommand command);
     bool Has(std::string_view name) const { return commands.count(std::string(name)) > 0; }
     // Parses and checks the text; false with "line N: message".
@@ -82,7 +82,7 @@ public:
     int ExitCode() const { return exitCode; }
     std::string Usage() const;
 
-private:
+  private:
     std::map<std::string, ScriptCommand> commands;
     std::vector<ScriptLine> lines;
     std::size_t next = 0;

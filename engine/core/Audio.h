@@ -12,14 +12,14 @@ namespace eng {
 
 struct AudioClip {
     std::string name;
-    int id = 0;            // backend handle; 0 when nothing could be loaded
-    double duration = 0;   // seconds
+    int id = 0;          // backend handle; 0 when nothing could be loaded
+    double duration = 0; // seconds
     bool Valid() const { return id != 0; }
 };
 
 // Implemented by the backends: SDL_mixer on the desktop, a log of names when headless.
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
     // Loads a sound file; id 0 when it cannot be read.
     virtual AudioClip Load(const std::filesystem::path& file, const std::string& name) = 0;
@@ -27,18 +27,18 @@ public:
     // Names of the clips played since start, oldest first.
     const std::vector<std::string>& PlayedLog() const { return played; }
 
-protected:
+  protected:
     std::vector<std::string> played;
 };
 
 // A source that plays clips once; it counts as playing until the clip's length has passed.
 class AudioSource : public Component {
-public:
+  public:
     float volume = 1;
     void PlayOneShot(const AudioClip& clip);
     bool IsPlaying() const;
 
-private:
+  private:
     std::int64_t busyUntilMs = 0;
 };
 

@@ -18,7 +18,7 @@ struct BackendConfig {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Opens the surface; false (with a log line) when it cannot.
     virtual bool Init(const BackendConfig& config, DeviceInfo& device) = 0;

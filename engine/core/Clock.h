@@ -22,7 +22,7 @@ LocalDateTime CivilFromUnix(std::int64_t unixSeconds);
 // Wall-clock facts. The system variant reads the machine; the manual variant is driven by the
 // headless runner and tests, so time-dependent behaviour is exactly reproducible.
 class ClockSource {
-public:
+  public:
     virtual ~ClockSource() = default;
     // Monotonic real time since the source was made.
     virtual std::int64_t RealMilliseconds() const = 0;
@@ -32,26 +32,26 @@ public:
 };
 
 class SystemClock final : public ClockSource {
-public:
+  public:
     SystemClock();
     std::int64_t RealMilliseconds() const override;
     std::int64_t UnixMilliseconds() const override;
     LocalDateTime LocalNow() const override;
 
-private:
+  private:
     std::int64_t startSteadyMs;
 };
 
 // Starts at a given local time; local time is treated as UTC so no time zone leaks into runs.
 class ManualClock final : public ClockSource {
-public:
+  public:
     explicit ManualClock(const LocalDateTime& start);
     void AdvanceMilliseconds(std::int64_t ms) { elapsedMs += ms; }
     std::int64_t RealMilliseconds() const override { return elapsedMs; }
     std::int64_t UnixMilliseconds() const override { return startUnixMs + elapsedMs; }
     LocalDateTime LocalNow() const override { return CivilFromUnix(UnixSeconds()); }
 
-private:
+  private:
     std::int64_t startUnixMs;
     std::int64_t elapsedMs = 0;
 };
@@ -59,9 +59,9 @@ private:
 // Frame-level time kept by the engine.
 struct FrameTime {
     static constexpr double FIXED_STEP = 0.02;
-    double deltaTime = 0;      // seconds of the current frame
-    double time = 0;           // game seconds since start
-    double fixedTime = 0;      // game seconds covered by fixed steps
+    double deltaTime = 0; // seconds of the current frame
+    double time = 0;      // game seconds since start
+    double fixedTime = 0; // game seconds covered by fixed steps
     std::int64_t frameCount = 0;
 };
 

@@ -7,7 +7,9 @@
 
 namespace eng {
 
-Engine& Component::GetEngine() const { return gameObject->GetEngine(); }
+Engine& Component::GetEngine() const {
+    return gameObject->GetEngine();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled && gameObject && gameObject->ActiveInHierarchy() && !gameObject->IsDestroyed();
@@ -32,14 +34,19 @@ void Component::SetEnabled(bool on) {
 
 RoutineId Component::StartRoutine(Routine routine) {
     if (!gameObject || !gameObject->ActiveInHierarchy()) {
-        Log("StartRoutine ignored: object " + (gameObject ? gameObject->name : std::string("?")) + " is inactive");
+        Log("StartRoutine ignored: object " + (gameObject ? gameObject->name : std::string("?")) +
+            " is inactive");
         return 0;
     }
     return GetEngine().Routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { GetEngine().Routines().Stop(id); }
+void Component::StopRoutine(RoutineId id) {
+    GetEngine().Routines().Stop(id);
+}
 
-void Component::StopAllRoutines() { GetEngine().Routines().StopOwner(this); }
+void Component::StopAllRoutines() {
+    GetEngine().Routines().StopOwner(this);
+}
 
 } // namespace eng

@@ -17,7 +17,7 @@ class Engine;
 class GameObject;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
 
     virtual void Awake() {}
@@ -42,7 +42,7 @@ public:
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     bool enabled = true;
@@ -53,7 +53,7 @@ private:
 
 // Components that take touches implement this; the dispatcher calls it on the object under the finger.
 class TouchHandler {
-public:
+  public:
     virtual ~TouchHandler() = default;
     virtual void OnPress(bool /*pressed*/) {}
     virtual void OnClick() {}
@@ -67,7 +67,7 @@ public:
 
 // Components that take keyboard keys implement this; every active one hears every key.
 class KeyHandler {
-public:
+  public:
     virtual ~KeyHandler() = default;
     virtual void OnKey(const std::string& key) = 0;
 };

@@ -23,7 +23,7 @@ enum ScreenOrientation : int {
 };
 
 struct DeviceInfo {
-    int screenWidth = 720;  // pixels
+    int screenWidth = 720; // pixels
     int screenHeight = 1280;
     float dpi = 96;
     Rect safeArea{0, 0, 720, 1280}; // pixels, y up from the bottom-left corner

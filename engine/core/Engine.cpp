@@ -28,7 +28,9 @@ Engine::~Engine() {
     }
 }
 
-Engine* Engine::Current() { return currentEngine; }
+Engine* Engine::Current() {
+    return currentEngine;
+}
 
 void Engine::DestroyAllObjects() {
     for (auto* list : {&sceneRoots, &persistentRoots}) {
@@ -58,7 +60,9 @@ Localization& Engine::Loc() const {
     return *services.localization;
 }
 
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems, system); }
+void Engine::RemoveSystem(EngineSystem* system) {
+    std::erase(systems, system);
+}
 
 std::vector<std::unique_ptr<GameObject>>& Engine::RootListOf(const GameObject& obj) {
     return obj.persistent ? persistentRoots : sceneRoots;
@@ -96,7 +100,8 @@ void Engine::DontDestroyOnLoad(GameObject* obj) {
     if (obj->persistent) {
         return;
     }
-    auto it = std::find_if(sceneRoots.begin(), sceneRoots.end(), [obj](const auto& p) { return p.get() == obj; });
+    auto it =
+        std::find_if(sceneRoots.begin(), sceneRoots.end(), [obj](const auto& p) { return p.get() == obj; });
     if (it == sceneRoots.end()) {
         return;
     }

@@ -27,7 +27,7 @@ class Audio;
 
 // A subsystem that takes part in the frame (the UI: touch dispatch, tweens, drawing).
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void InputPhase(std::vector<PointerEvent>& /*pointers*/, std::vector<KeyEvent>& /*keys*/) {}
     virtual void AnimationPhase(double /*dt*/) {}
@@ -43,7 +43,7 @@ struct Services {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(std::unique_ptr<ClockSource> clock);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -121,7 +121,7 @@ public:
         }
     }
 
-private:
+  private:
     friend class GameObject;
     template <class F> static void VisitActive(GameObject& g, F& f) {
         if (!g.ActiveSelf()) {

@@ -190,7 +190,9 @@ void GameObject::SetSiblingIndex(int index) {
     engine->MarkDirty();
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void GameObject::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 GameObject* GameObject::Find(std::string_view path) const {
     const GameObject* cur = this;

@@ -20,7 +20,7 @@ namespace eng {
 class Engine;
 
 class GameObject {
-public:
+  public:
     GameObject(Engine& engine, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -35,7 +35,9 @@ public:
     GameObject* Parent() const { return parent; }
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return children; }
     std::size_t ChildCount() const { return children.size(); }
-    GameObject* Child(std::size_t index) const { return index < children.size() ? children[index].get() : nullptr; }
+    GameObject* Child(std::size_t index) const {
+        return index < children.size() ? children[index].get() : nullptr;
+    }
     GameObject* CreateChild(std::string childName, bool active = true);
     // Moves this object under newParent (nullptr: a root of its scene). With keepWorld the world
     // position stays; otherwise the local values stay.
@@ -86,7 +88,8 @@ public:
         }
         return nullptr;
     }
-    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         for (const auto& c : components) {
             if (auto* t = dynamic_cast<T*>(c.get())) {
                 out.push_back(t);
@@ -108,7 +111,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
-private:
+  private:
     friend class Engine;
     friend class Component;
     void Attach(std::unique_ptr<Component> c);

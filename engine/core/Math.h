@@ -7,7 +7,9 @@
 namespace eng {
 
 // Exact at both ends, like the vector and colour versions below.
-constexpr float Lerp(float a, float b, float t) { return a * (1 - t) + b * t; }
+constexpr float Lerp(float a, float b, float t) {
+    return a * (1 - t) + b * t;
+}
 
 struct Vec2 {
     float x = 0, y = 0;
@@ -55,7 +57,9 @@ struct Rect {
     constexpr float Right() const { return x + width; }
     constexpr float Bottom() const { return y; }
     constexpr float Top() const { return y + height; }
-    constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    constexpr bool Contains(Vec2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
 };
 
 // Maps a point p to (a*p.x + c*p.y + tx, b*p.x + d*p.y + ty).
@@ -68,7 +72,7 @@ struct Affine2D {
         return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, position.x, position.y};
     }
     Affine2D operator*(const Affine2D& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

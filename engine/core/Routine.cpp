@@ -193,7 +193,9 @@ template <class Pred> void Scheduler::RunPhase(Pred&& due) {
 
 void Scheduler::AfterFixedStep() {
     ++fixedSteps;
-    RunPhase([this](const RoutineEntry& e) { return e.wait == WaitKind::FixedStep && e.suspendFixed < fixedSteps; });
+    RunPhase([this](const RoutineEntry& e) {
+        return e.wait == WaitKind::FixedStep && e.suspendFixed < fixedSteps;
+    });
 }
 
 void Scheduler::RoutinePhase() {

@@ -20,7 +20,7 @@ struct FrameTime;
 struct RoutineEntry;
 
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -63,7 +63,7 @@ public:
     ChildAwaiter operator co_await() & noexcept { return {handle}; }
     ChildAwaiter operator co_await() && noexcept { return {handle}; }
 
-private:
+  private:
     friend class Scheduler;
     explicit Routine(Handle h) : handle(h) {}
     Handle handle;
@@ -125,7 +125,7 @@ struct RoutineEntry {
 };
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const FrameTime& time) : time(time) {}
     ~Scheduler();
 
@@ -147,7 +147,7 @@ public:
     static void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double seconds,
                                std::function<bool()> condition = {});
 
-private:
+  private:
     void Resume(RoutineEntry& e);
     template <class Pred> void RunPhase(Pred&& due);
     void Sweep();

@@ -11,7 +11,7 @@
 namespace eng {
 
 class HeadlessBackend final : public Backend {
-public:
+  public:
     HeadlessBackend() = default;
     ~HeadlessBackend() override;
     bool Init(const BackendConfig& config, DeviceInfo& device) override;
@@ -22,7 +22,7 @@ public:
     double NextFrameDelta() override { return 1.0 / 60.0; }
     void Resize(int width, int height, DeviceInfo& device) override;
 
-private:
+  private:
     std::unique_ptr<SdlRenderer> renderer;
     HeadlessAudio audio;
 };

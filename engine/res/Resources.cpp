@@ -28,7 +28,9 @@ std::optional<fs::path> Resources::FindFile(std::string_view path,
     return std::nullopt;
 }
 
-bool Resources::HasTexture(std::string_view path) const { return FindFile(path, {".png", ".jpg"}).has_value(); }
+bool Resources::HasTexture(std::string_view path) const {
+    return FindFile(path, {".png", ".jpg"}).has_value();
+}
 
 TextureInfo Resources::LoadTexture(std::string_view path) {
     if (auto it = textures.find(path); it != textures.end()) {
@@ -169,9 +171,13 @@ std::optional<std::string> Resources::ReadText(std::string_view pathWithExtensio
     return ss.str();
 }
 
-void Resources::RegisterTemplate(std::string path, Factory factory) { templates[std::move(path)] = std::move(factory); }
+void Resources::RegisterTemplate(std::string path, Factory factory) {
+    templates[std::move(path)] = std::move(factory);
+}
 
-bool Resources::HasTemplate(std::string_view path) const { return templates.count(path) > 0; }
+bool Resources::HasTemplate(std::string_view path) const {
+    return templates.count(path) > 0;
+}
 
 GameObject* Resources::Instantiate(std::string_view path, GameObject* parent) {
     auto it = templates.find(path);

@@ -34,7 +34,7 @@ struct SpriteRef {
 };
 
 class Resources {
-public:
+  public:
     explicit Resources(std::filesystem::path root);
     void SetRenderer(Renderer* r) { renderer = r; }
     void SetAudio(Audio* a) { audio = a; }
@@ -64,7 +64,7 @@ public:
     bool HasTemplate(std::string_view path) const;
     GameObject* Instantiate(std::string_view path, GameObject* parent);
 
-private:
+  private:
     void IndexAtlases();
     TextureInfo AtlasTexture(const AtlasFile& atlas);
 

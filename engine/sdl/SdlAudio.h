@@ -10,7 +10,7 @@ struct Mix_Chunk;
 namespace eng {
 
 class SdlAudio final : public Audio {
-public:
+  public:
     SdlAudio();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
@@ -19,18 +19,18 @@ public:
     void Play(const AudioClip& clip, float volume) override;
     bool Available() const { return open; }
 
-private:
+  private:
     bool open = false;
     std::vector<Mix_Chunk*> chunks; // id - 1
 };
 
 // No device at all: clips are read for their length, and plays are only logged.
 class HeadlessAudio final : public Audio {
-public:
+  public:
     AudioClip Load(const std::filesystem::path& file, const std::string& name) override;
     void Play(const AudioClip& clip, float volume) override;
 
-private:
+  private:
     int nextId = 1;
 };
 

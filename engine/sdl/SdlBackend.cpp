@@ -141,28 +141,32 @@ void SdlBackend::Handle(const SDL_Event& e, Engine& engine, bool& open) {
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
             mouseDown = true;
-            engine.QueuePointer({PointerPhase::Down, 0, e.button.x * PixelScaleX(), e.button.y * PixelScaleY()});
+            engine.QueuePointer(
+                {PointerPhase::Down, 0, e.button.x * PixelScaleX(), e.button.y * PixelScaleY()});
         }
         break;
     case SDL_MOUSEMOTION:
         if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID) {
-            engine.QueuePointer({PointerPhase::Move, 0, e.motion.x * PixelScaleX(), e.motion.y * PixelScaleY()});
+            engine.QueuePointer(
+                {PointerPhase::Move, 0, e.motion.x * PixelScaleX(), e.motion.y * PixelScaleY()});
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
             mouseDown = false;
-            engine.QueuePointer({PointerPhase::Up, 0, e.button.x * PixelScaleX(), e.button.y * PixelScaleY()});
+            engine.QueuePointer(
+                {PointerPhase::Up, 0, e.button.x * PixelScaleX(), e.button.y * PixelScaleY()});
         }
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        PointerPhase phase = e.type == SDL_FINGERDOWN   ? PointerPhase::Down
+        PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
                              : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                       : PointerPhase::Move;
         int finger = 1 + static_cast<int>(e.tfinger.fingerId % 1000);
-        engine.QueuePointer({phase, finger, e.tfinger.x * device.screenWidth, e.tfinger.y * device.screenHeight});
+        engine.QueuePointer(
+            {phase, finger, e.tfinger.x * device.screenWidth, e.tfinger.y * device.screenHeight});
         break;
     }
     case SDL_KEYDOWN:

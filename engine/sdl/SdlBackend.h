@@ -14,7 +14,7 @@ union SDL_Event;
 namespace eng {
 
 class SdlBackend final : public Backend {
-public:
+  public:
     SdlBackend() = default;
     ~SdlBackend() override;
     bool Init(const BackendConfig& config, DeviceInfo& device) override;
@@ -26,7 +26,7 @@ public:
     void Idle() override;
     void Resize(int width, int height, DeviceInfo& device) override;
 
-private:
+  private:
     void Handle(const SDL_Event& e, Engine& engine, bool& open);
     float PixelScaleX() const;
     float PixelScaleY() const;

@@ -90,8 +90,8 @@ SDL_Texture* SdlRenderer::MakeTexture(Entry& source) {
             Log("SdlRenderer: cannot read " + source.file.string() + ": " + IMG_GetError());
             return nullptr;
         }
-        source.opaque = !SDL_ISPIXELFORMAT_ALPHA(img->format->format) && img->format->Amask == 0 &&
-                        !SDL_HasColorKey(img);
+        source.opaque =
+            !SDL_ISPIXELFORMAT_ALPHA(img->format->format) && img->format->Amask == 0 && !SDL_HasColorKey(img);
     } else {
         const TextRequest& req = source.text;
         TTF_Font* font = Font(req.font, std::clamp(req.pixelSize, 1, 512));
@@ -221,7 +221,8 @@ Vertex Bilinear(const Vertex q[4], float s, float t) {
 }
 } // namespace
 
-void SdlRenderer::SubmitTiled(SDL_Texture* tex, const Vertex* v, int count, const int* indices, int indexCount) {
+void SdlRenderer::SubmitTiled(SDL_Texture* tex, const Vertex* v, int count, const int* indices,
+                              int indexCount) {
     tileVertices.clear();
     tileIndices.clear();
     // The UI sends quads: four vertices and the six indices 0 1 2 0 2 3 of them.
@@ -302,7 +303,8 @@ bool SdlRenderer::BlitQuad(SDL_Texture* tex, bool opaque, const Vertex* q) {
         flip |= SDL_FLIP_VERTICAL;
     }
     SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
-                 static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+                 static_cast<int>(std::lround((u1 - u0) * tw)),
+                 static_cast<int>(std::lround((v1 - v0) * th))};
     if (src.w <= 0 || src.h <= 0) {
         return true;
     }
@@ -321,7 +323,8 @@ bool SdlRenderer::BlitQuad(SDL_Texture* tex, bool opaque, const Vertex* q) {
     return true;
 }
 
-void SdlRenderer::DrawTriangles(TextureId texture, const Vertex* v, int count, const int* indices, int indexCount) {
+void SdlRenderer::DrawTriangles(TextureId texture, const Vertex* v, int count, const int* indices,
+                                int indexCount) {
     SDL_Texture* tex = nullptr;
     bool opaque = false;
     if (auto it = textures.find(texture); it != textures.end()) {
@@ -342,8 +345,9 @@ void SdlRenderer::DrawTriangles(TextureId texture, const Vertex* v, int count, c
     };
     for (int i = 0; i + 5 < indexCount; i += 6) {
         int base = indices[i];
-        bool quad = base >= 0 && base + 3 < count && indices[i + 1] == base + 1 && indices[i + 2] == base + 2 &&
-                    indices[i + 3] == base && indices[i + 4] == base + 2 && indices[i + 5] == base + 3;
+        bool quad = base >= 0 && base + 3 < count && indices[i + 1] == base + 1 &&
+                    indices[i + 2] == base + 2 && indices[i + 3] == base && indices[i + 4] == base + 2 &&
+                    indices[i + 5] == base + 3;
         if (quad && BlitQuad(tex, opaque, v + base)) {
             flush(i);
             runStart = i + 6;

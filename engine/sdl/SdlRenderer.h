@@ -15,7 +15,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace eng {
 
 class SdlRenderer final : public Renderer {
-public:
+  public:
     // Takes ownership of the renderer (and of the surface, for the headless one).
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, std::filesystem::path fontFolder);
     ~SdlRenderer() override;
@@ -44,7 +44,7 @@ public:
     void ReplaceSurface(SDL_Renderer* newRenderer, SDL_Surface* newSurface);
     std::size_t TextureCount() const { return textures.size(); }
 
-private:
+  private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         std::filesystem::path file; // empty for text

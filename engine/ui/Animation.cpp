@@ -57,7 +57,9 @@ bool Animation::Play(const std::string& name) {
     return false;
 }
 
-void Animation::Stop() { playing = -1; }
+void Animation::Stop() {
+    playing = -1;
+}
 
 bool Animation::IsPlaying(const std::string& name) const {
     return playing >= 0 && clips[static_cast<std::size_t>(playing)].name == name;

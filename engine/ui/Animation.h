@@ -40,7 +40,7 @@ struct AnimationClip {
 };
 
 class Animation : public Component {
-public:
+  public:
     // Called with (clip name, event name) for each event, "end" included.
     std::function<void(const std::string&, const std::string&)> onEvent;
 
@@ -55,7 +55,7 @@ public:
     void SampleAt(float t);
     void Step(double dt);
 
-private:
+  private:
     void Sample(const AnimationClip& clip, float t);
     std::vector<AnimationClip> clips;
     int playing = -1;

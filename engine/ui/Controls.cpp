@@ -93,7 +93,8 @@ std::vector<GameObject*> LayoutChildren(GameObject* parent, bool sortByName, boo
         }
     }
     if (sortByName) {
-        std::stable_sort(list.begin(), list.end(), [](GameObject* a, GameObject* b) { return a->name < b->name; });
+        std::stable_sort(list.begin(), list.end(),
+                         [](GameObject* a, GameObject* b) { return a->name < b->name; });
     }
     return list;
 }
@@ -145,7 +146,9 @@ void Table::Reposition() {
     GetEngine().MarkDirty();
 }
 
-GameObject* ScrollView::Content() const { return gameObject->Child(0); }
+GameObject* ScrollView::Content() const {
+    return gameObject->Child(0);
+}
 
 Rect ScrollView::ContentBounds() const {
     GameObject* content = Content();
@@ -182,7 +185,9 @@ void ScrollView::OnPress(bool pressed) {
     }
 }
 
-void ScrollView::OnDragStart() { dragging = true; }
+void ScrollView::OnDragStart() {
+    dragging = true;
+}
 
 void ScrollView::OnDrag(float dx, float dy) {
     GameObject* content = Content();
@@ -205,7 +210,9 @@ void ScrollView::OnDrag(float dx, float dy) {
     GetEngine().MarkDirty();
 }
 
-void ScrollView::OnDragEnd() { dragging = false; }
+void ScrollView::OnDragEnd() {
+    dragging = false;
+}
 
 void ScrollView::Update() {
     if (dragging) {

@@ -12,7 +12,7 @@ namespace eng {
 
 // Calls its handlers on a tap. Pressed, it shrinks a little so that the finger sees it take.
 class Button : public Component, public TouchHandler {
-public:
+  public:
     std::vector<std::function<void()>> onClick;
     bool interactable = true;
     float pressedScale = 0.94f;
@@ -22,7 +22,7 @@ public:
     void OnDisable() override;
     bool WantsDrag() const override { return false; }
 
-private:
+  private:
     Vec3 restScale{1, 1, 1};
     bool scaled = false;
 };
@@ -30,7 +30,7 @@ private:
 // On or off; toggles of the same group (non-zero) behave as radio buttons. The checkmark object,
 // when set, is shown while the toggle is on.
 class Toggle : public Component, public TouchHandler {
-public:
+  public:
     int group = 0;
     bool optionCanBeNone = false;
     GameObject* checkmark = nullptr;
@@ -42,13 +42,13 @@ public:
     void Start() override;
     bool WantsDrag() const override { return false; }
 
-private:
+  private:
     bool value = false;
 };
 
 // Lays its active children out in cells, row by row (or column by column).
 class Grid : public Component {
-public:
+  public:
     enum class Arrangement { Horizontal, Vertical };
     Arrangement arrangement = Arrangement::Horizontal;
     float cellWidth = 100, cellHeight = 100;
@@ -62,7 +62,7 @@ public:
 
 // Lays its active children out in columns using their widget sizes; sorted by object name.
 class Table : public Component {
-public:
+  public:
     int columns = 1;
     Vec2 padding{0, 0};
     bool sortByName = true;
@@ -74,7 +74,7 @@ public:
 // A clipped panel whose content (its first child) is dragged to scroll, with a little momentum,
 // and kept within bounds.
 class ScrollView : public Panel, public TouchHandler {
-public:
+  public:
     bool horizontal = false, vertical = true;
 
     GameObject* Content() const;
@@ -88,7 +88,7 @@ public:
     // The content's extent in local units, from its widgets.
     Rect ContentBounds() const;
 
-private:
+  private:
     void Clamp(bool instant);
     Vec2 velocity;
     bool dragging = false;

@@ -20,7 +20,8 @@ void ParticleBurst::Emit(int count) {
     for (int i = 0; i < count; ++i) {
         float angle = Random01() * 6.2831853f;
         float speed = minSpeed + (maxSpeed - minSpeed) * Random01();
-        particles.push_back({{0, 0}, {std::cos(angle) * speed, std::sin(angle) * speed}, 0, Random01() * 360});
+        particles.push_back(
+            {{0, 0}, {std::cos(angle) * speed, std::sin(angle) * speed}, 0, Random01() * 360});
     }
     GetEngine().MarkDirty();
 }

@@ -9,16 +9,16 @@
 namespace eng {
 
 class ParticleBurst : public Widget {
-public:
-    std::string spriteName;      // a sprite of any atlas; empty draws squares
-    float startSize = 24;        // design units; scaled by the owner for other root scales
+  public:
+    std::string spriteName; // a sprite of any atlas; empty draws squares
+    float startSize = 24;   // design units; scaled by the owner for other root scales
     float endSize = 8;
-    float lifetime = 0.6f;       // seconds
+    float lifetime = 0.6f;                // seconds
     float minSpeed = 150, maxSpeed = 400; // design units per second
-    float gravity = -600;        // design units per second squared
+    float gravity = -600;                 // design units per second squared
     Color startColor = Color::White();
     Color endColor{1, 1, 1, 0};
-    std::uint32_t seed = 12345;  // fixed so that runs repeat exactly
+    std::uint32_t seed = 12345; // fixed so that runs repeat exactly
 
     void Emit(int count);
     bool Alive() const { return !particles.empty(); }
@@ -27,7 +27,7 @@ public:
     bool IsDrawable() const override { return !particles.empty(); }
     bool Fill(DrawSink& sink, TextureId& texture, const Affine2D& worldToPixels) override;
 
-private:
+  private:
     struct Particle {
         Vec2 pos, vel;
         float age = 0;

@@ -25,14 +25,14 @@ struct Vertex {
 };
 
 struct TextRequest {
-    std::string font;   // a font name known to the renderer ("regular", "bold") or a file path
+    std::string font; // a font name known to the renderer ("regular", "bold") or a file path
     int pixelSize = 16;
     std::string text;
-    int wrapWidth = 0;  // pixels; 0 means no wrapping
+    int wrapWidth = 0; // pixels; 0 means no wrapping
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     virtual TextureInfo LoadTexture(const std::filesystem::path& file) = 0;
     // White text on transparent; tinted by the vertex colour when drawn.

@@ -10,7 +10,9 @@
 
 namespace eng {
 namespace {
-Color Tint(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+Color Tint(Color c, float alpha) {
+    return {c.r, c.g, c.b, alpha};
+}
 
 void CornersOf(const Affine2D& m, float l, float b, float r, float t, Vec2 out[4]) {
     out[0] = m.Apply({l, b});
@@ -44,7 +46,9 @@ const SpriteRef& Sprite::Ref() {
     return ref;
 }
 
-bool Sprite::HasSprite() { return Ref().Valid(); }
+bool Sprite::HasSprite() {
+    return Ref().Valid();
+}
 
 void Sprite::MakePixelPerfect() {
     if (const SpriteRef& r = Ref(); r.Valid()) {
@@ -86,7 +90,8 @@ bool Sprite::Fill(DrawSink& sink, TextureId& texture, const Affine2D& worldToPix
     }
     float scale = r.atlas->scale;
     // Borders in design units, shrunk together when the widget is smaller than both borders.
-    float bl = s.borderLeft / scale, br = s.borderRight / scale, bb = s.borderBottom / scale, bt = s.borderTop / scale;
+    float bl = s.borderLeft / scale, br = s.borderRight / scale, bb = s.borderBottom / scale,
+          bt = s.borderTop / scale;
     float fx = (bl + br) > width ? width / (bl + br) : 1, fy = (bb + bt) > height ? height / (bb + bt) : 1;
     bl *= fx;
     br *= fx;
@@ -113,7 +118,7 @@ bool Sprite::Fill(DrawSink& sink, TextureId& texture, const Affine2D& worldToPix
 void UITexture::SetTexture(const std::string& resourcePath) {
     path = resourcePath;
     texture = gameObject && GetEngine().GetServices().resources ? GetEngine().Res().LoadTexture(resourcePath)
-                                                                 : TextureInfo{};
+                                                                : TextureInfo{};
     if (gameObject) {
         GetEngine().MarkDirty();
     }
@@ -151,7 +156,9 @@ void Label::SetKey(std::string k) {
     }
 }
 
-void Label::OnDestroy() { ReleaseTexture(); }
+void Label::OnDestroy() {
+    ReleaseTexture();
+}
 
 void Label::ReleaseTexture() {
     if (rendered.Valid() && gameObject && GetEngine().GetRenderer()) {
@@ -200,7 +207,9 @@ bool Label::Fill(DrawSink& sink, TextureId& tex, const Affine2D& worldToPixels) 
     tw *= fit;
     th *= fit;
     Rect lr = LocalRect();
-    float x0 = align == Align::Left ? lr.Left() : align == Align::Right ? lr.Right() - tw : lr.x + (lr.width - tw) / 2;
+    float x0 = align == Align::Left    ? lr.Left()
+               : align == Align::Right ? lr.Right() - tw
+                                       : lr.x + (lr.width - tw) / 2;
     float y0 = lr.y + (lr.height - th) / 2;
     float u1 = 1, v1 = 1, x1 = x0 + tw;
     if (overflow == Overflow::Clamp && tw > width) {

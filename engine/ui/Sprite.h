@@ -10,7 +10,7 @@ namespace eng {
 
 // A sprite from an atlas. Without a name it draws a plain rectangle in its colour.
 class Sprite : public Widget {
-public:
+  public:
     enum class Type { Simple, Sliced };
     Type type = Type::Simple;
     bool flipX = false;
@@ -24,7 +24,7 @@ public:
     bool IsDrawable() const override { return true; }
     bool Fill(DrawSink& sink, TextureId& texture, const Affine2D& worldToPixels) override;
 
-private:
+  private:
     const SpriteRef& Ref();
     std::string spriteName, atlasName;
     SpriteRef ref;
@@ -33,7 +33,7 @@ private:
 
 // A whole image, e.g. a backdrop, loaded by resource path or given directly.
 class UITexture : public Widget {
-public:
+  public:
     void SetTexture(const std::string& resourcePath);
     void SetTextureInfo(TextureInfo info) { texture = info; }
     const TextureInfo& Texture() const { return texture; }
@@ -41,14 +41,14 @@ public:
     bool IsDrawable() const override { return true; }
     bool Fill(DrawSink& sink, TextureId& tex, const Affine2D& worldToPixels) override;
 
-private:
+  private:
     std::string path;
     TextureInfo texture;
 };
 
 // Text, either given directly or looked up by a localisation key whenever the language changes.
 class Label : public Widget {
-public:
+  public:
     enum class Align { Left, Center, Right };
     enum class Overflow { Shrink, Clamp, Resize };
     float fontSize = 32; // design units
@@ -65,7 +65,7 @@ public:
     bool IsDrawable() const override { return !text.empty() || !key.empty(); }
     bool Fill(DrawSink& sink, TextureId& tex, const Affine2D& worldToPixels) override;
 
-private:
+  private:
     void ReleaseTexture();
     std::string text, key;
     std::string renderedLanguage;

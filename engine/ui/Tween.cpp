@@ -31,7 +31,9 @@ template <class T> T* GetOrAdd(GameObject* go) {
 }
 } // namespace
 
-void Tween::OnEnable() { begun = false; }
+void Tween::OnEnable() {
+    begun = false;
+}
 
 void Tween::Play(bool forward) {
     direction = forward ? 1.0f : -1.0f;
@@ -47,7 +49,9 @@ void Tween::ResetToBeginning() {
     SetFactor(direction > 0 ? 0.0 : 1.0);
 }
 
-void Tween::Sample(float f, bool /*finished*/) { SetFactor(f); }
+void Tween::Sample(float f, bool /*finished*/) {
+    SetFactor(f);
+}
 
 void Tween::SetFactor(double f) {
     factor = std::clamp(f, 0.0, 1.0);
@@ -109,7 +113,9 @@ void Tween::Step(double dt) {
     }
 }
 
-void TweenPosition::Apply(float t) { gameObject->localPosition = Vec3::Lerp(from, to, t); }
+void TweenPosition::Apply(float t) {
+    gameObject->localPosition = Vec3::Lerp(from, to, t);
+}
 
 TweenPosition* TweenPosition::Begin(GameObject* go, float d, Vec3 target) {
     auto* tw = GetOrAdd<TweenPosition>(go);
@@ -140,9 +146,13 @@ TweenAlpha* TweenAlpha::Begin(GameObject* go, float d, float target) {
     return tw;
 }
 
-void TweenRotation::Apply(float t) { gameObject->localRotation = Lerp(from, to, t); }
+void TweenRotation::Apply(float t) {
+    gameObject->localRotation = Lerp(from, to, t);
+}
 
-void TweenScale::Apply(float t) { gameObject->localScale = Vec3::Lerp(from, to, t); }
+void TweenScale::Apply(float t) {
+    gameObject->localScale = Vec3::Lerp(from, to, t);
+}
 
 TweenScale* TweenScale::Begin(GameObject* go, float d, Vec3 target) {
     auto* tw = GetOrAdd<TweenScale>(go);

@@ -15,7 +15,7 @@
 namespace eng {
 
 class Tween : public Component {
-public:
+  public:
     enum class Style { Once, Loop, PingPong };
     enum class Ease { Linear, EaseIn, EaseOut, EaseInOut };
     float duration = 1;
@@ -36,10 +36,10 @@ public:
     // Advances by dt seconds; called by the UI once a frame.
     void Step(double dt);
 
-protected:
+  protected:
     virtual void Apply(float t) = 0;
 
-private:
+  private:
     void SetFactor(double f);
     double factor = 0; // double: a float sum of frame steps drifts short of the end
     float direction = 1;
@@ -48,38 +48,38 @@ private:
 };
 
 class TweenPosition : public Tween {
-public:
+  public:
     Vec3 from, to;
     static TweenPosition* Begin(GameObject* go, float duration, Vec3 target);
 
-protected:
+  protected:
     void Apply(float t) override;
 };
 
 // Tweens the alpha of the widget on the same object.
 class TweenAlpha : public Tween {
-public:
+  public:
     float from = 1, to = 1;
     static TweenAlpha* Begin(GameObject* go, float duration, float target);
 
-protected:
+  protected:
     void Apply(float t) override;
 };
 
 class TweenRotation : public Tween {
-public:
+  public:
     float from = 0, to = 0; // degrees about z
 
-protected:
+  protected:
     void Apply(float t) override;
 };
 
 class TweenScale : public Tween {
-public:
+  public:
     Vec3 from{1, 1, 1}, to{1, 1, 1};
     static TweenScale* Begin(GameObject* go, float duration, Vec3 target);
 
-protected:
+  protected:
     void Apply(float t) override;
 };
 

@@ -28,8 +28,12 @@ bool FiniteSince(const std::vector<Vertex>& v, std::size_t first) {
 }
 } // namespace
 
-UISystem::UISystem(Engine& e) : engine(e) { engine.AddSystem(this); }
-UISystem::~UISystem() { engine.RemoveSystem(this); }
+UISystem::UISystem(Engine& e) : engine(e) {
+    engine.AddSystem(this);
+}
+UISystem::~UISystem() {
+    engine.RemoveSystem(this);
+}
 
 void UISystem::Collect(bool touchableOnly) {
     items.clear();
@@ -262,7 +266,8 @@ bool UISystem::Draw(Renderer& renderer, bool force) {
                 Affine2D m = toPixels * g->WorldMatrix();
                 Vec2 a = m.Apply({p->clipRect.Left(), p->clipRect.Top()});
                 Vec2 b = m.Apply({p->clipRect.Right(), p->clipRect.Bottom()});
-                clips.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+                clips.push_back(
+                    {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
                 clip = static_cast<int>(clips.size()) - 1;
                 break;
             }
@@ -279,23 +284,25 @@ bool UISystem::Draw(Renderer& renderer, bool force) {
         }
         if (!FiniteSince(sink.vertices, firstVertex)) {
             // A widget with a broken transform draws nothing rather than poisoning the frame.
-            Log("UISystem: " + item.widget->gameObject->name + " has a position that is not a number; not drawn");
+            Log("UISystem: " + item.widget->gameObject->name +
+                " has a position that is not a number; not drawn");
             sink.vertices.resize(firstVertex);
             sink.indices.resize(static_cast<std::size_t>(firstIndex));
             continue;
         }
-        bool sameClip = !batches.empty() && ((batches.back().clip < 0 && clip < 0) ||
-                                             (batches.back().clip >= 0 && clip >= 0 &&
-                                              clips[static_cast<std::size_t>(batches.back().clip)] ==
-                                                  clips[static_cast<std::size_t>(clip)]));
+        bool sameClip =
+            !batches.empty() &&
+            ((batches.back().clip < 0 && clip < 0) ||
+             (batches.back().clip >= 0 && clip >= 0 &&
+              clips[static_cast<std::size_t>(batches.back().clip)] == clips[static_cast<std::size_t>(clip)]));
         if (!batches.empty() && batches.back().texture == tex && sameClip) {
             batches.back().indexCount += count;
         } else {
             batches.push_back({tex, clip, firstIndex, count});
         }
     }
-    bool same = w == lastWidth && h == lastHeight && sink.vertices == lastVertices && sink.indices == lastIndices &&
-                batches == lastBatches;
+    bool same = w == lastWidth && h == lastHeight && sink.vertices == lastVertices &&
+                sink.indices == lastIndices && batches == lastBatches;
     if (same && !force) {
         return false;
     }

@@ -15,7 +15,7 @@
 namespace eng {
 
 class UISystem final : public EngineSystem {
-public:
+  public:
     explicit UISystem(Engine& engine);
     ~UISystem() override;
 
@@ -34,7 +34,7 @@ public:
     std::size_t LastQuadCount() const { return lastIndices.size() / 6; }
     void UpdateAllAnchors();
 
-private:
+  private:
     struct Item {
         Widget* widget;
         int panelDepth, panelOrder, depth, order;

@@ -24,8 +24,12 @@ Affine2D WorldToPixels(int w, int h) {
     return {half, 0, 0, -half, w * 0.5f, h * 0.5f};
 }
 
-void Widget::OnEnable() { GetEngine().MarkDirty(); }
-void Widget::OnDisable() { GetEngine().MarkDirty(); }
+void Widget::OnEnable() {
+    GetEngine().MarkDirty();
+}
+void Widget::OnDisable() {
+    GetEngine().MarkDirty();
+}
 
 void Widget::SetAlpha(float a) {
     if (color.a != a) {
@@ -54,7 +58,9 @@ float Widget::FinalAlpha() const {
     return a;
 }
 
-Rect Widget::LocalRect() const { return {-pivot.x * width, -pivot.y * height, width, height}; }
+Rect Widget::LocalRect() const {
+    return {-pivot.x * width, -pivot.y * height, width, height};
+}
 
 void Widget::WorldCorners(Vec2 out[4]) const {
     Rect r = LocalRect();
@@ -127,8 +133,12 @@ void Widget::UpdateAnchors() {
     }
 }
 
-void UIRoot::Awake() { Refit(); }
-void UIRoot::LateUpdate() { Refit(); }
+void UIRoot::Awake() {
+    Refit();
+}
+void UIRoot::LateUpdate() {
+    Refit();
+}
 
 void UIRoot::SetDesignSize(float w, float h) {
     designWidth = w;

@@ -35,7 +35,7 @@ struct DrawSink {
 };
 
 class Widget : public Component {
-public:
+  public:
     float width = 100, height = 100;
     Vec2 pivot{0.5f, 0.5f};
     int depth = 0;
@@ -58,14 +58,16 @@ public:
     Panel* OwnerPanel() const;
 
     // Draws into the sink in pixel space; texture returned through out. Returns false when nothing.
-    virtual bool Fill(DrawSink& /*sink*/, TextureId& /*texture*/, const Affine2D& /*worldToPixels*/) { return false; }
+    virtual bool Fill(DrawSink& /*sink*/, TextureId& /*texture*/, const Affine2D& /*worldToPixels*/) {
+        return false;
+    }
     virtual bool IsDrawable() const { return false; }
 };
 
 // Groups the widgets below it for drawing; its depth orders the group, its clip (local design units)
 // hides what lies outside.
 class Panel : public Widget {
-public:
+  public:
     bool clipping = false;
     Rect clipRect{-100, -100, 200, 200};
     bool IsDrawable() const override { return false; }
@@ -74,7 +76,7 @@ public:
 // A root with a design size. Its object's scale maps design units onto the screen so that the
 // whole design fits: 2 / activeHeight, with the screen 2 world units high.
 class UIRoot : public Component {
-public:
+  public:
     float designWidth = 720, designHeight = 1280;
     bool fitWidth = true, fitHeight = true;
 

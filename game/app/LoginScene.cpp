@@ -9,7 +9,9 @@
 
 namespace game {
 
-void LoginScene::Start() { StartRoutine(Prepare()); }
+void LoginScene::Start() {
+    StartRoutine(Prepare());
+}
 
 eng::Routine LoginScene::Prepare() {
     // Lifetime statistics join the start-up here when they exist; the frame is kept so the order holds.

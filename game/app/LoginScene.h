@@ -8,14 +8,14 @@
 namespace game {
 
 class LoginScene : public eng::Component {
-public:
+  public:
     static constexpr double WAIT_SECONDS = 2.5;
     void Start() override;
 
     // Builds the boot scene (scene index 0).
     static void Build(eng::Engine& engine);
 
-private:
+  private:
     eng::Routine Prepare();
 };
 

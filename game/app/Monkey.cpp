@@ -49,8 +49,8 @@ std::string Monkey::CheckTable() {
     if (!gc->IsDealing()) {
         for (std::size_t k = 0; k < seen.size(); ++k) {
             if (seen[k] != 1) {
-                return "card suit " + std::to_string(k / 13) + " rank " + std::to_string(k % 13 + 1) + " is in " +
-                       std::to_string(seen[k]) + " piles";
+                return "card suit " + std::to_string(k / 13) + " rank " + std::to_string(k % 13 + 1) +
+                       " is in " + std::to_string(seen[k]) + " piles";
             }
         }
     } else {
@@ -135,8 +135,9 @@ void Monkey::Act(eng::AppContext& app) {
         auto places = target->GetEmptyPosition(1, nullptr);
         eng::Vec3 aim = places.empty() ? target->GetPosition() : places.front();
         dragFrom = ToPixels(app, grip);
-        dragTo = ToPixels(app, aim + (grip - card->GetPosition()) +
-                                   eng::Vec3{static_cast<float>(Random(61) - 30), static_cast<float>(Random(61) - 30), 0});
+        dragTo = ToPixels(
+            app, aim + (grip - card->GetPosition()) +
+                     eng::Vec3{static_cast<float>(Random(61) - 30), static_cast<float>(Random(61) - 30), 0});
         dragSteps = 3 + Random(8);
         dragStep = 0;
         Note("drag " + card->ToString() + " to " + target->type);
@@ -178,8 +179,8 @@ bool Monkey::Step(eng::AppContext& app) {
     }
     if (frames > 0) {
         if (std::string broken = CheckTable(); !broken.empty()) {
-            failure = "frame " + std::to_string(app.engine->Time().frameCount) + ", seed " + std::to_string(seed) +
-                      ": " + broken + "\n  last actions (monkey frame: action):";
+            failure = "frame " + std::to_string(app.engine->Time().frameCount) + ", seed " +
+                      std::to_string(seed) + ": " + broken + "\n  last actions (monkey frame: action):";
             for (const auto& r : recent) {
                 failure += "\n    " + r;
             }
@@ -222,7 +223,8 @@ bool Monkey::Step(eng::AppContext& app) {
 
 std::string Monkey::Summary() const {
     return "monkey actions=" + std::to_string(actions) + " moves=" + std::to_string(moves) +
-           " wins=" + std::to_string(wins) + " frames=" + std::to_string(frames) + " seed=" + std::to_string(seed);
+           " wins=" + std::to_string(wins) + " frames=" + std::to_string(frames) +
+           " seed=" + std::to_string(seed);
 }
 
 } // namespace game

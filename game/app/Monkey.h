@@ -12,7 +12,7 @@
 namespace game {
 
 class Monkey {
-public:
+  public:
     Monkey(long long actions, std::uint64_t seed) : total(actions), seed(seed), rng(seed) {}
 
     // One call per frame. Returns false once finished; `failure` is then set when an invariant broke.
@@ -23,7 +23,7 @@ public:
     // The first broken invariant of the table, or an empty text.
     static std::string CheckTable();
 
-private:
+  private:
     void Act(eng::AppContext& app);
     void Tap(eng::AppContext& app, eng::Vec2 px);
     int Random(int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); }

@@ -6,7 +6,9 @@
 
 namespace game {
 
-inline eng::AppContext& App(eng::ScriptRun& run) { return static_cast<eng::AppScriptRun&>(run).app; }
+inline eng::AppContext& App(eng::ScriptRun& run) {
+    return static_cast<eng::AppScriptRun&>(run).app;
+}
 
 // The controller, or nullptr with the run failed when the game scene is not there yet.
 inline GameControl* Control(eng::ScriptRun& run) {

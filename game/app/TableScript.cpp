@@ -1,15 +1,15 @@
 // Table script commands.
-#include "game/app/ScriptSupport.h"
 #include "game/app/TableScript.h"
+#include "game/app/ScriptSupport.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
-#include "game/control/UIHint.h"
 #include "game/control/GameControl.h"
+#include "game/control/UIHint.h"
 #include "game/stats/Stats.h"
 #include "game/table/CardAnchor.h"
 #include "game/table/CardBase.h"
@@ -33,11 +33,11 @@ using eng::CommandResult;
 using eng::ScriptRun;
 using Args = std::vector<std::string>;
 
-
-bool ParseInt(ScriptRun& run, const std::string& s, long long lo, long long hi, long long& out, const char* what) {
+bool ParseInt(ScriptRun& run, const std::string& s, long long lo, long long hi, long long& out,
+              const char* what) {
     if (!ScriptRun::ParseInt(s, out) || out < lo || out > hi) {
-        run.Fail(std::string(what) + " must be " + std::to_string(lo) + " to " + std::to_string(hi) + ", not '" + s +
-                 "'");
+        run.Fail(std::string(what) + " must be " + std::to_string(lo) + " to " + std::to_string(hi) +
+                 ", not '" + s + "'");
         return false;
     }
     return true;
@@ -55,7 +55,8 @@ CardBase* FindCard(GameControl* gc, int suit, int rank) {
 // A container-local point in screen pixels.
 eng::Vec2 ToPixels(AppContext& app, GameControl* gc, eng::Vec3 local) {
     const eng::DeviceInfo& d = app.engine->Device();
-    eng::Affine2D m = eng::WorldToPixels(d.screenWidth, d.screenHeight) * gc->uiCardsContainerGo->WorldMatrix();
+    eng::Affine2D m =
+        eng::WorldToPixels(d.screenWidth, d.screenHeight) * gc->uiCardsContainerGo->WorldMatrix();
     return m.Apply(local.XY());
 }
 
@@ -241,15 +242,16 @@ std::optional<std::string> SetupTable(const std::string& text) {
         for (std::size_t i = 0; i < piles.size(); ++i) {
             const auto& p = piles[i];
             if (p.contains("anchorIndex") && p.at("anchorIndex").get<int>() != static_cast<int>(i)) {
-                return "pile " + std::to_string(i) + " says anchorIndex " + std::to_string(p.at("anchorIndex").get<int>());
+                return "pile " + std::to_string(i) + " says anchorIndex " +
+                       std::to_string(p.at("anchorIndex").get<int>());
             }
             for (const auto& c : p.at("cards")) {
                 int s = c.at("suit").get<int>();
                 int r = c.at("rank").get<int>();
                 bool f = c.at("flip").get<bool>();
                 if (s < 0 || s > 3 || r < 1 || r > 13) {
-                    return "pile " + std::to_string(i) + " holds a card with suit " + std::to_string(s) + " rank " +
-                           std::to_string(r);
+                    return "pile " + std::to_string(i) + " holds a card with suit " + std::to_string(s) +
+                           " rank " + std::to_string(r);
                 }
                 int k = s * 13 + r - 1;
                 if (seen[static_cast<std::size_t>(k)]) {
@@ -261,7 +263,8 @@ std::optional<std::string> SetupTable(const std::string& text) {
         }
         for (std::size_t k = 0; k < seen.size(); ++k) {
             if (!seen[k]) {
-                return "card suit " + std::to_string(k / 13) + " rank " + std::to_string(k % 13 + 1) + " is missing";
+                return "card suit " + std::to_string(k / 13) + " rank " + std::to_string(k % 13 + 1) +
+                       " is missing";
             }
         }
     } catch (const std::exception& ex) {
@@ -331,50 +334,51 @@ void RegisterTableCommands(AppContext& app) {
                         }});
     s.Register("setup", {1, 1, "setup FILE", SetupCommand});
     auto drag = std::make_shared<Drag>();
-    s.Register("dragcard", {3, 4, "dragcard SUIT RANK PILEINDEX [SHOTFILE]", [drag](ScriptRun& run, const Args& a) {
-                                AppContext& app = App(run);
-                                GameControl* gc = Control(run);
-                                if (!gc) {
-                                    return CommandResult::Failed;
-                                }
-                                if (run.FirstCall()) {
-                                    long long suit, rank, index;
-                                    if (!ParseInt(run, a[0], 0, 3, suit, "SUIT") ||
-                                        !ParseInt(run, a[1], 1, 13, rank, "RANK") ||
-                                        !ParseInt(run, a[2], 0, MoveRule::PILE_COUNT - 1, index, "PILEINDEX")) {
-                                        return CommandResult::Failed;
-                                    }
-                                    CardBase* card = FindCard(gc, static_cast<int>(suit), static_cast<int>(rank));
-                                    CardSlot* target = MoveRule::Instance()->Slot(static_cast<int>(index));
-                                    eng::Vec3 grip = TouchPoint(card);
-                                    eng::Vec3 offset = grip - card->GetPosition();
-                                    std::vector<eng::Vec3> places = target->GetEmptyPosition(1, nullptr);
-                                    eng::Vec3 aim = places.empty() ? target->GetPosition() : places.front();
-                                    drag->from = ToPixels(app, gc, grip);
-                                    drag->to = ToPixels(app, gc, aim + offset);
-                                    drag->done = 0;
-                                    app.engine->QueuePointer({eng::PointerPhase::Down, 0, drag->from.x, drag->from.y});
-                                    return CommandResult::Again;
-                                }
-                                ++drag->done;
-                                if (a.size() == 4 && drag->done == drag->frames / 2 + 1) {
-                                    // Half way: the picture of cards in the player's hand.
-                                    std::string err;
-                                    if (!app.Screenshot(a[3], err)) {
-                                        run.Fail(err);
-                                        return CommandResult::Failed;
-                                    }
-                                }
-                                float t = static_cast<float>(drag->done) / static_cast<float>(drag->frames);
-                                eng::Vec2 p = drag->from + (drag->to - drag->from) * std::min(1.0f, t);
-                                app.engine->QueuePointer({eng::PointerPhase::Move, 0, p.x, p.y});
-                                if (drag->done < drag->frames) {
-                                    return CommandResult::Again;
-                                }
-                                app.engine->QueuePointer({eng::PointerPhase::Up, 0, drag->to.x, drag->to.y});
-                                run.Yield();
-                                return CommandResult::Done;
-                            }});
+    s.Register("dragcard",
+               {3, 4, "dragcard SUIT RANK PILEINDEX [SHOTFILE]", [drag](ScriptRun& run, const Args& a) {
+                    AppContext& app = App(run);
+                    GameControl* gc = Control(run);
+                    if (!gc) {
+                        return CommandResult::Failed;
+                    }
+                    if (run.FirstCall()) {
+                        long long suit, rank, index;
+                        if (!ParseInt(run, a[0], 0, 3, suit, "SUIT") ||
+                            !ParseInt(run, a[1], 1, 13, rank, "RANK") ||
+                            !ParseInt(run, a[2], 0, MoveRule::PILE_COUNT - 1, index, "PILEINDEX")) {
+                            return CommandResult::Failed;
+                        }
+                        CardBase* card = FindCard(gc, static_cast<int>(suit), static_cast<int>(rank));
+                        CardSlot* target = MoveRule::Instance()->Slot(static_cast<int>(index));
+                        eng::Vec3 grip = TouchPoint(card);
+                        eng::Vec3 offset = grip - card->GetPosition();
+                        std::vector<eng::Vec3> places = target->GetEmptyPosition(1, nullptr);
+                        eng::Vec3 aim = places.empty() ? target->GetPosition() : places.front();
+                        drag->from = ToPixels(app, gc, grip);
+                        drag->to = ToPixels(app, gc, aim + offset);
+                        drag->done = 0;
+                        app.engine->QueuePointer({eng::PointerPhase::Down, 0, drag->from.x, drag->from.y});
+                        return CommandResult::Again;
+                    }
+                    ++drag->done;
+                    if (a.size() == 4 && drag->done == drag->frames / 2 + 1) {
+                        // Half way: the picture of cards in the player's hand.
+                        std::string err;
+                        if (!app.Screenshot(a[3], err)) {
+                            run.Fail(err);
+                            return CommandResult::Failed;
+                        }
+                    }
+                    float t = static_cast<float>(drag->done) / static_cast<float>(drag->frames);
+                    eng::Vec2 p = drag->from + (drag->to - drag->from) * std::min(1.0f, t);
+                    app.engine->QueuePointer({eng::PointerPhase::Move, 0, p.x, p.y});
+                    if (drag->done < drag->frames) {
+                        return CommandResult::Again;
+                    }
+                    app.engine->QueuePointer({eng::PointerPhase::Up, 0, drag->to.x, drag->to.y});
+                    run.Yield();
+                    return CommandResult::Done;
+                }});
 }
 
 } // namespace game

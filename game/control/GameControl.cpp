@@ -100,13 +100,15 @@ bool GameControl::IsTablet(int w, int h, float dpi) {
 }
 
 std::string GameControl::ChooseLanguage(const std::string& stored, const std::string& systemLanguage,
-                                        const std::string& countryCode, const std::vector<std::string>& known) {
+                                        const std::string& countryCode,
+                                        const std::vector<std::string>& known) {
     if (!stored.empty()) {
         return stored;
     }
     auto endsWith = [&](const char* suffix) {
         std::string s(suffix);
-        return countryCode.size() >= s.size() && countryCode.compare(countryCode.size() - s.size(), s.size(), s) == 0;
+        return countryCode.size() >= s.size() &&
+               countryCode.compare(countryCode.size() - s.size(), s.size(), s) == 0;
     };
     if (endsWith("PH")) {
         return "Filipino";
@@ -202,7 +204,8 @@ void GameControl::ChooseDisplayLanguage() {
     eng::Localization& loc = e.Loc();
     std::string chosen = ChooseLanguage(stored, d.systemLanguage, d.countryCode, loc.KnownLanguages());
     if (!loc.SetLanguage(chosen)) {
-        eng::Log("language " + chosen + " is not in the localisation table; keeping " + loc.CurrentLanguage());
+        eng::Log("language " + chosen + " is not in the localisation table; keeping " +
+                 loc.CurrentLanguage());
     }
 }
 
@@ -437,7 +440,9 @@ void GameControl::ChangeCardFront() {
     }
 }
 
-void GameControl::ChangePortraitLayout() { StartRoutine(PortraitLayoutRoutine()); }
+void GameControl::ChangePortraitLayout() {
+    StartRoutine(PortraitLayoutRoutine());
+}
 
 eng::Routine GameControl::PortraitLayoutRoutine() {
     co_await eng::FixedStep{};

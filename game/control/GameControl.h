@@ -48,7 +48,7 @@ struct CalendarDate {
 };
 
 class GameControl : public eng::Component, public eng::KeyHandler {
-public:
+  public:
     enum class GameType : int { normal = 0, daily = 1 };
     static constexpr float L_CARD_MAX = 1.15f;
 
@@ -75,7 +75,8 @@ public:
 
     // Screen state.
     bool isPause = false;
-    bool isSettingUI = false, isThemeUI = false, isDailUI = false, isStatisticsUI = false, isGameEndUI = false;
+    bool isSettingUI = false, isThemeUI = false, isDailUI = false, isStatisticsUI = false,
+         isGameEndUI = false;
 
     // Sign-in and other subsystems' state, kept by role.
     bool isLogin = false;
@@ -103,12 +104,12 @@ public:
 
     // Screens that later parts provide plug in here; unset hooks do nothing.
     struct Hooks {
-        std::function<void()> onGameWon;          // the game-won screen: show it and record the win
-        std::function<void()> hideAutoComplete;   // hide the automatic-completion offer
-        std::function<bool()> escapeToScreens;    // offer the back key to the screens first
-        std::function<void(bool)> showFlashing;   // the bottom bar's flashing new-game button
-        std::function<void()> uiControlInit;      // the main-screen bars' set-up
-        std::function<void(int)> recordLostGame;  // lifetime statistics: a game of this draw mode lost
+        std::function<void()> onGameWon;         // the game-won screen: show it and record the win
+        std::function<void()> hideAutoComplete;  // hide the automatic-completion offer
+        std::function<bool()> escapeToScreens;   // offer the back key to the screens first
+        std::function<void(bool)> showFlashing;  // the bottom bar's flashing new-game button
+        std::function<void()> uiControlInit;     // the main-screen bars' set-up
+        std::function<void(int)> recordLostGame; // lifetime statistics: a game of this draw mode lost
     } hooks;
 
     // Keys of the saved game and of the initial layout.
@@ -176,7 +177,7 @@ public:
     static bool IsTablet(int widthPixels, int heightPixels, float dpi);
     void NeedShowDailyNotice();
 
-private:
+  private:
     bool dealing = false;
     eng::RoutineId dealRoutine = 0, autoRoutine = 0;
     eng::Routine DoStartNewGame2(std::optional<CardSolvableRound> round);

@@ -34,7 +34,9 @@ int DayOfYear(CalendarDate d) {
 }
 } // namespace
 
-bool GameControl::DealInProgress() const { return dealCardAni && !dealCardAni->finish; }
+bool GameControl::DealInProgress() const {
+    return dealCardAni && !dealCardAni->finish;
+}
 
 void GameControl::PostLastGameStats() {
     if (!isWin) {
@@ -109,7 +111,8 @@ void GameControl::StartDailyGame(CalendarDate dt) {
     dealRoutine = StartRoutine(DoStartNewGame2(std::move(round)));
 }
 
-bool GameControl::CheckAble2Win(const std::vector<CardBase*>& rest, const std::vector<CardAnchor*>& anchorList) {
+bool GameControl::CheckAble2Win(const std::vector<CardBase*>& rest,
+                                const std::vector<CardAnchor*>& anchorList) {
     int aces = 0, pairs = 0, drops = 0;
     for (std::size_t i = 0; i < anchorList.size(); ++i) {
         CardBase* t = anchorList[i]->GetTopCard();

@@ -20,7 +20,9 @@
 
 namespace game {
 
-void GameControl::ShowHint() { DoShowHint(false); }
+void GameControl::ShowHint() {
+    DoShowHint(false);
+}
 
 void GameControl::DoShowHint(bool isAuto) {
     if (uiHint && uiHint->IsShowing()) {
@@ -209,7 +211,8 @@ void GameControl::PlayShiningHintAni(float width, float height, eng::Vec3 postio
     GameSetting* settings = GameSetting::Instance();
     if (isTure && GameAdHelper::GetOrientationIsLanscape()) {
         if (child) {
-            child->localPosition = settings && settings->leftHanded == 1 ? eng::Vec3{0, -1, 0} : eng::Vec3{-45, -1, 0};
+            child->localPosition =
+                settings && settings->leftHanded == 1 ? eng::Vec3{0, -1, 0} : eng::Vec3{-45, -1, 0};
         }
         uiHint->gameObject->localScale = {L_CARD_MAX, L_CARD_MAX, L_CARD_MAX};
     } else {

@@ -35,7 +35,8 @@ std::string CheckSavedGame(const std::vector<std::string>& records, const std::s
                     return "a card with suit " + std::to_string(s) + " rank " + std::to_string(k);
                 }
                 if (seen[static_cast<std::size_t>(s * 13 + k - 1)]) {
-                    return "a card named twice (suit " + std::to_string(s) + " rank " + std::to_string(k) + ")";
+                    return "a card named twice (suit " + std::to_string(s) + " rank " + std::to_string(k) +
+                           ")";
                 }
                 seen[static_cast<std::size_t>(s * 13 + k - 1)] = true;
                 ++count;
@@ -51,8 +52,10 @@ std::string CheckSavedGame(const std::vector<std::string>& records, const std::s
                 m.at("flip").get<bool>();
                 m.at("score").get<int>();
                 m.at("reverse").get<bool>();
-                if (from < 0 || from >= MoveRule::PILE_COUNT || to < 0 || to >= MoveRule::PILE_COUNT || n < 0) {
-                    return "a history record with piles " + std::to_string(from) + " -> " + std::to_string(to);
+                if (from < 0 || from >= MoveRule::PILE_COUNT || to < 0 || to >= MoveRule::PILE_COUNT ||
+                    n < 0) {
+                    return "a history record with piles " + std::to_string(from) + " -> " +
+                           std::to_string(to);
                 }
             }
         }
@@ -168,7 +171,8 @@ bool GameControl::LoadGame() {
     return true;
 }
 
-eng::Routine GameControl::DoLoadGame2(std::vector<std::string> records, std::string stats, std::string history) {
+eng::Routine GameControl::DoLoadGame2(std::vector<std::string> records, std::string stats,
+                                      std::string history) {
     autoPlaying = false;
     isWin = false;
     movingList.clear();

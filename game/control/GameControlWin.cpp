@@ -109,7 +109,8 @@ void GameControl::MoveCardToSite(CardBase* card, CardSlot* source, CardSlot* sit
     auto ctrl = std::make_unique<MoveCardCtrl>(site);
     ctrl->speedRate = 2;
     site->AddCards({card});
-    ctrl->SmartMove({card}, [site](MoveCardCtrl::State) { site->SetRefresh(); }, nullptr);
+    ctrl->SmartMove(
+        {card}, [site](MoveCardCtrl::State) { site->SetRefresh(); }, nullptr);
     // The card was added before the places were asked for; it takes the foundation's one point.
     movingList.push_back(ctrl.get());
     ownedMoves.push_back(std::move(ctrl));

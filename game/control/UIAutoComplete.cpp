@@ -54,8 +54,9 @@ UIAutoComplete* UIAutoComplete::Create(eng::GameObject* parent) {
     self->uiConfirm->onClick.push_back([self] { self->OnConfirmBtn(); });
     eng::GameObject* caption = buttonGo->CreateChild("Label");
     auto* text = caption->AddComponent<eng::Label>();
-    text->SetText(Utils::GetLocalizationValue("AUTO COMPLETE") == "AUTO COMPLETE" ? "Auto Complete"
-                                                                                  : Utils::GetLocalizationValue("AUTO COMPLETE"));
+    text->SetText(Utils::GetLocalizationValue("AUTO COMPLETE") == "AUTO COMPLETE"
+                      ? "Auto Complete"
+                      : Utils::GetLocalizationValue("AUTO COMPLETE"));
     text->font = "bold";
     text->fontSize = 44;
     text->width = 320;
@@ -64,7 +65,9 @@ UIAutoComplete* UIAutoComplete::Create(eng::GameObject* parent) {
     return self;
 }
 
-bool UIAutoComplete::IsShowing() const { return gameObject->ActiveSelf(); }
+bool UIAutoComplete::IsShowing() const {
+    return gameObject->ActiveSelf();
+}
 
 void UIAutoComplete::Show(bool show, std::function<void(bool)> cb) {
     callback = std::move(cb);

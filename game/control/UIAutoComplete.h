@@ -15,7 +15,7 @@ class Widget;
 namespace game {
 
 class UIAutoComplete : public eng::Component {
-public:
+  public:
     eng::Button* uiConfirm = nullptr;
     eng::Animation* animation = nullptr;
     std::function<void(bool)> callback;
@@ -28,7 +28,7 @@ public:
     void SetLayout();
     void OnConfirmBtn();
 
-private:
+  private:
     eng::Routine Close();
 };
 

@@ -38,7 +38,9 @@ UIHint* UIHint::Create(eng::GameObject* parent) {
     return self;
 }
 
-bool UIHint::IsShowing() const { return gameObject->ActiveSelf(); }
+bool UIHint::IsShowing() const {
+    return gameObject->ActiveSelf();
+}
 
 void UIHint::Show(bool s) {
     gameObject->SetActive(s);
@@ -53,14 +55,20 @@ void UIHint::SetSize(float width, float height) {
     float pad = 33;
     if (GameAdHelper::GetOrientationIsLanscape()) {
         int h = static_cast<int>(height);
-        pad = h >= 201 && h <= 340 ? 13 : h >= 341 && h <= 400 ? 5 : h >= 401 && h <= 460 ? -3 : h >= 461 && h <= 540 ? -16 : 33;
+        pad = h >= 201 && h <= 340   ? 13
+              : h >= 341 && h <= 400 ? 5
+              : h >= 401 && h <= 460 ? -3
+              : h >= 461 && h <= 540 ? -16
+                                     : 33;
     }
     eng::Log("==height==" + std::to_string(height));
     eng::Log("===tmp===" + std::to_string(pad));
     uiHintSprite->SetSize(width + 41, height + pad);
 }
 
-void UIHint::SetPosition(eng::Vec3 pos) { gameObject->localPosition = {pos.x, pos.y - 2, pos.z}; }
+void UIHint::SetPosition(eng::Vec3 pos) {
+    gameObject->localPosition = {pos.x, pos.y - 2, pos.z};
+}
 
 void UIHint::PlayShiningAni(bool play) {
     playAni = play;
@@ -173,7 +181,9 @@ UINoCardToMove* UINoCardToMove::Create(eng::GameObject* parent) {
     return self;
 }
 
-bool UINoCardToMove::IsShowing() const { return gameObject->ActiveSelf(); }
+bool UINoCardToMove::IsShowing() const {
+    return gameObject->ActiveSelf();
+}
 
 void UINoCardToMove::Show(bool showIt, const std::string& text, const std::string& uiNewGameText,
                           std::function<void()> cb) {
@@ -189,7 +199,8 @@ void UINoCardToMove::Show(bool showIt, const std::string& text, const std::strin
         label->GetComponent<eng::Label>()->SetText(text);
     }
     if (auto* label = gameObject->Find("Animation/Tipx_Box/Tabs/Button_NewGame/Label")) {
-        label->GetComponent<eng::Label>()->SetText(Text(uiNewGameText, uiNewGameText == "REPLAY" ? "Replay" : "New Game"));
+        label->GetComponent<eng::Label>()->SetText(
+            Text(uiNewGameText, uiNewGameText == "REPLAY" ? "Replay" : "New Game"));
     }
     gameObject->SetActive(true);
     if (auto* anim = gameObject->Find("Animation")) {
@@ -205,7 +216,9 @@ void UINoCardToMove::OnNewGame() {
     StartRoutine(Close());
 }
 
-void UINoCardToMove::OnCancel() { StartRoutine(Close()); }
+void UINoCardToMove::OnCancel() {
+    StartRoutine(Close());
+}
 
 eng::Routine UINoCardToMove::Close() {
     if (auto* anim = gameObject->Find("Animation")) {

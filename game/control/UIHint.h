@@ -15,7 +15,7 @@ class TweenAlpha;
 namespace game {
 
 class UIHint : public eng::Component {
-public:
+  public:
     static constexpr int SHINE_SECONDS = 7;
 
     eng::Sprite* uiHintSprite = nullptr;
@@ -40,7 +40,7 @@ public:
 
 // Tells the player that no card can move, and offers a new game (or, for a daily game, a replay).
 class UINoCardToMove : public eng::Component {
-public:
+  public:
     static constexpr const char* aniOpenName = "AM_UI_TipBox_OP3";
     static constexpr const char* aniCloseName = "AM_UI_TipBox_Close3";
 
@@ -51,7 +51,7 @@ public:
     void OnNewGame();
     void OnCancel();
 
-private:
+  private:
     eng::Routine Close();
 };
 

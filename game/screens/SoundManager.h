@@ -13,7 +13,7 @@
 namespace game {
 
 class SoundManager : public Singleton<SoundManager> {
-public:
+  public:
     eng::AudioSource* audioSource = nullptr;
     std::vector<eng::AudioSource*> sourceList;
 

@@ -35,7 +35,9 @@ UISplashControl* UISplashControl::Create(eng::GameObject* parent) {
     return go->AddComponent<UISplashControl>();
 }
 
-void UISplashControl::Start() { StartRoutine(Run()); }
+void UISplashControl::Start() {
+    StartRoutine(Run());
+}
 
 eng::Routine UISplashControl::Run() {
     gameObject->SetActive(true);

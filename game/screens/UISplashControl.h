@@ -9,7 +9,7 @@
 namespace game {
 
 class UISplashControl : public eng::Component {
-public:
+  public:
     static constexpr double LOAD_SECONDS = 1.2;
 
     // Listeners of the load-complete event, class-wide.
@@ -20,7 +20,7 @@ public:
     static UISplashControl* Create(eng::GameObject* parent);
     void Start() override;
 
-private:
+  private:
     static std::vector<std::function<void()>>& Listeners();
     eng::Routine Run();
 };

@@ -7,7 +7,7 @@
 namespace game {
 
 class CardAnchor : public CardSlot {
-public:
+  public:
     static constexpr float defaultflipCardSpace = 50;
     int capacity = 1;
 

@@ -108,7 +108,9 @@ GameObject* BuildCard(GameObject* parent) {
 }
 } // namespace
 
-void CardBase::RegisterTemplate(eng::Engine& engine) { engine.Res().RegisterTemplate(TEMPLATE_PATH, BuildCard); }
+void CardBase::RegisterTemplate(eng::Engine& engine) {
+    engine.Res().RegisterTemplate(TEMPLATE_PATH, BuildCard);
+}
 
 CardBase* CardBase::Create(GameObject* parent) {
     eng::Engine* engine = eng::Engine::Current();
@@ -126,7 +128,9 @@ CardBase* CardBase::Create(GameObject* parent) {
     return go->GetComponent<CardBase>();
 }
 
-const char* CardBase::SuitName(int s) { return s >= 0 && s < 4 ? SUIT_NAMES[s] : "Unknown"; }
+const char* CardBase::SuitName(int s) {
+    return s >= 0 && s < 4 ? SUIT_NAMES[s] : "Unknown";
+}
 
 void CardBase::Start() {
     for (CardShake* relay : shakeStyle) {
@@ -191,7 +195,8 @@ void CardBase::SetPosition(Vec3 position) {
         GameObject* anchor = slot->gameObject->Parent();
         if (anchor->Parent() && anchor->Parent()->name == "Left") {
             // Cards of a pile in the left group lie on one point.
-            position = anchor->localPosition + anchor->Parent()->localPosition + slot->gameObject->localPosition;
+            position =
+                anchor->localPosition + anchor->Parent()->localPosition + slot->gameObject->localPosition;
         }
     }
     myPosition = position;
@@ -209,14 +214,18 @@ void CardBase::MoveTo(Vec3 position, float speed) {
     }
     tweenPosition->to = position;
     tweenPosition->Sample(0, false);
-    eng::Log("=MoveTo=CardBase " + ToString() + ", move from = " + std::to_string(tweenPosition->from.x) + "," +
-             std::to_string(tweenPosition->from.y) + ", to = " + std::to_string(position.x) + "," +
+    eng::Log("=MoveTo=CardBase " + ToString() + ", move from = " + std::to_string(tweenPosition->from.x) +
+             "," + std::to_string(tweenPosition->from.y) + ", to = " + std::to_string(position.x) + "," +
              std::to_string(position.y));
     tweenPosition->PlayForward();
 }
 
-Vec3 CardBase::GetPosition() const { return gameObject->localPosition; }
-Vec3 CardBase::GetWorldPosition() const { return gameObject->WorldPosition(); }
+Vec3 CardBase::GetPosition() const {
+    return gameObject->localPosition;
+}
+Vec3 CardBase::GetWorldPosition() const {
+    return gameObject->WorldPosition();
+}
 
 void CardBase::SetDepth(int depth) {
     if (depthPanel->depth != depth) {
@@ -225,9 +234,13 @@ void CardBase::SetDepth(int depth) {
     }
 }
 
-int CardBase::GetDepth() const { return depthPanel->depth; }
+int CardBase::GetDepth() const {
+    return depthPanel->depth;
+}
 
-void CardBase::Show(bool show) { gameObject->SetActive(show); }
+void CardBase::Show(bool show) {
+    gameObject->SetActive(show);
+}
 
 void CardBase::ShakeCard() {
     eng::Log("shake card myposition = " + std::to_string(myPosition.x) + "," + std::to_string(myPosition.y));

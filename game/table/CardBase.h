@@ -24,7 +24,7 @@ class CardSlot;
 
 // Relays the end events of a style's animations to the card.
 class CardShake : public eng::Component {
-public:
+  public:
     std::function<void()> cb;     // end of the shake
     std::function<void()> flipCB; // end of the turn-up
     void OnShakeStop() {
@@ -40,7 +40,7 @@ public:
 };
 
 class CardBase : public eng::Component, public eng::TouchHandler {
-public:
+  public:
     enum Suit : int { Diamonds = 0, Hearts = 1, Spades = 2, Clubs = 3 };
     enum class State : int { ide = 0, click = 1, drag = 2, shake = 3, move = 4, flip = 5, auto_move = 6 };
     static constexpr int STYLE_COUNT = 5;
@@ -122,7 +122,7 @@ public:
     bool Clickable() const { return clickable && state == State::ide; }
     bool Dragable() const { return clickable && flip && (state == State::ide || state == State::shake); }
 
-private:
+  private:
     std::string backName = "Card-Back-BG-01";
 };
 

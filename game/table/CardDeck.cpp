@@ -68,7 +68,9 @@ void CardDeck::Refresh() {
     }
 }
 
-CardBase* CardDeck::GetTopCard() const { return cardStack.empty() ? nullptr : cardStack.front(); }
+CardBase* CardDeck::GetTopCard() const {
+    return cardStack.empty() ? nullptr : cardStack.front();
+}
 
 void CardDeck::AddCards(const std::vector<CardBase*>& cards) {
     for (CardBase* c : cards) {
@@ -116,7 +118,8 @@ void CardDeck::OnPress(bool state) {
 void CardDeck::OnReverseMove(const std::vector<CardBase*>& cards, bool flip) {
     eng::Log("Card Deck OnReverseMove cards.Count = " + std::to_string(cards.size()) +
              ", flip = " + (flip ? "True" : "False"));
-    moveCtrl->SmartMove(cards, [this](MoveCardCtrl::State) { needRefresh = true; }, nullptr);
+    moveCtrl->SmartMove(
+        cards, [this](MoveCardCtrl::State) { needRefresh = true; }, nullptr);
     for (CardBase* c : cards) {
         c->slot = this;
         // A stock card is never face up, not even while it slides home.

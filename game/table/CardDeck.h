@@ -8,7 +8,7 @@
 namespace game {
 
 class CardDeck : public CardSlot, public eng::TouchHandler {
-public:
+  public:
     static CardDeck* Build(eng::GameObject* go);
     void Init(GameControl* ctrl, int index) override;
     void Refresh() override;
@@ -25,7 +25,7 @@ public:
     bool WantsDrag() const override { return false; }
     std::vector<CardBase*>& GetCardBaseList() { return cardStack; }
 
-private:
+  private:
     eng::Vec3 StockPoint() const;
 };
 

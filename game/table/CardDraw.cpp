@@ -188,7 +188,8 @@ bool CardDraw::OnDropCard(CardBase* card) {
 
 void CardDraw::OnReverseMove(const std::vector<CardBase*>& cards, bool /*flip*/) {
     CollapseCards(static_cast<int>(cards.size()));
-    moveCtrl->SmartMove(cards, [this](MoveCardCtrl::State) { needRefresh = true; }, nullptr);
+    moveCtrl->SmartMove(
+        cards, [this](MoveCardCtrl::State) { needRefresh = true; }, nullptr);
     AddCards(cards);
     if (gameCtrl) {
         gameCtrl->CheckGamePoint();

@@ -7,7 +7,7 @@
 namespace game {
 
 class CardDraw : public CardSlot {
-public:
+  public:
     std::unique_ptr<MoveCardCtrl> stackMove;
     eng::Vec3 leftSlot, centerSlot, rightSlot;
     int height = 10;
@@ -31,7 +31,7 @@ public:
     void RecycleCards();
     std::vector<CardBase*>& GetAllCardStack() { return cardStack; }
 
-private:
+  private:
     void ComputeFan();
 };
 

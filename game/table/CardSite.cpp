@@ -89,7 +89,9 @@ void CardSite::AddCards(const std::vector<CardBase*>& cards) {
     CardSlot::AddCards(cards);
 }
 
-bool CardSite::OnTapCard(CardBase* card) { return card == GetTopCard() && CardSlot::OnTapCard(card); }
+bool CardSite::OnTapCard(CardBase* card) {
+    return card == GetTopCard() && CardSlot::OnTapCard(card);
+}
 
 void CardSite::OnDragCard(CardBase* card) {
     if (card == GetTopCard()) {
@@ -114,7 +116,9 @@ void CardSite::DropCard(const std::vector<CardBase*>& cardList) {
     PlayOnSiteAnimation(cardList.empty() ? 0 : cardList.front()->suit, true);
 }
 
-void CardSite::PlayOnSiteAnimation(int /*suit*/, bool isMusic) { StartRoutine(LandingRoutine(isMusic)); }
+void CardSite::PlayOnSiteAnimation(int /*suit*/, bool isMusic) {
+    StartRoutine(LandingRoutine(isMusic));
+}
 
 eng::Routine CardSite::LandingRoutine(bool isMusic) {
     eng::GameObject* fx = GameAdHelper::GetOrientationIsLanscape() ? FXLandParticles : FXParticles;

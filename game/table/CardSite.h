@@ -9,7 +9,7 @@
 namespace game {
 
 class CardSite : public CardSlot {
-public:
+  public:
     eng::GameObject* FXParticles = nullptr;     // portrait landing effect
     eng::GameObject* FXLandParticles = nullptr; // landscape landing effect
 
@@ -25,7 +25,7 @@ public:
     void DropCard(const std::vector<CardBase*>& cardList) override;
     void PlayOnSiteAnimation(int suit, bool isMusic);
 
-private:
+  private:
     eng::Vec3 CardPoint() const;
     eng::Routine LandingRoutine(bool isMusic);
 };

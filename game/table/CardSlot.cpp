@@ -85,8 +85,8 @@ bool CardSlot::FromJsonString(const std::string& data, const std::vector<CardBas
             auto it = std::find_if(deck.begin(), deck.end(),
                                    [s, r](const CardBase* c) { return c->suit == s && c->rank == r; });
             if (it == deck.end()) {
-                eng::Log("====ex= pile record names no card of the pack: suit " + std::to_string(s) + " rank " +
-                         std::to_string(r) + "; skipped");
+                eng::Log("====ex= pile record names no card of the pack: suit " + std::to_string(s) +
+                         " rank " + std::to_string(r) + "; skipped");
                 continue;
             }
             (*it)->Flip(f, false);
@@ -125,8 +125,12 @@ void CardSlot::Refresh() {
     }
 }
 
-CardBase* CardSlot::GetTopCard() const { return cardStack.empty() ? nullptr : cardStack.back(); }
-CardBase* CardSlot::GetLastCard() const { return cardStack.empty() ? nullptr : cardStack.front(); }
+CardBase* CardSlot::GetTopCard() const {
+    return cardStack.empty() ? nullptr : cardStack.back();
+}
+CardBase* CardSlot::GetLastCard() const {
+    return cardStack.empty() ? nullptr : cardStack.front();
+}
 void CardSlot::FlipTopCard(bool /*flip*/) {}
 
 CardBase* CardSlot::PopTopCard(bool remove) {
@@ -208,7 +212,8 @@ void CardSlot::OnReverseMove(const std::vector<CardBase*>& cards, bool flip) {
     if (flip) {
         FlipTopCard(false);
     }
-    moveCtrl->SmartMove(cards, [this](MoveCardCtrl::State) { needRefresh = true; }, nullptr);
+    moveCtrl->SmartMove(
+        cards, [this](MoveCardCtrl::State) { needRefresh = true; }, nullptr);
     AddCards(cards);
     if (gameCtrl) {
         gameCtrl->CheckGamePoint();
@@ -233,7 +238,8 @@ bool CardSlot::ReverseMove(const Move& move) {
 }
 
 void CardSlot::SmartMove(const std::vector<CardBase*>& cards, CardSlot* source) {
-    moveCtrl->SmartMove(cards, [this](MoveCardCtrl::State) { needRefresh = true; }, source);
+    moveCtrl->SmartMove(
+        cards, [this](MoveCardCtrl::State) { needRefresh = true; }, source);
     AddCards(cards);
 }
 
@@ -241,7 +247,8 @@ void CardSlot::OnPrepareSmartMove(const std::vector<CardBase*>& cards, CardSlot*
     target->SmartMove(cards, target);
     PopCards(static_cast<int>(cards.size()));
     bool flip = FlipNewTopAfterMove();
-    Move m = Move::CreateMove(anchorIndex, target->anchorIndex, static_cast<int>(cards.size()), flip, 0, false);
+    Move m =
+        Move::CreateMove(anchorIndex, target->anchorIndex, static_cast<int>(cards.size()), flip, 0, false);
     if (MoveHistory* h = MoveHistory::Instance()) {
         h->Add(m);
     }
@@ -271,7 +278,8 @@ bool CardSlot::OnTapCard(CardBase* card) {
 }
 
 void CardSlot::OnDragCard(CardBase* card) {
-    eng::Log("OnDragCard card = " + card->ToString() + ", card.Dragable () = " + (card->Dragable() ? "True" : "False"));
+    eng::Log("OnDragCard card = " + card->ToString() +
+             ", card.Dragable () = " + (card->Dragable() ? "True" : "False"));
     if (!card->clickable || !card->flip ||
         !(card->state == CardBase::State::ide || card->state == CardBase::State::shake)) {
         return;
@@ -287,7 +295,9 @@ void CardSlot::OnDragCard(CardBase* card) {
     card->state = CardBase::State::drag;
 }
 
-void CardSlot::OnDraging(CardBase* /*card*/, Vec3 delta) { moveCtrl->Move(delta); }
+void CardSlot::OnDraging(CardBase* /*card*/, Vec3 delta) {
+    moveCtrl->Move(delta);
+}
 
 void CardSlot::DropCard(const std::vector<CardBase*>& cardList) {
     AddCards(cardList);
@@ -306,7 +316,8 @@ bool CardSlot::OnDropCard(CardBase* card) {
         PopCards(moveCtrl->Count());
         PlaySound(dropCardSound);
         bool flip = FlipNewTopAfterMove();
-        Move m = Move::CreateMove(anchorIndex, target->anchorIndex, static_cast<int>(group.size()), flip, 0, false);
+        Move m = Move::CreateMove(anchorIndex, target->anchorIndex, static_cast<int>(group.size()), flip, 0,
+                                  false);
         if (MoveHistory* h = MoveHistory::Instance()) {
             h->Add(m);
         }
@@ -333,7 +344,9 @@ bool CardSlot::IsOverlap(const CardBase* card) const {
     return dx < 60 && dy < 110;
 }
 
-bool CardSlot::CanDropCard(const CardBase* /*card*/) const { return false; }
+bool CardSlot::CanDropCard(const CardBase* /*card*/) const {
+    return false;
+}
 
 std::vector<Vec3> CardSlot::GetEmptyPosition(int num, CardSlot* /*cardSlot*/) const {
     float y = parentPosition.y;

@@ -20,7 +20,7 @@ class GameControl;
 struct Move;
 
 class CardSlot : public eng::Component {
-public:
+  public:
     enum class Type : int { empty = 0, deck = 1, draw = 2, site = 3, anchor = 4 };
 
     float flipCardSpace = 0;
@@ -78,7 +78,7 @@ public:
     void ResetCards(const std::vector<CardBase*>& cards);
     void PlayShakingAni(std::vector<CardBase*> cards);
 
-protected:
+  protected:
     // Plays a sound by name through the sound manager, when there is one.
     void PlaySound(const std::string& name) const;
     // The base step that every pile's move operations share: record, turn up, refresh.

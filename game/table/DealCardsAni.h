@@ -17,7 +17,7 @@ class CardBase;
 class CardDeck;
 
 class DealCardsAni : public eng::Component {
-public:
+  public:
     std::vector<CardBase*> deck;
     CardDeck* cardDeck = nullptr;
     std::vector<CardAnchor*> cardAnchorList;
@@ -29,7 +29,7 @@ public:
                    std::optional<CardSolvableRound> dealRecord);
     void MoveCard(CardAnchor* column, CardBase* card);
 
-private:
+  private:
     eng::Routine Deal();
     // The deal record fits the pack: every named card is still to be dealt, each named once.
     bool RecordFits() const;
@@ -38,9 +38,10 @@ private:
 
 // A development switch that makes every new ordinary game deal one fixed line.
 class CardDebug : public Singleton<CardDebug> {
-public:
-    static constexpr const char* debugData = "3-2 |0-11 2-7 |2-6 2-12 3-4 |0-10 3-12 0-9 1-13 |1-4 0-1 3-10 2-2 3-9 "
-                                             "|0-8 2-4 1-10 1-8 1-2 3-3 |1-12 2-5 2-3 1-7 0-5 3-13 0-4";
+  public:
+    static constexpr const char* debugData =
+        "3-2 |0-11 2-7 |2-6 2-12 3-4 |0-10 3-12 0-9 1-13 |1-4 0-1 3-10 2-2 3-9 "
+        "|0-8 2-4 1-10 1-8 1-2 3-3 |1-12 2-5 2-3 1-7 0-5 3-13 0-4";
     bool isDebugOn = false;
     std::optional<CardSolvableRound> GetDebugCards() const { return CardSolvableRound::TryParse(debugData); }
 };

@@ -19,7 +19,7 @@ class CardBase;
 class CardSlot;
 
 class HintMoveCtrl {
-public:
+  public:
     enum class State : int { none = 0, delay = 1, show_frame = 2, hint_move = 3, hide_all = 4 };
 
     std::vector<CardBase*> cardList;
@@ -40,10 +40,11 @@ public:
     void Clear();
     void SetState(State s, int delayMs);
     static std::int64_t GetTickCount();
-    void HintMove(const std::vector<CardBase*>& cards, eng::GameObject* hint, std::function<void(State)> callback);
+    void HintMove(const std::vector<CardBase*>& cards, eng::GameObject* hint,
+                  std::function<void(State)> callback);
     void OnUpdate();
 
-private:
+  private:
     void GlideStep();
 };
 

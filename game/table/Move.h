@@ -26,7 +26,7 @@ struct Move {
 // Every move made is recorded here, oldest first, without limit. Adding a record is the moment it
 // is scored and counted; popping one counts the undo as a move.
 class MoveHistory : public Singleton<MoveHistory> {
-public:
+  public:
     static constexpr const char* saveDataName = "MoveHistory";
     std::vector<Move> moveList;
 

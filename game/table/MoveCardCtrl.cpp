@@ -92,7 +92,8 @@ void MoveCardCtrl::FinishIfArrived(State finished) {
         return;
     }
     for (std::size_t i = 0; i < cardList.size(); ++i) {
-        if (i >= movePosition.size() || !Utils::IsVector3Equals(cardList[i]->GetPosition(), movePosition[i])) {
+        if (i >= movePosition.size() ||
+            !Utils::IsVector3Equals(cardList[i]->GetPosition(), movePosition[i])) {
             return;
         }
     }

@@ -13,7 +13,7 @@ class CardBase;
 class CardSlot;
 
 class MoveCardCtrl {
-public:
+  public:
     enum class State : int { none = 0, normal_move = 1, smart_move = 2, reverse_move = 3, hint_move = 4 };
 
     explicit MoveCardCtrl(CardSlot* owner) : sourceSlot(owner) {}
@@ -35,11 +35,12 @@ public:
     void Move(eng::Vec3 delta);
     void MoveCards(const std::vector<CardBase*>& cards, const std::vector<eng::Vec3>& positions,
                    std::function<void(State)> callback);
-    void SmartMove(const std::vector<CardBase*>& cards, std::function<void(State)> callback, CardSlot* cardSlot);
+    void SmartMove(const std::vector<CardBase*>& cards, std::function<void(State)> callback,
+                   CardSlot* cardSlot);
     void ReverseMove(std::function<void(State)> callback);
     void OnUpdate();
 
-private:
+  private:
     void FinishIfArrived(State finished);
     unsigned work = 0; // counts the jobs given, so a callback that gives a new one keeps it
 };

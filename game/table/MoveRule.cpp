@@ -31,8 +31,9 @@ void MoveRule::Init(GameControl* ctrl, eng::GameObject* parent) {
 }
 
 CardSlot* MoveRule::Slot(int index) const {
-    return index >= 0 && index < static_cast<int>(allCardSlot.size()) ? allCardSlot[static_cast<std::size_t>(index)]
-                                                                      : nullptr;
+    return index >= 0 && index < static_cast<int>(allCardSlot.size())
+               ? allCardSlot[static_cast<std::size_t>(index)]
+               : nullptr;
 }
 
 std::vector<CardSite*> MoveRule::GetCardSites() const {
@@ -55,8 +56,12 @@ std::vector<CardAnchor*> MoveRule::GetCardAnchor() const {
     return out;
 }
 
-CardDeck* MoveRule::GetCardDeck() const { return dynamic_cast<CardDeck*>(Slot(deckIndex)); }
-CardDraw* MoveRule::GetCardDraw() const { return dynamic_cast<CardDraw*>(Slot(drawIndex)); }
+CardDeck* MoveRule::GetCardDeck() const {
+    return dynamic_cast<CardDeck*>(Slot(deckIndex));
+}
+CardDraw* MoveRule::GetCardDraw() const {
+    return dynamic_cast<CardDraw*>(Slot(drawIndex));
+}
 
 bool MoveRule::Release(const std::vector<CardBase*>& cardList, CardSlot*& targetSlot) {
     MoveRule* rules = Instance();
@@ -84,7 +89,8 @@ bool MoveRule::Release(const std::vector<CardBase*>& cardList, CardSlot*& target
     return false;
 }
 
-bool MoveRule::SmartMove(const std::vector<CardBase*>& cardList, const CardSlot* sourceSlot, CardSlot*& targetSlot) {
+bool MoveRule::SmartMove(const std::vector<CardBase*>& cardList, const CardSlot* sourceSlot,
+                         CardSlot*& targetSlot) {
     MoveRule* rules = Instance();
     if (cardList.empty() || !rules) {
         return false;

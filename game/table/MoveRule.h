@@ -20,7 +20,7 @@ class CardDraw;
 class GameControl;
 
 class MoveRule : public Singleton<MoveRule> {
-public:
+  public:
     static constexpr int siteIndex = 0;
     static constexpr int drawIndex = 5;
     static constexpr int deckIndex = 6;
@@ -39,7 +39,8 @@ public:
     CardSlot* Slot(int index) const;
 
     static bool Release(const std::vector<CardBase*>& cardList, CardSlot*& targetSlot);
-    static bool SmartMove(const std::vector<CardBase*>& cardList, const CardSlot* sourceSlot, CardSlot*& targetSlot);
+    static bool SmartMove(const std::vector<CardBase*>& cardList, const CardSlot* sourceSlot,
+                          CardSlot*& targetSlot);
     static bool SmartMoveSite(CardBase* card, const CardSlot* sourceSlot, CardSlot*& targetSlot);
 };
 

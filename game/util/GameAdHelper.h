@@ -8,13 +8,13 @@
 namespace game {
 
 class GameAdHelper {
-public:
+  public:
     static void SetOrientation(bool landscape) { isLandscape = landscape; }
     static bool GetOrientationIsLanscape() { return isLandscape; }
     // Notifications of the game flow; nothing depends on an answer.
     static void LogEvent(const std::string& /*name*/) {}
 
-private:
+  private:
     static inline bool isLandscape = false;
 };
 

@@ -20,7 +20,7 @@ namespace game {
 // Every singleton type registers how to forget its instance, so that a new engine (a test, a
 // restart of the program in one process) starts from a clean slate.
 class SingletonRegistry {
-public:
+  public:
     static void Register(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
     static void ResetAll() {
         for (auto& r : Resets()) {
@@ -28,7 +28,7 @@ public:
         }
     }
 
-private:
+  private:
     static std::vector<std::function<void()>>& Resets() {
         static std::vector<std::function<void()>> resets;
         return resets;
@@ -38,7 +38,7 @@ private:
 std::string DemangledTypeName(const std::type_info& info);
 
 template <class T> class Singleton : public eng::Component {
-public:
+  public:
     static T* Instance() {
         State& s = GetState();
         if (s.applicationIsQuitting) {
@@ -61,8 +61,9 @@ public:
                 }
             });
             if (found.size() > 1) {
-                eng::Log("[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
-                         "Reopenning the scene might fix it.");
+                eng::Log(
+                    "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
+                    "Reopenning the scene might fix it.");
                 s.instance = found.front();
                 return s.instance;
             }
@@ -70,8 +71,8 @@ public:
                 eng::GameObject* go = engine->CreateObject("(singleton) " + TypeName());
                 engine->DontDestroyOnLoad(go);
                 s.instance = go->template AddComponent<T>();
-                eng::Log("[Singleton] An instance of " + TypeName() + " is needed in the scene, so '" + go->name +
-                         "' was created with DontDestroyOnLoad.");
+                eng::Log("[Singleton] An instance of " + TypeName() + " is needed in the scene, so '" +
+                         go->name + "' was created with DontDestroyOnLoad.");
             } else {
                 s.instance = found.front();
                 eng::Log("[Singleton] Using instance already created: " + s.instance->gameObject->name);
@@ -91,7 +92,7 @@ public:
         }
     }
 
-private:
+  private:
     struct State {
         T* instance = nullptr;
         bool applicationIsQuitting = false;

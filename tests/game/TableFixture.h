@@ -22,7 +22,7 @@
 namespace game::test {
 
 class TableTest : public GameTest {
-protected:
+  protected:
     // With ready, the scene is built and a game is taken as in progress, so tests can lay cards out.
     explicit TableTest(bool ready = true) : resources(KLONDIKE_RES_DIR) {
         if (ready) {

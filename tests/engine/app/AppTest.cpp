@@ -23,10 +23,11 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t BACKDROP = 0x1f6b3a, CARD = 0x2b4f9e, PLATE = 0xe0a526;
 
 class TempDir {
-public:
+  public:
     TempDir() {
         static int counter = 0;
-        path = fs::temp_directory_path() / ("klondike-app-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+        path = fs::temp_directory_path() /
+               ("klondike-app-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -43,7 +44,7 @@ public:
 
 // A decoded PNG with its pixels read as 0xRRGGBB.
 class Picture {
-public:
+  public:
     explicit Picture(const fs::path& file) {
         if (SDL_Surface* raw = IMG_Load(file.string().c_str())) {
             surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
@@ -63,7 +64,7 @@ public:
         return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
     }
 
-private:
+  private:
     SDL_Surface* surface = nullptr;
 };
 
@@ -109,16 +110,14 @@ void BuildFlourishScene(Engine& engine) {
 }
 
 int RunInProcess(const TempDir& dir, const fs::path& script) {
-    std::vector<std::string> args{"apptest", "--headless", "--data-dir", (dir.path / "data").string(), "--script",
-                                  script.string()};
+    std::vector<std::string> args{"apptest",  "--headless",   "--data-dir", (dir.path / "data").string(),
+                                  "--script", script.string()};
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());
     }
     GameHooks hooks;
-    hooks.setup = [](AppContext& app) {
-        app.engine->RegisterScene(0, "Flourish", BuildFlourishScene);
-    };
+    hooks.setup = [](AppContext& app) { app.engine->RegisterScene(0, "Flourish", BuildFlourishScene); };
     SetLogQuiet(true);
     int code = RunApp(static_cast<int>(argv.size()), argv.data(), hooks);
     SetLogQuiet(false);
@@ -133,8 +132,8 @@ struct Outcome {
 Outcome RunBinary(const TempDir& dir, const fs::path& script) {
     fs::path errFile = dir.path / "stderr.txt";
     std::string cmd = std::string("'") + KLONDIKE_BINARY_DIR + "/klondike' --headless --data-dir '" +
-                      (dir.path / "data").string() + "' --script '" + script.string() + "' 2>'" + errFile.string() +
-                      "' >/dev/null";
+                      (dir.path / "data").string() + "' --script '" + script.string() + "' 2>'" +
+                      errFile.string() + "' >/dev/null";
     Outcome out;
     int raw = std::system(cmd.c_str());
     out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -148,8 +147,8 @@ Outcome RunBinary(const TempDir& dir, const fs::path& script) {
 TEST(AppTest, ATapPlaysTheTweensAndTheScreenshotShowsTheirEnd) {
     TempDir dir;
     fs::path before = dir.path / "before.png", after = dir.path / "after.png";
-    fs::path script = dir.Write("s.txt", "screenshot " + before.string() + "\ntap 0 -460\nwait 1\nscreenshot " +
-                                             after.string() + "\n");
+    fs::path script = dir.Write("s.txt", "screenshot " + before.string() +
+                                             "\ntap 0 -460\nwait 1\nscreenshot " + after.string() + "\n");
     ASSERT_EQ(RunInProcess(dir, script), 0);
 
     Picture start(before), end(after);
@@ -172,7 +171,8 @@ TEST(AppTest, ATapPlaysTheTweensAndTheScreenshotShowsTheirEnd) {
 TEST(AppTest, TheGameRunsAScriptHeadlessAndExitsCleanly) {
     TempDir dir;
     fs::path shot = dir.path / "shot.png";
-    Outcome out = RunBinary(dir, dir.Write("s.txt", "wait 1\ntap 0 0\nframes 3\nscreenshot " + shot.string() + "\n"));
+    Outcome out =
+        RunBinary(dir, dir.Write("s.txt", "wait 1\ntap 0 0\nframes 3\nscreenshot " + shot.string() + "\n"));
     EXPECT_EQ(out.status, 0) << out.errors;
     Picture picture(shot);
     ASSERT_TRUE(picture.Valid()) << IMG_GetError();

@@ -9,8 +9,8 @@ namespace {
 TEST(CommandLineTest, GoodOptionsAreParsed) {
     CommandLine cl;
     std::string error;
-    ASSERT_TRUE(ParseCommandLine({"--headless", "--data-dir", "d", "--script", "s.txt", "--screenshot", "x.png",
-                                  "--size", "1280x720", "--seed", "18446744073709551615", "--clock",
+    ASSERT_TRUE(ParseCommandLine({"--headless", "--data-dir", "d", "--script", "s.txt", "--screenshot",
+                                  "x.png", "--size", "1280x720", "--seed", "18446744073709551615", "--clock",
                                   "2024-02-29T23:59:58"},
                                  cl, error))
         << error;

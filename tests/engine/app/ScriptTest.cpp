@@ -13,7 +13,7 @@ using Trace = std::vector<std::string>;
 
 // A script with a few commands of its own, recording in which step each "log" ran.
 class ScriptTest : public ::testing::Test {
-protected:
+  protected:
     Script script;
     ScriptRun run;
     Trace log;
@@ -36,11 +36,12 @@ protected:
                                     r.Yield();
                                     return CommandResult::Done;
                                 }});
-        script.Register("settle", {0, 1, "settle [FRAMES]", [this](ScriptRun& r, const std::vector<std::string>&) {
-                                       log.push_back(std::string(r.FirstCall() ? "first" : "again") + "@" +
-                                                     std::to_string(step));
-                                       return r.FirstCall() ? CommandResult::Again : CommandResult::Done;
-                                   }});
+        script.Register("settle",
+                        {0, 1, "settle [FRAMES]", [this](ScriptRun& r, const std::vector<std::string>&) {
+                             log.push_back(std::string(r.FirstCall() ? "first" : "again") + "@" +
+                                           std::to_string(step));
+                             return r.FirstCall() ? CommandResult::Again : CommandResult::Done;
+                         }});
         script.Register("check", {1, 1, "check WORD", [](ScriptRun& r, const std::vector<std::string>& a) {
                                       if (a[0] != "ok") {
                                           r.Fail("expected ok, got " + a[0]);
@@ -88,7 +89,8 @@ TEST_F(ScriptTest, BadLinesAreRejectedWithTheirNumberBeforeAnythingRuns) {
 
 TEST_F(ScriptTest, CommentsAndBlankLinesAreSkippedButCounted) {
     std::string error;
-    ASSERT_TRUE(script.Load("# a comment\n\n   \nlog a   # trailing words\n\t log  b\n#log c\ncheck bad\n", error))
+    ASSERT_TRUE(
+        script.Load("# a comment\n\n   \nlog a   # trailing words\n\t log  b\n#log c\ncheck bad\n", error))
         << error;
     EXPECT_EQ(RunAll(), Script::Status::Failed);
     EXPECT_EQ(log, (Trace{"a@0", "b@0"}));
@@ -97,9 +99,10 @@ TEST_F(ScriptTest, CommentsAndBlankLinesAreSkippedButCounted) {
 
 TEST_F(ScriptTest, CommandsRunInOrderUntilOneLetsFramesPass) {
     std::string error;
-    ASSERT_TRUE(script.Load("log a\nlog b\nwait 0.05\nlog c\nframes 2\nlog d\ntap 0 0\nlog e\nframes 0\nlog f\n"
-                            "settle\nlog g\nwait 0\nlog h",
-                            error))
+    ASSERT_TRUE(
+        script.Load("log a\nlog b\nwait 0.05\nlog c\nframes 2\nlog d\ntap 0 0\nlog e\nframes 0\nlog f\n"
+                    "settle\nlog g\nwait 0\nlog h",
+                    error))
         << error;
     EXPECT_EQ(RunAll(), Script::Status::Finished);
     // 0.05 s is three frames; two frames are two; a tap takes one; no wait takes none.

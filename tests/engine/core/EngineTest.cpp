@@ -15,7 +15,7 @@ using test::Probe;
 using test::Trace;
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     Trace log; // declared first: the engine's teardown still writes to it
     Engine engine{std::make_unique<ManualClock>(LocalDateTime{})};
 
@@ -76,8 +76,8 @@ TEST_F(EngineTest, ComponentsAddedDuringUpdateStartNextFrame) {
     Frames(1, 0.01);
     EXPECT_EQ(Take(), (Trace{"A:Update", "B:Awake", "B:OnEnable", "C:Awake", "C:OnEnable", "A:LateUpdate"}));
     Frames(1, 0.01);
-    EXPECT_EQ(Take(), (Trace{"B:Start", "C:Start", "A:Update", "B:Update", "C:Update", "A:LateUpdate", "B:LateUpdate",
-                             "C:LateUpdate"}));
+    EXPECT_EQ(Take(), (Trace{"B:Start", "C:Start", "A:Update", "B:Update", "C:Update", "A:LateUpdate",
+                             "B:LateUpdate", "C:LateUpdate"}));
 }
 
 TEST_F(EngineTest, DestructionIsDeferredToTheEndOfTheFrameAndHappensOnce) {
@@ -93,8 +93,8 @@ TEST_F(EngineTest, DestructionIsDeferredToTheEndOfTheFrameAndHappensOnce) {
         engine.Destroy(self.gameObject);
         engine.Destroy(b);
         // Still there until the frame ends, but no longer found.
-        seenDuringFrame = self.gameObject->IsDestroyed() && b->IsDestroyed() && engine.FindObject("B") == nullptr &&
-                          b->name == "B";
+        seenDuringFrame = self.gameObject->IsDestroyed() && b->IsDestroyed() &&
+                          engine.FindObject("B") == nullptr && b->name == "B";
     };
     Frames(1, 0.01);
     EXPECT_TRUE(seenDuringFrame);
@@ -122,7 +122,8 @@ TEST_F(EngineTest, DestroyingTheParentFromAChildTakesTheSubtreeChildrenFirst) {
             ends.push_back(line);
         }
     }
-    EXPECT_EQ(ends, (Trace{"G:OnDisable", "G:OnDestroy", "C:OnDisable", "C:OnDestroy", "P:OnDisable", "P:OnDestroy"}));
+    EXPECT_EQ(ends, (Trace{"G:OnDisable", "G:OnDestroy", "C:OnDisable", "C:OnDestroy", "P:OnDisable",
+                           "P:OnDestroy"}));
     EXPECT_TRUE(engine.SceneRoots().empty());
 }
 
@@ -138,7 +139,9 @@ TEST_F(EngineTest, OnDestroyMayDestroyObjectsThatAreGoingAnyway) {
 
     GameObject* other = engine.CreateObject("O");
     AddProbe(other, "O");
-    AddProbe(engine.CreateObject("Last"), "Last")->onDestroy = [this, other](Probe&) { engine.Destroy(other); };
+    AddProbe(engine.CreateObject("Last"), "Last")->onDestroy = [this, other](Probe&) {
+        engine.Destroy(other);
+    };
     engine.RegisterScene(1, "Next", [](Engine&) {});
 
     Frames(1);
@@ -154,7 +157,8 @@ TEST_F(EngineTest, OnDestroyMayDestroyObjectsThatAreGoingAnyway) {
             destroyed.push_back(line);
         }
     }
-    EXPECT_EQ(destroyed, (Trace{"L:OnDestroy", "M:OnDestroy", "R:OnDestroy", "Last:OnDestroy", "O:OnDestroy"}));
+    EXPECT_EQ(destroyed,
+              (Trace{"L:OnDestroy", "M:OnDestroy", "R:OnDestroy", "Last:OnDestroy", "O:OnDestroy"}));
     EXPECT_TRUE(engine.SceneRoots().empty());
 }
 

@@ -12,7 +12,7 @@ using test::Probe;
 using test::Trace;
 
 class GameObjectTest : public ::testing::Test {
-protected:
+  protected:
     Trace log; // declared first: the engine's teardown still writes to it
     Engine engine{std::make_unique<ManualClock>(LocalDateTime{})};
 

@@ -13,7 +13,7 @@ using Trace = std::vector<std::string>;
 
 // Writes "tag:Callback" for every lifecycle callback; hooks let a test act from inside the frame.
 class Probe : public Component {
-public:
+  public:
     Probe(Trace& log, std::string tag) : log(log), tag(std::move(tag)) {}
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -35,7 +35,7 @@ public:
     }
     std::function<void(Probe&)> onUpdate, onDestroy;
 
-private:
+  private:
     void Note(const char* what) { log.push_back(tag + ":" + what); }
     Trace& log;
     std::string tag;

@@ -17,7 +17,7 @@ using Trace = std::vector<std::string>;
 
 // Marks the frame phases in the trace, and starts routines from inside the frame when asked.
 class Host : public Component {
-public:
+  public:
     explicit Host(Trace& log) : log(log) {}
     void Start() override { Run(onStart); }
     void FixedUpdate() override {
@@ -36,7 +36,7 @@ public:
     int fixedUpdates = 0;
     RoutineId lastId = 0;
 
-private:
+  private:
     void Run(std::function<void(Host&)>& f) {
         if (f) {
             auto once = std::move(f);
@@ -121,7 +121,7 @@ Routine StopsItself(Host* host, int* runs, int* guards) {
 }
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     Trace log;
     Engine engine{std::make_unique<ManualClock>(LocalDateTime{})};
     GameObject* obj = engine.CreateObject("Host");
@@ -229,7 +229,8 @@ TEST_F(RoutineTest, WaitUntilChecksAfterUpdateAndSkipsWhenAlreadyTrue) {
     Frames(3);
     host->onUpdate = [&](Host&) { flag = true; };
     Frames(1);
-    EXPECT_EQ(Take(), (Trace{"Update", "Late", "Update", "Late", "Update", "Late", "Update", "woke", "Late"}));
+    EXPECT_EQ(Take(),
+              (Trace{"Update", "Late", "Update", "Late", "Update", "Late", "Update", "woke", "Late"}));
 
     host->onUpdate = [&](Host& h) { h.StartRoutine(Until(&log, &flag)); };
     Frames(1);
@@ -289,7 +290,8 @@ TEST_P(RoutineStopTest, StoppingDestroysTheRoutineAndTheChildItWaitsFor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, RoutineStopTest,
-                         ::testing::Values(Ending::Deactivate, Ending::Destroy, Ending::StopById, Ending::StopAll));
+                         ::testing::Values(Ending::Deactivate, Ending::Destroy, Ending::StopById,
+                                           Ending::StopAll));
 
 TEST_F(RoutineTest, ARoutineCanStopItself) {
     int runs = 0, guards = 0;

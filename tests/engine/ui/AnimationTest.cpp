@@ -14,7 +14,7 @@ namespace {
 using Trace = std::vector<std::string>;
 
 class AnimationTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine{std::make_unique<ManualClock>(LocalDateTime{})};
     UISystem ui{engine};
     GameObject* obj = engine.CreateObject("Crown");
@@ -23,7 +23,9 @@ protected:
     Trace events;
 
     void SetUp() override {
-        anim->onEvent = [this](const std::string& clip, const std::string& ev) { events.push_back(clip + ":" + ev); };
+        anim->onEvent = [this](const std::string& clip, const std::string& ev) {
+            events.push_back(clip + ":" + ev);
+        };
     }
     static AnimationClip Clip(std::string name, float length, bool loop = false) {
         AnimationClip c;
@@ -45,7 +47,8 @@ protected:
 TEST_F(AnimationTest, EventsFireOnceInOrderAndTheClipEndsOnItsLastKey) {
     AnimationClip c = Clip("pop", 0.5f);
     c.tracks.push_back({"Inner", AnimationTrack::Property::Position, {{0, {0, 0, 0}}, {0.5f, {100, 50, 0}}}});
-    c.tracks.push_back({"", AnimationTrack::Property::Scale, {{0, {1, 1, 1}}, {0.25f, {2, 2, 1}}, {0.5f, {1, 1, 1}}}});
+    c.tracks.push_back(
+        {"", AnimationTrack::Property::Scale, {{0, {1, 1, 1}}, {0.25f, {2, 2, 1}}, {0.5f, {1, 1, 1}}}});
     c.events = {{0.3f, "b"}, {0.1f, "a"}, {0.5f, "last"}};
     std::sort(c.events.begin(), c.events.end(), [](const auto& x, const auto& y) { return x.time < y.time; });
     anim->AddClip(c);
@@ -84,8 +87,8 @@ TEST_F(AnimationTest, ALoopingClipRaisesItsEventsEveryRound) {
     for (int i = 0; i < 60; ++i) {
         engine.Frame(1.0 / 60);
     }
-    EXPECT_EQ(events, (Trace{"spin:tick", "spin:end", "spin:tick", "spin:end", "spin:tick", "spin:end", "spin:tick",
-                             "spin:end"}));
+    EXPECT_EQ(events, (Trace{"spin:tick", "spin:end", "spin:tick", "spin:end", "spin:tick", "spin:end",
+                             "spin:tick", "spin:end"}));
     EXPECT_TRUE(anim->IsPlaying("spin"));
 }
 

@@ -9,7 +9,7 @@ namespace eng {
 namespace {
 
 class ParticlesTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine{std::make_unique<ManualClock>(LocalDateTime{})};
     UISystem ui{engine};
 

@@ -10,7 +10,7 @@ namespace eng {
 namespace {
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine{std::make_unique<ManualClock>(LocalDateTime{})};
     UISystem ui{engine};
     GameObject* obj = engine.CreateObject("Card");
@@ -52,8 +52,9 @@ TEST_P(TweenDurationTest, EndsInTheFrameItsDurationIsReached) {
 
 INSTANTIATE_TEST_SUITE_P(Durations, TweenDurationTest,
                          ::testing::Values(DurationCase{0.5f, 1.0 / 60, 30}, DurationCase{0.6f, 1.0 / 60, 36},
-                                           DurationCase{1.0f, 1.0 / 60, 60}, DurationCase{2.0f, 1.0 / 60, 120},
-                                           DurationCase{0.25f, 0.1, 3}, DurationCase{0, 1.0 / 60, 1}));
+                                           DurationCase{1.0f, 1.0 / 60, 60},
+                                           DurationCase{2.0f, 1.0 / 60, 120}, DurationCase{0.25f, 0.1, 3},
+                                           DurationCase{0, 1.0 / 60, 1}));
 
 TEST_F(TweenTest, DelayHoldsTheStartThenTheDurationRuns) {
     auto* t = Move(0.5f, {0, 0, 0}, {100, 0, 0});
@@ -141,8 +142,8 @@ TEST_F(TweenTest, EveryPropertyEndsExactlyOnItsTargetAndFinishesOnce) {
     auto* move = TweenPosition::Begin(obj, 0.5f, {0.1f, 12.7f, 0});
     move->from = {150, 33.3f, 0};
     int counts[4] = {};
-    for (int i = 0; Tween* t : {static_cast<Tween*>(fade), static_cast<Tween*>(grow), static_cast<Tween*>(turn),
-                                static_cast<Tween*>(move)}) {
+    for (int i = 0; Tween * t : {static_cast<Tween*>(fade), static_cast<Tween*>(grow),
+                                 static_cast<Tween*>(turn), static_cast<Tween*>(move)}) {
         t->ease = Tween::Ease::EaseInOut;
         t->onFinished.push_back([&counts, i] { ++counts[i]; });
         ++i;

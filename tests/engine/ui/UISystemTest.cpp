@@ -15,7 +15,7 @@ namespace {
 using Trace = std::vector<std::string>;
 
 class TouchRecorder : public Component, public TouchHandler {
-public:
+  public:
     explicit TouchRecorder(Trace& log) : log(log) {}
     void OnPress(bool pressed) override { log.push_back(pressed ? "press" : "release"); }
     void OnClick() override { log.push_back("click"); }
@@ -25,13 +25,13 @@ public:
     }
     void OnDragEnd() override { log.push_back("dragend"); }
 
-private:
+  private:
     Trace& log;
 };
 
 // A 720 x 1280 screen with a 720 x 1280 design: one design unit is one pixel.
 class UISystemTest : public ::testing::Test {
-protected:
+  protected:
     Trace log;
     Engine engine{std::make_unique<ManualClock>(LocalDateTime{})};
     UISystem ui{engine};
@@ -95,9 +95,9 @@ TEST_F(UISystemTest, HitTestFindsTheTopmostTouchableWidget) {
         float x, y;
         const char* expected;
     } cases[] = {
-        {60, 0, "High"},          {-20, 0, "Low"},       {-60, 0, "LaterTwin"}, {0, 500, "-"},
-        {0, -500, "-"},           {0, 300, "ShallowInFront"}, {0, -300, "Clipped"}, {120, -300, "Under"},
-        {-199, -330, "Under"},
+        {60, 0, "High"},      {-20, 0, "Low"},      {-60, 0, "LaterTwin"},
+        {0, 500, "-"},        {0, -500, "-"},       {0, 300, "ShallowInFront"},
+        {0, -300, "Clipped"}, {120, -300, "Under"}, {-199, -330, "Under"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HitAt(c.x, c.y), c.expected) << "at " << c.x << ", " << c.y;

@@ -12,7 +12,7 @@ namespace eng {
 namespace {
 
 class WidgetTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine{std::make_unique<ManualClock>(LocalDateTime{})};
     GameObject* rootObj = engine.CreateObject("UIRoot");
     UIRoot* root = rootObj->AddComponent<UIRoot>();
@@ -56,8 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, UIRootFitTest,
     ::testing::Values(FitCase{720, 1280, 720, 1280, 720, 1280}, FitCase{720, 1280, 1080, 1920, 720, 1280},
                       FitCase{720, 1280, 1080, 2400, 720, 1600}, FitCase{720, 1280, 1536, 2048, 960, 1280},
-                      FitCase{720, 1280, 1920, 1080, 2275.56f, 1280}, FitCase{1280, 720, 1920, 1080, 1280, 720},
-                      FitCase{1280, 720, 2400, 1080, 1600, 720}, FitCase{1280, 720, 2048, 1536, 1280, 960},
+                      FitCase{720, 1280, 1920, 1080, 2275.56f, 1280},
+                      FitCase{1280, 720, 1920, 1080, 1280, 720}, FitCase{1280, 720, 2400, 1080, 1600, 720},
+                      FitCase{1280, 720, 2048, 1536, 1280, 960},
                       FitCase{1280, 720, 1080, 1920, 1280, 2275.56f}));
 
 TEST_F(WidgetTest, ScreenAndRootPointsRoundTrip) {
@@ -117,12 +118,45 @@ INSTANTIATE_TEST_SUITE_P(
     Edges, AnchorTest,
     ::testing::Values(
         AnchorCase{"inset", {0, 10}, {1, -10}, {0, 20}, {1, -20}, {0.5f, 0.5f}, false, {0, 0}, 380, 160},
-        AnchorCase{"right half, top-left pivot", {0.5f, 0}, {1, 0}, {0, 0}, {1, 0}, {0, 1}, false, {0, 100}, 200, 200},
-        AnchorCase{"fixed box in the bottom-right corner", {1, -50}, {1, 0}, {0, 0}, {0, 30}, {0.5f, 0.5f}, false,
-                   {175, -85}, 50, 30},
-        AnchorCase{"strip above a scaled sibling", {0, 0}, {1, 0}, {1, 10}, {1, 60}, {0.5f, 0.5f}, true, {300, 135},
-                   200, 50},
-        AnchorCase{"edges crossing give an empty box", {1, 0}, {0, 0}, {0, 0}, {1, 0}, {0.5f, 0.5f}, false, {200, 0}, 0,
+        AnchorCase{"right half, top-left pivot",
+                   {0.5f, 0},
+                   {1, 0},
+                   {0, 0},
+                   {1, 0},
+                   {0, 1},
+                   false,
+                   {0, 100},
+                   200,
+                   200},
+        AnchorCase{"fixed box in the bottom-right corner",
+                   {1, -50},
+                   {1, 0},
+                   {0, 0},
+                   {0, 30},
+                   {0.5f, 0.5f},
+                   false,
+                   {175, -85},
+                   50,
+                   30},
+        AnchorCase{"strip above a scaled sibling",
+                   {0, 0},
+                   {1, 0},
+                   {1, 10},
+                   {1, 60},
+                   {0.5f, 0.5f},
+                   true,
+                   {300, 135},
+                   200,
+                   50},
+        AnchorCase{"edges crossing give an empty box",
+                   {1, 0},
+                   {0, 0},
+                   {0, 0},
+                   {1, 0},
+                   {0.5f, 0.5f},
+                   false,
+                   {200, 0},
+                   0,
                    200}));
 
 TEST_F(WidgetTest, AWidgetAnchoredToTheRootFollowsTheScreen) {

@@ -38,11 +38,13 @@ pid_t Launch(const Folder& f, const fs::path& script, const std::string& seed) {
     pid_t pid = ::fork();
     if (pid == 0) {
         std::string exe = std::string(KLONDIKE_BINARY_DIR) + "/klondike";
-        std::string data = (f.path / "data").string(), s = script.string(), log = (f.path / "log.txt").string();
+        std::string data = (f.path / "data").string(), s = script.string(),
+                    log = (f.path / "log.txt").string();
         std::freopen(log.c_str(), "a", stderr);
         std::freopen("/dev/null", "w", stdout);
-        ::execl(exe.c_str(), exe.c_str(), "--headless", "--seed", seed.c_str(), "--clock", "2024-03-05T10:00:00",
-                "--data-dir", data.c_str(), "--script", s.c_str(), static_cast<char*>(nullptr));
+        ::execl(exe.c_str(), exe.c_str(), "--headless", "--seed", seed.c_str(), "--clock",
+                "2024-03-05T10:00:00", "--data-dir", data.c_str(), "--script", s.c_str(),
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     return pid;
@@ -79,13 +81,15 @@ TEST(SavedGameKillTest, AKilledGameComesBackWithItsTableScoreHistoryAndStoppedCl
     Folder f("pause");
     std::string d = f.path.string();
     RunGame(f,
-                    "wait 5\n" // after the first launch's own deal
-                    "daily 2024-02-29\n"
-                    "wait 1.5\n"
-                    "tappile 6\nwait 0.4\ntappile 6\nwait 0.4\ntappile 6\nwait 0.4\nundo\nwait 1.2\n"
-                    "pause\n"
-                    "dump " + d + "/before.json\n"
-                    "kill\n");
+            "wait 5\n" // after the first launch's own deal
+            "daily 2024-02-29\n"
+            "wait 1.5\n"
+            "tappile 6\nwait 0.4\ntappile 6\nwait 0.4\ntappile 6\nwait 0.4\nundo\nwait 1.2\n"
+            "pause\n"
+            "dump " +
+                d +
+                "/before.json\n"
+                "kill\n");
     ASSERT_TRUE(fs::exists(f.path / "before.json"));
     ASSERT_EQ(RunGame(f, "wait 4\ndump " + d + "/after.json\nwait 2\ndump " + d + "/later.json\n"), 0);
     json before = Read(f.path / "before.json"), after = Read(f.path / "after.json");
@@ -102,15 +106,16 @@ TEST(SavedGameKillTest, AKilledGameComesBackWithItsTableScoreHistoryAndStoppedCl
 TEST(SavedGameKillTest, AGameKilledDuringItsDealIsReplayedFromTheLastDeal) {
     Folder f("deal");
     std::string d = f.path.string();
-    RunGame(f,
-                    "wait 5\n"
-                    "newgame\n"
-                    "wait 1.5\n"
-                    "dump " + d + "/dealt.json\n"
-                    "tappile 6\nwait 0.4\n"
-                    "newgame\nframes 4\n"
-                    "pause\n"
-                    "kill\n");
+    RunGame(f, "wait 5\n"
+               "newgame\n"
+               "wait 1.5\n"
+               "dump " +
+                   d +
+                   "/dealt.json\n"
+                   "tappile 6\nwait 0.4\n"
+                   "newgame\nframes 4\n"
+                   "pause\n"
+                   "kill\n");
     ASSERT_EQ(RunGame(f, "wait 3.5\ndump " + d + "/after.json\n"), 0);
     json dealt = Read(f.path / "dealt.json"), after = Read(f.path / "after.json");
     EXPECT_EQ(Cards(after), Cards(dealt)) << "the initial layout of the last finished deal";
@@ -141,8 +146,9 @@ TEST(SavedGameKillTest, KillsAtRandomMomentsNeverBreakTheTable) {
             std::stringstream ss;
             ss << in.rdbuf();
             std::string log = ss.str();
-            return "run " + std::to_string(i) + " after a kill at " + std::to_string(delays[static_cast<std::size_t>(i)]) +
-                   " ms: status " + std::to_string(status) + "\n" + log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+            return "run " + std::to_string(i) + " after a kill at " +
+                   std::to_string(delays[static_cast<std::size_t>(i)]) + " ms: status " +
+                   std::to_string(status) + "\n" + log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
         }
         json after = Read(f.path / "after.json");
         int cards = 0;

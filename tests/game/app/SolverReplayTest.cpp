@@ -27,7 +27,9 @@ struct Card {
 using Table = std::array<std::vector<Card>, 14>;
 
 // The deal file's suit codes: 0 spades, 1 hearts, 2 clubs, 3 diamonds.
-int FileCode(int suit) { return suit == 2 ? 0 : suit == 1 ? 1 : suit == 3 ? 2 : 3; }
+int FileCode(int suit) {
+    return suit == 2 ? 0 : suit == 1 ? 1 : suit == 3 ? 2 : 3;
+}
 
 Table FromDump(const json& dump) {
     Table t;
@@ -52,7 +54,7 @@ std::string Capture(const std::string& cmd) {
 }
 
 class SolverReplayTest : public testing::Test {
-protected:
+  protected:
     SolverReplayTest() : dir(fs::temp_directory_path() / ("klondike-replay-" + std::to_string(::getpid()))) {
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -62,8 +64,8 @@ protected:
     int Game(const std::string& script) const {
         std::ofstream(dir / "s.txt") << script;
         std::string cmd = std::string(KLONDIKE_BINARY_DIR) + "/klondike --headless --seed 11 --data-dir " +
-                          (dir / "data").string() + " --script " + (dir / "s.txt").string() + " > /dev/null 2> " +
-                          (dir / "err.txt").string();
+                          (dir / "data").string() + " --script " + (dir / "s.txt").string() +
+                          " > /dev/null 2> " + (dir / "err.txt").string();
         int raw = std::system(cmd.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
@@ -91,7 +93,8 @@ TEST_F(SolverReplayTest, TheSolversWinningLineWinsTheGameThroughItsOwnTouches) {
     for (const Card& c : table[6]) {
         stock += std::to_string(FileCode(c.suit)) + "-" + std::to_string(c.rank) + " ";
     }
-    std::string answer = Capture(solver + " solve --draw 1 --line \"" + line + "\" --stock \"" + stock + "\"");
+    std::string answer =
+        Capture(solver + " solve --draw 1 --line \"" + line + "\" --stock \"" + stock + "\"");
     std::istringstream lines(answer);
     std::string head;
     std::getline(lines, head);

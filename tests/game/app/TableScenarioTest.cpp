@@ -15,11 +15,10 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 class TableScenarioTest : public testing::Test {
-protected:
+  protected:
     TableScenarioTest() {
-        dir = fs::temp_directory_path() /
-              ("klondike-scenario-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("klondike-scenario-" + std::to_string(::getpid()) + "-" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -35,8 +34,9 @@ protected:
     // Runs the game on a script; returns the exit status, with standard error in err.
     int Run(const std::string& script, std::string& err) const {
         Write("s.txt", script);
-        std::string cmd = std::string(KLONDIKE_BINARY_DIR) + "/klondike --headless --seed 7 --clock 2024-03-05T10:00:00" +
-                          " --data-dir " + (dir / "data").string() + " --script " + (dir / "s.txt").string() + " 2> " +
+        std::string cmd = std::string(KLONDIKE_BINARY_DIR) +
+                          "/klondike --headless --seed 7 --clock 2024-03-05T10:00:00" + " --data-dir " +
+                          (dir / "data").string() + " --script " + (dir / "s.txt").string() + " 2> " +
                           (dir / "err.txt").string();
         int raw = std::system(cmd.c_str());
         std::ifstream in(dir / "err.txt");
@@ -76,17 +76,24 @@ TEST_F(TableScenarioTest, SetupTapMovesAndUndoThroughTheRealScenes) {
     std::string d = dir.string();
     std::string err;
     int status = Run("wait 5\n"
-                     "setup " + d + "/table.json\n"
-                     "wait 0.3\n"
-                     "tapcard 1 1\n"
-                     "wait 0.5\n"
-                     "tapcard 1 2\n"
-                     "wait 0.5\n"
-                     "dump " + d + "/after.json\n"
-                     "undo\n"
-                     "wait 0.5\n"
-                     "dump " + d + "/undone.json\n"
-                     "screenshot " + d + "/table.png\n",
+                     "setup " +
+                         d +
+                         "/table.json\n"
+                         "wait 0.3\n"
+                         "tapcard 1 1\n"
+                         "wait 0.5\n"
+                         "tapcard 1 2\n"
+                         "wait 0.5\n"
+                         "dump " +
+                         d +
+                         "/after.json\n"
+                         "undo\n"
+                         "wait 0.5\n"
+                         "dump " +
+                         d +
+                         "/undone.json\n"
+                         "screenshot " +
+                         d + "/table.png\n",
                      err);
     ASSERT_EQ(status, 0) << err;
 
@@ -104,7 +111,8 @@ TEST_F(TableScenarioTest, SetupTapMovesAndUndoThroughTheRealScenes) {
     EXPECT_EQ(after["isWin"], false);
     EXPECT_EQ(after["gameDateTime"], "2024-3-5");
     ASSERT_EQ(after["history"].size(), 2u);
-    EXPECT_EQ(after["history"][1], json::parse(R"({"from":9,"to":0,"count":1,"flip":true,"score":15,"reverse":false})"));
+    EXPECT_EQ(after["history"][1],
+              json::parse(R"({"from":9,"to":0,"count":1,"flip":true,"score":15,"reverse":false})"));
 
     json undone = Read("undone.json");
     EXPECT_EQ(undone["piles"][0]["cards"].size(), 1u);
@@ -123,7 +131,8 @@ TEST_F(TableScenarioTest, SetupTapMovesAndUndoThroughTheRealScenes) {
 
 TEST_F(TableScenarioTest, SetupRefusesATableThatIsNotAFullPack) {
     json broken = Table();
-    broken["piles"][7]["cards"].push_back({{"suit", 3}, {"rank", 5}, {"flip", true}}); // the five of clubs twice
+    broken["piles"][7]["cards"].push_back(
+        {{"suit", 3}, {"rank", 5}, {"flip", true}}); // the five of clubs twice
     Write("broken.json", broken.dump());
     json partial = Table();
     partial["piles"][6]["cards"].erase(0);
@@ -142,7 +151,8 @@ TEST_F(TableScenarioTest, TheFirstLaunchDealsTheSecondLineAboutASecondAfterTheSp
     std::string d = dir.string();
     std::string err;
     // The game scene starts at 2.5 s; its splash reports loading complete 1.2 s later.
-    ASSERT_EQ(Run("wait 3.55\ndump " + d + "/before.json\nwait 1.5\ndump " + d + "/dealt.json\n", err), 0) << err;
+    ASSERT_EQ(Run("wait 3.55\ndump " + d + "/before.json\nwait 1.5\ndump " + d + "/dealt.json\n", err), 0)
+        << err;
     json before = Read("before.json");
     EXPECT_EQ(before["gameInit"], true) << "nothing is dealt before the splash is done";
     json dealt = Read("dealt.json");
@@ -164,7 +174,8 @@ TEST_F(TableScenarioTest, TheFirstLaunchDealsTheSecondLineAboutASecondAfterTheSp
         std::string token;
         while (tokens >> token) {
             auto dash = token.find('-');
-            columns.back().push_back({suitOf(std::stoi(token.substr(0, dash))), std::stoi(token.substr(dash + 1))});
+            columns.back().push_back(
+                {suitOf(std::stoi(token.substr(0, dash))), std::stoi(token.substr(dash + 1))});
         }
     }
     ASSERT_GE(columns.size(), 7u);
@@ -198,8 +209,8 @@ TEST_F(TableScenarioTest, TheOfferIsPressedAndTheGamePlaysItselfToTheWin) {
     Write("table.json", t.dump());
     std::string d = dir.string();
     std::string err;
-    ASSERT_EQ(Run("wait 5\nsetup " + d + "/table.json\nwait 0.3\ntapcard 1 1\nautocomplete\nwait 6\ndump " + d +
-                      "/won.json\nscreenshot " + d + "/won.png\n",
+    ASSERT_EQ(Run("wait 5\nsetup " + d + "/table.json\nwait 0.3\ntapcard 1 1\nautocomplete\nwait 6\ndump " +
+                      d + "/won.json\nscreenshot " + d + "/won.png\n",
                   err),
               0)
         << err;

@@ -3,8 +3,8 @@
 
 #include "engine/core/Audio.h"
 #include "game/control/UIHint.h"
-#include "game/settings/GameSetting.h"
 #include "game/deals/Utils.h"
+#include "game/settings/GameSetting.h"
 #include "game/stats/Stats.h"
 #include "game/table/HintMoveCtrl.h"
 #include "tests/game/TableFixture.h"
@@ -18,7 +18,7 @@ constexpr int D = CardBase::Diamonds, H = CardBase::Hearts, S = CardBase::Spades
 
 // Sounds are only named, never played.
 class NamingAudio final : public eng::Audio {
-public:
+  public:
     eng::AudioClip Load(const std::filesystem::path&, const std::string& name) override {
         return {name, ++next, 0.1};
     }
@@ -27,7 +27,7 @@ public:
 };
 
 class GameControlHintTest : public TableTest {
-protected:
+  protected:
     GameControlHintTest() {
         resources.SetAudio(&audio);
         engine->GetServices().audio = &audio;
@@ -48,9 +48,9 @@ protected:
 
 TEST_F(GameControlHintTest, AFoundationMoveComesFirstAndTheLeftmostColumnBeforeOthers) {
     Put(9, {{S, 9, true}});
-    Put(12, {{H, 8, true}});     // could go on the nine of spades
-    Put(11, {{C, 1, true}});     // an ace to a foundation
-    Put(5, {{D, 1, true}});      // the waste's ace comes after the columns'
+    Put(12, {{H, 8, true}}); // could go on the nine of spades
+    Put(11, {{C, 1, true}}); // an ace to a foundation
+    Put(5, {{D, 1, true}});  // the waste's ace comes after the columns'
     gc->ShowHint();
     ASSERT_TRUE(Framed());
     EXPECT_FLOAT_EQ(FramePosition().x, Card(C, 1)->GetPosition().x);
@@ -103,9 +103,11 @@ TEST_F(GameControlHintTest, DrawThreeLooksOnlyAtTheCardsTheNextDrawsReach) {
     GameSetting::Instance()->cardMode = 3;
     Put(9, {{S, 9, true}});
     // Seven waste cards: only the 3rd, the 6th and the top are candidates.
-    Put(5, {{D, 2, true}, {H, 8, true}, {D, 3, true}, {C, 4, true}, {C, 6, true}, {D, 12, true}, {C, 11, true}});
+    Put(5,
+        {{D, 2, true}, {H, 8, true}, {D, 3, true}, {C, 4, true}, {C, 6, true}, {D, 12, true}, {C, 11, true}});
     gc->ShowHint();
-    EXPECT_FALSE(Framed() && gc->uiHint->playAni) << "the eight of hearts is second from the bottom: out of reach";
+    EXPECT_FALSE(Framed() && gc->uiHint->playAni)
+        << "the eight of hearts is second from the bottom: out of reach";
     gc->ClearHintCtrl();
     gc->uINoCardToMove->Show(false, "", "", nullptr);
     Frames(20);
@@ -120,7 +122,8 @@ TEST_F(GameControlHintTest, DrawThreeLooksOnlyAtTheCardsTheNextDrawsReach) {
     Pile(5)->Clear();
     Put(6, {{D, 4, false}, {H, 8, false}, {D, 6, false}, {C, 2, false}});
     gc->ShowHint();
-    EXPECT_FALSE(Framed() && gc->uiHint->playAni) << "the second card of the stock is never on top of the waste";
+    EXPECT_FALSE(Framed() && gc->uiHint->playAni)
+        << "the second card of the stock is never on top of the waste";
     gc->ClearHintCtrl();
     gc->uINoCardToMove->Show(false, "", "", nullptr);
     Frames(20);
@@ -137,7 +140,8 @@ TEST_F(GameControlHintTest, NothingToMoveOpensTheDialogOnlyOnRequestAndNeverAfte
     gc->gameType = GameControl::GameType::daily;
     gc->ShowHint();
     ASSERT_TRUE(gc->uINoCardToMove->IsShowing());
-    eng::GameObject* label = gc->uINoCardToMove->gameObject->Find("Animation/Tipx_Box/Tabs/Button_NewGame/Label");
+    eng::GameObject* label =
+        gc->uINoCardToMove->gameObject->Find("Animation/Tipx_Box/Tabs/Button_NewGame/Label");
     EXPECT_EQ(label->GetComponent<eng::Label>()->Text(), "Replay");
     gc->uINoCardToMove->OnCancel();
     Frames(20);
@@ -215,8 +219,8 @@ TEST_F(GameControlHintTest, EverySoundOfPlayIsHeardAndNoneWithSoundOff) {
     Put(10, {{H, 1, true}});
     Put(11, {{C, 12, true}});
     Put(6, {{H, 2, false}, {D, 3, false}, {D, 4, false}, {C, 5, false}});
-    Card(C, 12)->OnClick();   // no move: the refusal
-    Card(H, 1)->OnClick();    // to a foundation
+    Card(C, 12)->OnClick(); // no move: the refusal
+    Card(H, 1)->OnClick();  // to a foundation
     Frames(60);
     auto* stock = static_cast<CardDeck*>(Pile(6));
     stock->OnTapCard(stock->GetTopCard());

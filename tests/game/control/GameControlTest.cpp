@@ -2,12 +2,12 @@
 #include "game/control/GameControl.h"
 
 #include "game/control/UIAutoComplete.h"
-#include "game/table/DealCardsAni.h"
 #include "game/deals/SolvableData.h"
 #include "game/deals/Utils.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/MyPlayerPrefs.h"
 #include "game/stats/Stats.h"
+#include "game/table/DealCardsAni.h"
 #include "tests/game/TableFixture.h"
 
 #include <set>
@@ -22,8 +22,9 @@ TEST(GameControlChoices, LanguageFromTheStoreTheCountryOrTheSystem) {
     struct Case {
         const char *stored, *system, *country, *expected;
     } cases[] = {
-        {"", "German", "PH", "Filipino"}, {"", "German", "FI", "Finnish"}, {"", "German", "MY", "Malay"},
-        {"", "German", "DE", "German"},   {"", "Klingon", "US", "English"}, {"French", "German", "PH", "French"},
+        {"", "German", "PH", "Filipino"}, {"", "German", "FI", "Finnish"},
+        {"", "German", "MY", "Malay"},    {"", "German", "DE", "German"},
+        {"", "Klingon", "US", "English"}, {"French", "German", "PH", "French"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GameControl::ChooseLanguage(c.stored, c.system, c.country, known), c.expected) << c.country;
@@ -37,7 +38,7 @@ TEST(GameControlChoices, TabletsHaveADiagonalOfSevenInchesOrMore) {
 }
 
 class GameControlTest : public TableTest {
-protected:
+  protected:
     GameControlTest() { Utils::Seed(20240305); }
 
     // Starts a new game and lets the deal finish.
@@ -105,8 +106,9 @@ TEST_F(GameControlTest, ADailyGameDealsTheLineOfItsDayOfTheYear) {
 }
 
 TEST_F(GameControlTest, ADealRecordThatNamesACardTwiceIsDealtByColumnCapacity) {
-    CardSolvableRound bad("0-1 |0-1 2-2 |1-3 1-4 1-5 |1-6 1-7 1-8 1-9 |1-10 1-11 1-12 1-13 0-2 |0-3 0-4 0-5 0-6 0-7 "
-                          "0-8 |0-9 0-10 0-11 0-12 0-13 2-3 2-4");
+    CardSolvableRound bad(
+        "0-1 |0-1 2-2 |1-3 1-4 1-5 |1-6 1-7 1-8 1-9 |1-10 1-11 1-12 1-13 0-2 |0-3 0-4 0-5 0-6 0-7 "
+        "0-8 |0-9 0-10 0-11 0-12 0-13 2-3 2-4");
     std::vector<CardBase*> pack = gc->deck;
     gc->ShowCards(true);
     gc->dealCardAni->StartDeal(pack, gc->cardDeck, gc->cardAnchorList, bad);

@@ -10,7 +10,7 @@ namespace {
 constexpr int H = CardBase::Hearts, S = CardBase::Spades, C = CardBase::Clubs;
 
 class CardDrawTest : public TableTest {
-protected:
+  protected:
     CardDeck* Stock() const { return static_cast<CardDeck*>(Pile(6)); }
     CardDraw* Waste() const { return static_cast<CardDraw*>(Pile(5)); }
     void Draw() {

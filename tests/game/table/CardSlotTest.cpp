@@ -12,8 +12,8 @@ class CardSlotTest : public TableTest {};
 
 TEST_F(CardSlotTest, ThePileTableHasItsKindsNamesAndCapacities) {
     ASSERT_EQ(rules->allCardSlot.size(), 14u);
-    const char* types[] = {"CardSite_0", "CardSite_1", "CardSite_2", "CardSite_3", "CardSlot",
-                           "CardDraw",   "CardDeck",   "CardAnchor_7", "CardAnchor_8", "CardAnchor_9",
+    const char* types[] = {"CardSite_0",    "CardSite_1",    "CardSite_2",    "CardSite_3",   "CardSlot",
+                           "CardDraw",      "CardDeck",      "CardAnchor_7",  "CardAnchor_8", "CardAnchor_9",
                            "CardAnchor_10", "CardAnchor_11", "CardAnchor_12", "CardAnchor_13"};
     for (int i = 0; i < 14; ++i) {
         EXPECT_EQ(Pile(i)->anchorIndex, i);
@@ -49,7 +49,8 @@ TEST_F(CardSlotTest, DamagedRecordsAddNothingOrSkipTheUnknownCard) {
         EXPECT_EQ(column->Count(), 0) << bad;
     }
     EXPECT_TRUE(column->FromJsonString(
-        R"({"anchorIndex":8,"cards":[{"suit":7,"rank":3,"flip":true},{"suit":2,"rank":5,"flip":true}]})", gc->deck));
+        R"({"anchorIndex":8,"cards":[{"suit":7,"rank":3,"flip":true},{"suit":2,"rank":5,"flip":true}]})",
+        gc->deck));
     ASSERT_EQ(column->Count(), 1);
     EXPECT_EQ(column->GetTopCard(), Card(S, 5));
     EXPECT_TRUE(log.Contains("====ex="));
@@ -134,7 +135,8 @@ TEST_F(CardSlotTest, TurningTheTopCardOfAColumnOnlyWhenItsFaceDiffers) {
     EXPECT_TRUE(Card(C, 9)->flip);
     EXPECT_EQ(Card(C, 9)->state, CardBase::State::flip);
     Frames(20);
-    EXPECT_EQ(Card(C, 9)->state, CardBase::State::ide) << "the turn-up animation's end returns the card to idle";
+    EXPECT_EQ(Card(C, 9)->state, CardBase::State::ide)
+        << "the turn-up animation's end returns the card to idle";
     column->FlipTopCard(true);
     EXPECT_EQ(Card(C, 9)->state, CardBase::State::ide) << "already face up: no animation";
 }

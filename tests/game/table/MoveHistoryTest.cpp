@@ -11,7 +11,7 @@ namespace {
 constexpr int D = CardBase::Diamonds, H = CardBase::Hearts, S = CardBase::Spades, C = CardBase::Clubs;
 
 class MoveHistoryTest : public TableTest {
-protected:
+  protected:
     MoveHistory* history = MoveHistory::Instance();
     Stats* stats = Stats::Instance();
 };
@@ -35,8 +35,8 @@ TEST_F(MoveHistoryTest, RecordingScoresEachRuleAndCounts) {
         int stock, waste; // cards in stock and waste when the move is recorded
         int expected;
     } cases[] = {
-        {9, 0, false, 0, 0, 10}, {9, 0, true, 0, 0, 15},  {5, 1, false, 3, 1, 15}, {5, 8, false, 2, 2, 0},
-        {5, 8, false, 2, 3, 5},  {8, 9, true, 0, 0, 5},   {6, 5, false, 5, 3, 0},
+        {9, 0, false, 0, 0, 10}, {9, 0, true, 0, 0, 15}, {5, 1, false, 3, 1, 15}, {5, 8, false, 2, 2, 0},
+        {5, 8, false, 2, 3, 5},  {8, 9, true, 0, 0, 5},  {6, 5, false, 5, 3, 0},
     };
     for (const Case& c : cases) {
         for (int i : {5, 6}) {

@@ -16,9 +16,9 @@ TEST_F(MoveRuleTest, ColumnsTakeOneLowerOfTheOtherColourAndKingsOnEmpty) {
         int suit, rank;
         bool accepted;
     } cases[] = {
-        {S, 7, H, 6, true},  {H, 7, S, 6, true},  {S, 7, C, 6, false}, {D, 7, H, 6, false},
-        {S, 7, H, 5, false}, {S, 7, H, 8, false}, {0, 0, S, 13, true}, {0, 0, H, 12, false},
-        {C, 2, D, 1, true},
+        {S, 7, H, 6, true},  {H, 7, S, 6, true},   {S, 7, C, 6, false},
+        {D, 7, H, 6, false}, {S, 7, H, 5, false},  {S, 7, H, 8, false},
+        {0, 0, S, 13, true}, {0, 0, H, 12, false}, {C, 2, D, 1, true},
     };
     for (const Case& c : cases) {
         CardSlot* column = Pile(10);
@@ -37,7 +37,7 @@ TEST_F(MoveRuleTest, FoundationsBuildUpBySuitFromAnyAce) {
         int suit, rank;
         bool accepted;
     } cases[] = {
-        {0, 0, S, 1, true}, {0, 0, H, 2, false}, {H, 1, H, 2, true},
+        {0, 0, S, 1, true},  {0, 0, H, 2, false}, {H, 1, H, 2, true},
         {H, 1, D, 2, false}, {H, 2, H, 4, false}, {C, 12, C, 13, true},
     };
     for (const Case& c : cases) {
@@ -94,7 +94,8 @@ TEST_F(MoveRuleTest, DropNeedsOverlapStrictlyWithin60By110) {
     struct Case {
         float dx, dy;
         bool hit;
-    } cases[] = {{0, 0, true}, {59, 109, true}, {-59, -109, true}, {60, 0, false}, {0, 110, false}, {0, -110, false}};
+    } cases[] = {{0, 0, true},   {59, 109, true}, {-59, -109, true},
+                 {60, 0, false}, {0, 110, false}, {0, -110, false}};
     for (const Case& c : cases) {
         dragged->gameObject->localPosition = top->GetPosition() + eng::Vec3{c.dx, c.dy, 0};
         CardSlot* target = nullptr;
