@@ -327,6 +327,7 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
     int exitCode = 0;
     bool scripted = app.script.Loaded();
     std::int64_t frames = 0, advancedMs = 0;
+    int idleFrames = 0;
     while (true) {
         if (!backend->PumpEvents(engine)) {
             break;
@@ -364,8 +365,10 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
         }
         engine.TakeBackgroundRequest();
         if (!opt.headless) {
-            if (!ui.Draw(backend->GetRenderer()) && !scripted) {
-                backend->Idle();
+            if (ui.Draw(backend->GetRenderer()) || scripted) {
+                idleFrames = 0;
+            } else {
+                backend->Idle(++idleFrames);
             }
         }
     }

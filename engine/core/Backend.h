@@ -31,7 +31,8 @@ class Backend {
     // Seconds the next frame advances the game by.
     virtual double NextFrameDelta() = 0;
     // Called after a frame that drew nothing: a window waits for input or the next frame tick.
-    virtual void Idle() {}
+    // idleFrames counts the frames in a row that drew nothing; a long idle spell may wait longer.
+    virtual void Idle(int /*idleFrames*/) {}
     // Turns the device: a new screen size (and with it the orientation).
     virtual void Resize(int width, int height, DeviceInfo& device) = 0;
 };

@@ -198,9 +198,11 @@ double SdlBackend::NextFrameDelta() {
     return std::clamp(dt, 0.0, 0.1);
 }
 
-void SdlBackend::Idle() {
-    // Nothing changed on screen: sleep until input arrives or the next frame is due.
-    SDL_WaitEventTimeout(nullptr, 16);
+void SdlBackend::Idle(int idleFrames) {
+    // Nothing changed on screen: sleep until input arrives or the next frame is due. After a second
+    // of stillness the game only looks in ten times a second (input still wakes it at once), so a
+    // table left alone costs next to nothing.
+    SDL_WaitEventTimeout(nullptr, idleFrames > 60 ? 100 : 16);
 }
 
 void SdlBackend::Resize(int width, int height, DeviceInfo& device) {

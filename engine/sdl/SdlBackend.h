@@ -23,7 +23,7 @@ class SdlBackend final : public Backend {
     bool IsHeadless() const override { return false; }
     bool PumpEvents(Engine& engine) override;
     double NextFrameDelta() override;
-    void Idle() override;
+    void Idle(int idleFrames) override;
     void Resize(int width, int height, DeviceInfo& device) override;
 
   private:
