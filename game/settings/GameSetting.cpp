@@ -1,6 +1,8 @@
 // Loading, saving and changing the player's settings.
 #include "game/settings/GameSetting.h"
 
+#include "game/screens/ObrantisOrientation.h"
+
 #include "engine/core/Log.h"
 #include "game/control/GameControl.h"
 #include "game/settings/MyPlayerPrefs.h"
@@ -128,17 +130,6 @@ void GameSetting::AddCompleteTime(int number) {
     }
 }
 
-std::string GameSetting::OrientationName(int value) {
-    switch (value) {
-    case 0:
-        return "portrait";
-    case 1:
-        return "landscape";
-    case 2:
-        return "auto";
-    default:
-        return "null";
-    }
-}
+std::string GameSetting::OrientationName(int value) { return ObrantisOrientation::ToString(value); }
 
 } // namespace game
