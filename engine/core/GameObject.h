@@ -52,7 +52,15 @@ class GameObject {
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
-    bool IsDestroyed() const { return destroyPending; }
+    // True from Destroy() on, for the object and everything below it, until the end of the frame.
+    bool IsDestroyed() const {
+        for (const GameObject* g = this; g; g = g->parent) {
+            if (g->destroyPending) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     Affine2D LocalMatrix() const { return Affine2D::Compose(localPosition, localRotation, localScale); }
     Affine2D WorldMatrix() const;

@@ -102,6 +102,20 @@ TEST_F(EngineTest, DestructionIsDeferredToTheEndOfTheFrameAndHappensOnce) {
     EXPECT_TRUE(engine.SceneRoots().empty());
 }
 
+TEST_F(EngineTest, TheChildrenOfAnObjectDestroyedInUpdateAreNotUpdatedAnyMore) {
+    GameObject* parent = engine.CreateObject("P");
+    GameObject* child = parent->CreateChild("C");
+    Probe* pp = AddProbe(parent, "P");
+    AddProbe(child, "C");
+    Frames(1);
+    Take();
+    pp->onUpdate = [&](Probe& self) { engine.Destroy(self.gameObject); };
+    Frames(1, 0.01);
+    EXPECT_EQ(Take(), (Trace{"P:Update", "C:OnDisable", "C:OnDestroy", "P:OnDisable", "P:OnDestroy"}))
+        << "the child neither updates nor late-updates once its parent is doomed";
+    EXPECT_EQ(engine.FindObject("C"), nullptr);
+}
+
 TEST_F(EngineTest, DestroyingTheParentFromAChildTakesTheSubtreeChildrenFirst) {
     GameObject* parent = engine.CreateObject("P");
     GameObject* child = parent->CreateChild("C");
