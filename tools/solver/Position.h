@@ -74,6 +74,8 @@ public:
     void PlaySafeCards(std::vector<GameMove>* line);
     // Plays a decided position out to the end.
     void FinishDecided(std::vector<GameMove>* line);
+    // A card that can never leave its column: the game is lost from here.
+    bool HasStuckCard() const;
 
 private:
     // Reachable talon places as a bit mask (bit q: place q).
@@ -95,6 +97,7 @@ private:
     int FirstEmptyColumn() const;
     Places ReachablePlaces() const;
     bool CanReach(Card card, const MoveContext& ctx) const;
+    bool Sits(int column, int index) const;
 
     void AddColumnMoves(const MoveContext& ctx, std::vector<Move>& out) const;
     void AddRunMoves(int column, const MoveContext& ctx, std::vector<Move>& out) const;

@@ -3,10 +3,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <new>
+#include <utility>
+
+#include <sys/mman.h>
 
 namespace solver {
 namespace {
 
+constexpr std::size_t HUGE_PAGE = std::size_t(2) << 20;
 constexpr std::size_t FIRST_SLOTS = std::size_t(1) << 16;
 // Grow at 3/4 full; at the budget, stop at 7/8 so that probes stay short.
 constexpr std::size_t GROW_NUMERATOR = 3;
@@ -31,14 +37,45 @@ const char* OutcomeName(Outcome outcome) {
     return "unknown";
 }
 
+// Fresh anonymous pages are already zero, and unmapping gives them back at once.
+SlotBlock::SlotBlock(std::size_t count) : count(count) {
+    bytes = (count * sizeof(std::uint64_t) + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+    void* mapped = mmap(nullptr, bytes + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    // Keep the huge-page-aligned part only.
+    auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    std::uintptr_t aligned = (start + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+    if (aligned > start) {
+        munmap(mapped, aligned - start);
+    }
+    if (std::uintptr_t tail = start + HUGE_PAGE - aligned; tail > 0) {
+        munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+    }
+    data = reinterpret_cast<std::uint64_t*>(aligned);
+    madvise(data, bytes, MADV_HUGEPAGE);
+}
+
+SlotBlock::~SlotBlock() {
+    if (data != nullptr) {
+        munmap(data, bytes);
+    }
+}
+
+void SlotBlock::Swap(SlotBlock& other) noexcept {
+    std::swap(data, other.data);
+    std::swap(count, other.count);
+    std::swap(bytes, other.bytes);
+}
+
 void StateTable::Reset(std::size_t maxBytes) {
     maxSlots = FIRST_SLOTS;
     while (maxSlots * 2 * sizeof(std::uint64_t) <= maxBytes) {
         maxSlots *= 2;
     }
     if (slots.size() != FIRST_SLOTS) {
-        slots.assign(FIRST_SLOTS, 0);
-        slots.shrink_to_fit();
+        slots = SlotBlock(FIRST_SLOTS);
     } else {
         std::fill(slots.begin(), slots.end(), 0);
     }
@@ -75,8 +112,8 @@ void StateTable::Prefetch(std::uint64_t key) const {
 }
 
 void StateTable::Grow() {
-    std::vector<std::uint64_t> old(slots.size() * 2, 0);
-    old.swap(slots);
+    SlotBlock old(slots.size() * 2);
+    old.Swap(slots);
     std::size_t mask = slots.size() - 1;
     for (std::uint64_t key : old) {
         if (key != 0) {
@@ -103,6 +140,10 @@ SolveResult Solver::Solve(const Table& table, int drawCount) {
     }
     Position root = Position::FromTable(table, drawCount);
     root.PlaySafeCards(nullptr);
+    if (root.HasStuckCard()) {
+        result.outcome = Outcome::NotWinnable;
+        return result;
+    }
     std::uint64_t budget = limits.maxStates;
     if (drawCount == 3) {
         result.outcome = Search(root, budget / FIRST_TRY_SHARE, result.states);

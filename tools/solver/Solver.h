@@ -27,6 +27,32 @@ struct SolveResult {
     double milliseconds = 0;
 };
 
+// Zeroed key slots in one block; large blocks ask for huge pages, since the table is probed at
+// random and page-table misses would otherwise cost more than the probes.
+class SlotBlock {
+public:
+    SlotBlock() = default;
+    explicit SlotBlock(std::size_t count);
+    SlotBlock(SlotBlock&& other) noexcept { Swap(other); }
+    SlotBlock& operator=(SlotBlock&& other) noexcept {
+        Swap(other);
+        return *this;
+    }
+    ~SlotBlock();
+
+    std::size_t size() const { return count; }
+    std::uint64_t& operator[](std::size_t i) { return data[i]; }
+    const std::uint64_t& operator[](std::size_t i) const { return data[i]; }
+    std::uint64_t* begin() { return data; }
+    std::uint64_t* end() { return data + count; }
+    void Swap(SlotBlock& other) noexcept;
+
+private:
+    std::uint64_t* data = nullptr;
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+};
+
 // An open-addressing set of 64-bit position keys that grows up to a byte budget. Insert answers
 // whether the key is new; Full() tells when the budget is spent and nothing more can be kept.
 class StateTable {
@@ -40,7 +66,7 @@ public:
 private:
     void Grow();
 
-    std::vector<std::uint64_t> slots;
+    SlotBlock slots;
     std::size_t count = 0;
     std::size_t maxSlots = 0;
     bool full = false;

@@ -117,6 +117,40 @@ TEST(SolverTest, HandBuiltPositions) {
     }
 }
 
+// Hearts 4h and 5h in the first column, the seven and up of spades and clubs and the six and up of
+// hearts locked in three more columns; `first` lists the first column's cards face down.
+Table FiveOfHeartsOver(const std::string& first, const std::string& stock, int spades, int clubs) {
+    return MakeTable({13, 3, spades, clubs},
+                     {{first, "5h"},
+                      {"Ks Qs Js Ts 9s 8s", "7s"},
+                      {"Kc Qc Jc Tc 9c 8c", "7c"},
+                      {"Kh Qh Jh Th 9h 8h 7h", "6h"}},
+                     stock);
+}
+
+TEST(SolverTest, StuckCardsOnlyWhenNoWayOutIsLeft) {
+    struct StuckCase {
+        const char* name;
+        Table table;
+        bool stuck;
+    };
+    const StuckCase cases[] = {
+        {"both black sixes under the five of hearts, over the four", FiveOfHeartsOver("4h 6s 6c", "", 5, 5), true},
+        {"the six of clubs waits in the stock", FiveOfHeartsOver("4h 6s", "6c", 5, 5), false},
+        {"the four of hearts lies elsewhere", FiveOfHeartsOver("6s 6c", "4h", 5, 5), false},
+    };
+    Solver solver;
+    for (const StuckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(CheckTable(c.table));
+        EXPECT_EQ(Position::FromTable(c.table, 1).HasStuckCard(), c.stuck);
+        if (c.stuck) {
+            EXPECT_EQ(SearchExhaustively(c.table, 1, {}, PLAIN_LIMIT), Outcome::NotWinnable);
+            EXPECT_EQ(solver.Solve(c.table, 1).outcome, Outcome::NotWinnable);
+        }
+    }
+}
+
 TEST(SolverTest, AceGoesToTheFirstEmptyFoundation) {
     // Piles 0 and 2 are taken: the first ace up lands on pile 1, the second on pile 3.
     Table table = MakeTable({0, 0, 13, 13},
