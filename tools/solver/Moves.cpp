@@ -76,7 +76,7 @@ Position::Places Position::ReachablePlaces() const {
     return places;
 }
 
-void Position::GenerateMoves(std::vector<Move>& out) const {
+void Position::GenerateMoves(std::vector<Move>& out, bool narrow) const {
     const std::size_t first = out.size();
     MoveContext ctx;
     ctx.places = ReachablePlaces();
@@ -101,7 +101,9 @@ void Position::GenerateMoves(std::vector<Move>& out) const {
     }
     AddColumnMoves(ctx, out);
     AddTalonMoves(ctx, out);
-    AddFoundationMoves(ctx, out);
+    if (!narrow) {
+        AddFoundationMoves(ctx, out);
+    }
     SortBestFirst(out, first);
 }
 

@@ -68,8 +68,8 @@ public:
     bool IsDecided() const;
     std::uint64_t Key() const;
 
-    // Appends the moves worth trying here, best first.
-    void GenerateMoves(std::vector<Move>& out) const;
+    // Appends the moves worth trying here, best first; narrow leaves out foundation-to-column moves.
+    void GenerateMoves(std::vector<Move>& out, bool narrow = false) const;
     void Apply(const Move& move, std::vector<GameMove>* line);
     void PlaySafeCards(std::vector<GameMove>* line);
     // Plays a decided position out to the end.

@@ -19,8 +19,8 @@ constexpr std::size_t GROW_NUMERATOR = 3;
 constexpr std::size_t GROW_DENOMINATOR = 4;
 constexpr std::size_t FULL_NUMERATOR = 7;
 constexpr std::size_t FULL_DENOMINATOR = 8;
-// Shares of the state budget: the first draw-three try and the draw-one check.
-constexpr std::uint64_t FIRST_TRY_SHARE = 8;
+// Shares of the state budget: the narrow first try and the draw-one check of draw-three.
+constexpr std::uint64_t NARROW_SHARE = 8;
 constexpr std::uint64_t RELAXED_SHARE = 4;
 
 } // namespace
@@ -126,8 +126,10 @@ void StateTable::Grow() {
     }
 }
 
+// Most winnable tables are won without taking cards off the foundations, and that narrower search
+// is far smaller: it goes first, and only its wins count, since its losses prove nothing.
 // Draw-one is a relaxation of draw-three: every card the stock offers in draw-three, draw-one
-// offers too. So a draw-three table that resists a first search is tried in draw-one, which is
+// offers too. So a draw-three table that resists the first search is tried in draw-one, which is
 // far cheaper to search, and a draw-one loss settles it.
 SolveResult Solver::Solve(const Table& table, int drawCount) {
     auto start = std::chrono::steady_clock::now();
@@ -144,25 +146,7 @@ SolveResult Solver::Solve(const Table& table, int drawCount) {
         result.outcome = Outcome::NotWinnable;
         return result;
     }
-    std::uint64_t budget = limits.maxStates;
-    if (drawCount == 3) {
-        result.outcome = Search(root, budget / FIRST_TRY_SHARE, result.states);
-        if (result.outcome == Outcome::Unknown) {
-            Position relaxed = Position::FromTable(table, 1);
-            relaxed.PlaySafeCards(nullptr);
-            std::uint64_t spent = 0;
-            Outcome drawOne = Search(relaxed, budget / RELAXED_SHARE, spent);
-            result.states += spent;
-            if (drawOne == Outcome::NotWinnable) {
-                result.outcome = Outcome::NotWinnable;
-            } else {
-                result.outcome = Search(root, budget - std::min(budget, result.states), spent);
-                result.states += spent;
-            }
-        }
-    } else {
-        result.outcome = Search(root, budget, result.states);
-    }
+    result.outcome = SearchInTurn(table, root, result.states);
     if (result.outcome == Outcome::Winnable) {
         result.line = LineFor(table, drawCount, winningPath);
     }
@@ -171,12 +155,35 @@ SolveResult Solver::Solve(const Table& table, int drawCount) {
     return result;
 }
 
+Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint64_t& states) {
+    const std::uint64_t budget = limits.maxStates;
+    std::uint64_t spent = 0;
+    auto left = [&] { return budget - std::min(budget, states); };
+    if (Search(root, budget / NARROW_SHARE, spent, true) == Outcome::Winnable) {
+        states = spent;
+        return Outcome::Winnable;
+    }
+    states = spent;
+    if (root.DrawCount() == 3) {
+        Position relaxed = Position::FromTable(table, 1);
+        relaxed.PlaySafeCards(nullptr);
+        Outcome drawOne = Search(relaxed, std::min(left(), budget / RELAXED_SHARE), spent, false);
+        states += spent;
+        if (drawOne == Outcome::NotWinnable) {
+            return Outcome::NotWinnable;
+        }
+    }
+    Outcome outcome = Search(root, left(), spent, false);
+    states += spent;
+    return outcome;
+}
+
 // Plays every move of a position at once, so that the table look-ups of all its children can be
 // fetched together, and keeps the children that are new in `levels[depth]`.
 bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& states) {
     scratch.clear();
     keys.clear();
-    position.GenerateMoves(scratch);
+    position.GenerateMoves(scratch, narrow);
     Level& level = levels[depth];
     level.children.clear();
     level.moves.clear();
@@ -209,7 +216,8 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
 
 // Depth-first: level d holds the new children of the position chosen at level d - 1, and
 // `next` says which of them to descend into next.
-Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t& states) {
+Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t& states, bool narrowMoves) {
+    narrow = narrowMoves;
     winningPath.clear();
     states = 0;
     if (root.IsDecided()) {

@@ -89,7 +89,9 @@ private:
         std::size_t next = 0;
     };
 
-    Outcome Search(const Position& root, std::uint64_t budget, std::uint64_t& states);
+    Outcome SearchInTurn(const Table& table, const Position& root, std::uint64_t& states);
+    // A narrow search leaves out moves that take cards off the foundations.
+    Outcome Search(const Position& root, std::uint64_t budget, std::uint64_t& states, bool narrowMoves);
     bool Expand(const Position& position, std::size_t depth, std::uint64_t& states);
     std::vector<Move> PathTo(std::size_t depth, const Move& last) const;
     static std::vector<GameMove> LineFor(const Table& table, int drawCount, const std::vector<Move>& path);
@@ -100,6 +102,7 @@ private:
     std::vector<Move> scratch;
     std::vector<std::uint64_t> keys;
     std::vector<Move> winningPath;
+    bool narrow = false;
 };
 
 } // namespace solver
