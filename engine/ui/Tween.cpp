@@ -29,6 +29,18 @@ template <class T> T* GetOrAdd(GameObject* go) {
     }
     return go->AddComponent<T>();
 }
+
+// The tween of type T on the object, set to run once from `from` to `to` and started.
+template <class T, class V> T* BeginOnce(GameObject* go, float duration, V from, V to) {
+    auto* tw = GetOrAdd<T>(go);
+    tw->from = from;
+    tw->to = to;
+    tw->duration = duration;
+    tw->style = Tween::Style::Once;
+    tw->Sample(0, false);
+    tw->PlayForward();
+    return tw;
+}
 } // namespace
 
 void Tween::OnEnable() {
@@ -118,14 +130,7 @@ void TweenPosition::Apply(float t) {
 }
 
 TweenPosition* TweenPosition::Begin(GameObject* go, float d, Vec3 target) {
-    auto* tw = GetOrAdd<TweenPosition>(go);
-    tw->from = go->localPosition;
-    tw->to = target;
-    tw->duration = d;
-    tw->style = Style::Once;
-    tw->Sample(0, false);
-    tw->PlayForward();
-    return tw;
+    return BeginOnce<TweenPosition>(go, d, go->localPosition, target);
 }
 
 void TweenAlpha::Apply(float t) {
@@ -135,15 +140,8 @@ void TweenAlpha::Apply(float t) {
 }
 
 TweenAlpha* TweenAlpha::Begin(GameObject* go, float d, float target) {
-    auto* tw = GetOrAdd<TweenAlpha>(go);
     Widget* w = go->GetComponent<Widget>();
-    tw->from = w ? w->Alpha() : 1;
-    tw->to = target;
-    tw->duration = d;
-    tw->style = Style::Once;
-    tw->Sample(0, false);
-    tw->PlayForward();
-    return tw;
+    return BeginOnce<TweenAlpha>(go, d, w ? w->Alpha() : 1.0f, target);
 }
 
 void TweenRotation::Apply(float t) {
@@ -155,14 +153,7 @@ void TweenScale::Apply(float t) {
 }
 
 TweenScale* TweenScale::Begin(GameObject* go, float d, Vec3 target) {
-    auto* tw = GetOrAdd<TweenScale>(go);
-    tw->from = go->localScale;
-    tw->to = target;
-    tw->duration = d;
-    tw->style = Style::Once;
-    tw->Sample(0, false);
-    tw->PlayForward();
-    return tw;
+    return BeginOnce<TweenScale>(go, d, go->localScale, target);
 }
 
 } // namespace eng

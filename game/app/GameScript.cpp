@@ -32,24 +32,8 @@ bool ParseDate(const std::string& text, CalendarDate& out) {
 
 void RegisterGameCommands(AppContext& app) {
     eng::Script& s = app.script;
-    s.Register("newgame", {0, 0, "newgame", [](ScriptRun& run, const Args&) {
-                               GameControl* gc = Control(run);
-                               if (!gc) {
-                                   return CommandResult::Failed;
-                               }
-                               gc->StartNewGame(false);
-                               run.Yield();
-                               return CommandResult::Done;
-                           }});
-    s.Register("restart", {0, 0, "restart", [](ScriptRun& run, const Args&) {
-                               GameControl* gc = Control(run);
-                               if (!gc) {
-                                   return CommandResult::Failed;
-                               }
-                               gc->RestartGame();
-                               run.Yield();
-                               return CommandResult::Done;
-                           }});
+    s.Register("newgame", ControllerCommand("newgame", [](GameControl& gc) { gc.StartNewGame(false); }));
+    s.Register("restart", ControllerCommand("restart", [](GameControl& gc) { gc.RestartGame(); }));
     s.Register("daily", {1, 1, "daily YYYY-MM-DD", [](ScriptRun& run, const Args& a) {
                              GameControl* gc = Control(run);
                              CalendarDate date;

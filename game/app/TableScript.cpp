@@ -313,25 +313,9 @@ void RegisterTableCommands(AppContext& app) {
     eng::Script& s = app.script;
     s.Register("tapcard", {2, 2, "tapcard SUIT RANK", TapCardCommand});
     s.Register("tappile", {1, 1, "tappile PILEINDEX", TapPileCommand});
-    s.Register("undo", {0, 0, "undo", [](ScriptRun& run, const Args&) {
-                            GameControl* gc = Control(run);
-                            if (!gc) {
-                                return CommandResult::Failed;
-                            }
-                            gc->UndoMove();
-                            run.Yield();
-                            return CommandResult::Done;
-                        }});
+    s.Register("undo", ControllerCommand("undo", [](GameControl& gc) { gc.UndoMove(); }));
     s.Register("dump", {1, 1, "dump FILE", DumpCommand});
-    s.Register("hint", {0, 0, "hint", [](ScriptRun& run, const Args&) {
-                            GameControl* gc = Control(run);
-                            if (!gc) {
-                                return CommandResult::Failed;
-                            }
-                            gc->ShowHint();
-                            run.Yield();
-                            return CommandResult::Done;
-                        }});
+    s.Register("hint", ControllerCommand("hint", [](GameControl& gc) { gc.ShowHint(); }));
     s.Register("setup", {1, 1, "setup FILE", SetupCommand});
     auto drag = std::make_shared<Drag>();
     s.Register("dragcard",
