@@ -1,14 +1,26 @@
-// Dead ends: positions with a card that can never leave its column, so the game is lost there.
+// Dead ends: positions with a set of cards none of which can ever leave its column, so the game
+// is lost there.
 //
-// A card is stuck for good when all of these hold while it stays where it is:
-// - it cannot ride along on a run lifted from under it: it is face down, or the card under it is
-//   face down or does not take it (what lies under it never changes while it stays);
-// - it cannot go up: a lower card of its suit lies under it, or under another stuck card;
+// Call a set S of column cards closed when, for each card of S, all of these hold while every card
+// of S stays where it is:
+// - it cannot leave on a run lifted from under it, except with the card under it: it is face
+//   down, or the card under it is face down or does not take it (what lies under it never changes
+//   while it stays), or the card under it is in S too;
+// - it cannot go up: a lower card of its suit, not yet up, lies under a card of S;
 // - it cannot move to another column: it is not a king, and both cards that could take it lie
-//   under it or under another stuck card.
-// Take the first stuck card ever to leave: at that moment all the others are still in place, so
-// none of its ways out is open. So none ever leaves, and none of them reaches its foundation.
+//   under cards of S.
+// Suppose some card of S leaves; take the first move that lifts one, and the lowest card of S it
+// lifts. Before that move all of S is in place, so every card under one of them is still buried.
+// That card cannot ride on a card of S under it (it is the lowest lifted), nor on any other card
+// (by the first rule), so it is the run's base and needs a way out of its own: none is open. So
+// none ever leaves, and none of them reaches its foundation. The cards can block each other in a
+// cycle across columns, so the test looks for the largest closed set: start from every candidate
+// and drop the cards with a way out until none is left to drop. The solver asks only at the start:
+// moves lay cards on cards that take them, so new closed sets are rare, and asking after every
+// such move cost more time than it saved.
 #include "tools/solver/Position.h"
+
+#include <bit>
 
 namespace solver {
 namespace {
@@ -31,43 +43,50 @@ bool Position::Sits(int k, int i) const {
 }
 
 bool Position::HasStuckCard() const {
-    // under[c]: the cards below c in its column.
-    CardSet under[CARDS] = {};
+    // under[c]: the cards below c in its column; exits[c]: the cards that must not be buried for
+    // c to have a way out (the lower cards of its suit not yet up, then the two that take it).
+    CardSet under[CARDS];
+    CardSet lower[CARDS];
+    CardSet takers[CARDS];
+    CardSet carrier[CARDS];
+    CardSet set = 0;
     for (int k = 0; k < COLUMNS; ++k) {
         CardSet below = 0;
         for (int i = 0; i < length[k]; ++i) {
-            under[cards[k][i]] = below;
-            below |= Bit(cards[k][i]);
+            Card card = cards[k][i];
+            under[card] = below;
+            below |= Bit(card);
+            int rank = RankOf(card);
+            int suit = SuitOf(card);
+            if (rank == KING || rank == foundation[suit] + 1) {
+                continue;
+            }
+            // A card that can ride along on a run from under it needs that card in the set too.
+            carrier[card] = Sits(k, i) ? 0 : Bit(cards[k][i - 1]);
+            lower[card] = 0;
+            for (int r = foundation[suit] + 1; r < rank; ++r) {
+                lower[card] |= Bit(MakeCard(suit, r));
+            }
+            int firstSuit = IsRed(card) ? 2 : 0;
+            takers[card] = Bit(MakeCard(firstSuit, rank + 1)) | Bit(MakeCard(firstSuit + 1, rank + 1));
+            set |= Bit(card);
         }
     }
-    CardSet stuck = 0;
-    CardSet buried = 0;
-    for (bool changed = true; changed;) {
+    for (bool changed = true; changed && set != 0;) {
         changed = false;
-        for (int k = 0; k < COLUMNS; ++k) {
-            for (int i = 0; i < length[k]; ++i) {
-                Card card = cards[k][i];
-                if ((stuck & Bit(card)) != 0 || RankOf(card) == KING || !Sits(k, i)) {
-                    continue;
-                }
-                CardSet closed = under[card] | buried;
-                int suit = SuitOf(card);
-                // The lowest card of its suit not yet up is the one that must go up first.
-                bool upBlocked = false;
-                for (int rank = foundation[suit] + 1; rank < RankOf(card) && !upBlocked; ++rank) {
-                    upBlocked = (closed & Bit(MakeCard(suit, rank))) != 0;
-                }
-                int firstSuit = IsRed(card) ? 2 : 0;
-                CardSet takers = Bit(MakeCard(firstSuit, RankOf(card) + 1)) | Bit(MakeCard(firstSuit + 1, RankOf(card) + 1));
-                if (upBlocked && (takers & ~closed) == 0) {
-                    stuck |= Bit(card);
-                    buried |= under[card];
-                    changed = true;
-                }
+        CardSet buried = 0;
+        for (CardSet rest = set; rest != 0; rest &= rest - 1) {
+            buried |= under[std::countr_zero(rest)];
+        }
+        for (CardSet rest = set; rest != 0; rest &= rest - 1) {
+            Card card = Card(std::countr_zero(rest));
+            if ((lower[card] & buried) == 0 || (takers[card] & ~buried) != 0 || (carrier[card] & ~set) != 0) {
+                set &= ~Bit(card);
+                changed = true;
             }
         }
     }
-    return stuck != 0;
+    return set != 0;
 }
 
 } // namespace solver

@@ -128,6 +128,32 @@ Table FiveOfHeartsOver(const std::string& first, const std::string& stock, int s
                      stock);
 }
 
+// Two red fives whose ways out lie under each other: 4h, 6c under 5d and 4d, 6s under 5h.
+// `a` and `b` are the two columns' face-down cards, the face-up five on top.
+Table FivesLockedTogether(const std::string& a, const std::string& b, const std::string& stock) {
+    return MakeTable({3, 3, 5, 5},
+                     {{a, "5h"},
+                      {b, "5d"},
+                      {"Ks Qs Js Ts 9s 8s", "7s"},
+                      {"Kc Qc Jc Tc 9c 8c", "7c"},
+                      {"Kh Qh Jh Th 9h 8h 7h", "6h"},
+                      {"Kd Qd Jd Td 9d 8d 7d", "6d"}},
+                     stock);
+}
+
+// 5h rides on 6s, which sits on 4d; 5d waits for 4d or for 6s, and 6s and 5h wait for cards under
+// 5d. Only with 5h counted does 6s lie buried. `b` is the second column's face-down cards.
+Table FiveOnASix(const std::string& b, const std::string& stock) {
+    return MakeTable({3, 3, 4, 5},
+                     {{"4d", "6s 5h"},
+                      {b, "5d"},
+                      {"Ks Qs Js Ts 9s 8s", "7s"},
+                      {"Kc Qc Jc Tc 9c 8c", "7c"},
+                      {"Kh Qh Jh Th 9h 8h", "6h"},
+                      {"Kd Qd Jd Td 9d 8d", "6d"}},
+                     stock);
+}
+
 TEST(SolverTest, StuckCardsOnlyWhenNoWayOutIsLeft) {
     struct StuckCase {
         const char* name;
@@ -138,6 +164,12 @@ TEST(SolverTest, StuckCardsOnlyWhenNoWayOutIsLeft) {
         {"both black sixes under the five of hearts, over the four", FiveOfHeartsOver("4h 6s 6c", "", 5, 5), true},
         {"the six of clubs waits in the stock", FiveOfHeartsOver("4h 6s", "6c", 5, 5), false},
         {"the four of hearts lies elsewhere", FiveOfHeartsOver("6s 6c", "4h", 5, 5), false},
+        {"each red five over the other's ways out", FivesLockedTogether("6s 4d", "6c 4h", ""), true},
+        {"the four of hearts waits in the stock", FivesLockedTogether("6s 4d", "6c", "4h"), false},
+        {"the six of spades waits in the stock", FivesLockedTogether("4d", "6c 4h", "6s"), false},
+        {"a five riding on a six buries it", FiveOnASix("7h 7d 5s 6c 4h", ""), true},
+        {"the six of clubs waits in the stock", FiveOnASix("7h 7d 5s 4h", "6c"), false},
+        {"the five of spades waits in the stock", FiveOnASix("7h 7d 6c 4h", "5s"), false},
     };
     Solver solver;
     for (const StuckCase& c : cases) {
@@ -147,6 +179,11 @@ TEST(SolverTest, StuckCardsOnlyWhenNoWayOutIsLeft) {
         if (c.stuck) {
             EXPECT_EQ(SearchExhaustively(c.table, 1, {}, PLAIN_LIMIT), Outcome::NotWinnable);
             EXPECT_EQ(solver.Solve(c.table, 1).outcome, Outcome::NotWinnable);
+        } else {
+            // Not called lost: the answer is the plain search's, where it settles the table.
+            if (Outcome plain = SearchExhaustively(c.table, 1, {}, PLAIN_LIMIT); plain != Outcome::Unknown) {
+                EXPECT_EQ(solver.Solve(c.table, 1).outcome, plain);
+            }
         }
     }
 }
