@@ -128,7 +128,6 @@ void RegisterBuiltins(AppContext& app) {
                               AppContext& app = App(run);
                               app.backend->Resize(static_cast<int>(w), static_cast<int>(h),
                                                   app.engine->Device());
-                              app.engine->MarkDirty();
                               run.Yield();
                               return CommandResult::Done;
                           }});
@@ -365,7 +364,7 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
         }
         engine.TakeBackgroundRequest();
         if (!opt.headless) {
-            if (ui.Draw(backend->GetRenderer()) || scripted) {
+            if (ui.Draw(backend->GetRenderer(), backend->TakeRedrawRequest()) || scripted) {
                 idleFrames = 0;
             } else {
                 backend->Idle(++idleFrames);

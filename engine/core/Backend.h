@@ -33,6 +33,8 @@ class Backend {
     // Called after a frame that drew nothing: a window waits for input or the next frame tick.
     // idleFrames counts the frames in a row that drew nothing; a long idle spell may wait longer.
     virtual void Idle(int /*idleFrames*/) {}
+    // True once after the window lost its picture (uncovered, restored): draw even if nothing changed.
+    virtual bool TakeRedrawRequest() { return false; }
     // Turns the device: a new screen size (and with it the orientation).
     virtual void Resize(int width, int height, DeviceInfo& device) = 0;
 };

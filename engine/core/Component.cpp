@@ -29,7 +29,6 @@ void Component::SetEnabled(bool on) {
         enableCalled = false;
         OnDisable();
     }
-    GetEngine().MarkDirty();
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

@@ -78,7 +78,6 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent, bool acti
     } else {
         sceneRoots.push_back(std::move(obj));
     }
-    MarkDirty();
     return raw;
 }
 
@@ -251,12 +250,6 @@ bool Engine::TakeBackgroundRequest() {
     return r;
 }
 
-bool Engine::TakeDirty() {
-    bool d = dirty;
-    dirty = false;
-    return d;
-}
-
 void Engine::DestroyNow(GameObject& obj) {
     // Depth first: children are told before their parent, as they are built after it.
     for (std::size_t i = obj.children.size(); i-- > 0;) {
@@ -287,7 +280,6 @@ void Engine::DestroyNow(GameObject& obj) {
         std::unique_ptr<GameObject> doomed = std::move(*it);
         list.erase(it);
     }
-    MarkDirty();
 }
 
 void Engine::ProcessDestroyed() {
@@ -326,7 +318,6 @@ void Engine::LoadPendingScene() {
     activeScene = index;
     Log("LoadScene " + std::to_string(index) + " " + scenes[index].name);
     scenes[index].build(*this);
-    MarkDirty();
 }
 
 } // namespace eng

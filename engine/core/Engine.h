@@ -108,9 +108,6 @@ class Engine {
     bool QuitRequested() const { return quitRequested; }
     void RequestBackground() { backgroundRequested = true; }
     bool TakeBackgroundRequest();
-    // Anything that may change the picture marks it; drawing is skipped while nothing is marked.
-    void MarkDirty() { dirty = true; }
-    bool TakeDirty();
 
     // For the tree: objects register here on their first enable of a frame walk.
     template <class F> void ForEachActiveObject(F&& f) const {
@@ -163,7 +160,6 @@ class Engine {
     double fixedAccumulator = 0;
     bool quitRequested = false;
     bool backgroundRequested = false;
-    bool dirty = true;
     bool pointerDownThisFrame = false;
     Engine* previousCurrent = nullptr;
 };

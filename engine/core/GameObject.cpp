@@ -38,7 +38,6 @@ void GameObject::ActivateComponent(Component& c) {
         c.enableCalled = true;
         c.OnEnable();
     }
-    engine->MarkDirty();
 }
 
 void GameObject::DeactivateComponent(Component& c) {
@@ -47,7 +46,6 @@ void GameObject::DeactivateComponent(Component& c) {
         c.OnDisable();
     }
     engine->Routines().StopOwner(&c);
-    engine->MarkDirty();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
@@ -85,7 +83,6 @@ void GameObject::SetActive(bool active) {
     if (was != now && !destroyPending) {
         PropagateActivation(now);
     }
-    engine->MarkDirty();
 }
 
 Affine2D GameObject::WorldMatrix() const {
@@ -123,7 +120,6 @@ void GameObject::SetWorldPosition(Vec3 world) {
         float z = ps.z != 0 ? (world.z - pw.z) / ps.z : 0;
         localPosition = {p.x, p.y, z};
     }
-    engine->MarkDirty();
 }
 
 void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
@@ -164,7 +160,6 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     if (was != now && !destroyPending) {
         PropagateActivation(now);
     }
-    engine->MarkDirty();
 }
 
 int GameObject::SiblingIndex() const {
@@ -187,7 +182,6 @@ void GameObject::SetSiblingIndex(int index) {
     auto self = std::move(list[static_cast<std::size_t>(cur)]);
     list.erase(list.begin() + cur);
     list.insert(list.begin() + index, std::move(self));
-    engine->MarkDirty();
 }
 
 void GameObject::SetAsLastSibling() {

@@ -169,10 +169,6 @@ std::size_t Scheduler::Count() const {
         std::count_if(entries.begin(), entries.end(), [](const auto& e) { return !e->done && !e->stopped; }));
 }
 
-bool Scheduler::HasWaiting() const {
-    return std::any_of(entries.begin(), entries.end(), [](const auto& e) { return !e->done && !e->stopped; });
-}
-
 void Scheduler::Sweep() {
     // Erase finished entries; a running frame is never destroyed from inside itself.
     std::erase_if(entries, [](const auto& e) { return (e->done || e->stopped) && !e->running; });

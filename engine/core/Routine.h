@@ -140,8 +140,6 @@ class Scheduler {
     void RoutinePhase();
     void EndOfFramePhase();
     std::int64_t FixedStepCount() const { return fixedSteps; }
-    // True when some routine waits for a time or condition that needs frames to keep running.
-    bool HasWaiting() const;
 
     // Used by the awaitables.
     static void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double seconds,

@@ -111,7 +111,6 @@ void SdlBackend::Handle(const SDL_Event& e, Engine& engine, bool& open) {
             int ow = 0, oh = 0;
             SDL_GetRendererOutputSize(renderer->Raw(), &ow, &oh);
             ApplyScreenSize(device, ow, oh);
-            engine.MarkDirty();
             break;
         }
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -129,10 +128,10 @@ void SdlBackend::Handle(const SDL_Event& e, Engine& engine, bool& open) {
                 minimized = false;
                 engine.SendApplicationPause(false);
             }
-            engine.MarkDirty();
+            redraw = true;
             break;
         case SDL_WINDOWEVENT_EXPOSED:
-            engine.MarkDirty();
+            redraw = true;
             break;
         default:
             break;

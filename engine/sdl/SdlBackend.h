@@ -24,6 +24,11 @@ class SdlBackend final : public Backend {
     bool PumpEvents(Engine& engine) override;
     double NextFrameDelta() override;
     void Idle(int idleFrames) override;
+    bool TakeRedrawRequest() override {
+        bool r = redraw;
+        redraw = false;
+        return r;
+    }
     void Resize(int width, int height, DeviceInfo& device) override;
 
   private:
@@ -36,6 +41,7 @@ class SdlBackend final : public Backend {
     std::uint64_t lastTicks = 0;
     bool mouseDown = false;
     bool minimized = false;
+    bool redraw = false;
 };
 
 } // namespace eng

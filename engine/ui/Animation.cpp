@@ -101,7 +101,6 @@ void Animation::Sample(const AnimationClip& clip, float t) {
             break;
         }
     }
-    GetEngine().MarkDirty();
 }
 
 void Animation::Step(double dt) {

@@ -21,7 +21,6 @@ void Button::OnPress(bool pressed) {
         gameObject->localScale = restScale;
         scaled = false;
     }
-    GetEngine().MarkDirty();
 }
 
 void Button::OnDisable() {
@@ -66,7 +65,6 @@ void Toggle::SetValue(bool on, bool notify) {
     if (checkmark) {
         checkmark->SetActive(on);
     }
-    GetEngine().MarkDirty();
     if (notify) {
         auto handlers = onChange;
         for (auto& h : handlers) {
@@ -112,7 +110,6 @@ void Grid::Reposition() {
             ++y;
         }
     }
-    GetEngine().MarkDirty();
 }
 
 void Table::Reposition() {
@@ -143,7 +140,6 @@ void Table::Reposition() {
         }
         y -= rowHeight[r] + 2 * padding.y;
     }
-    GetEngine().MarkDirty();
 }
 
 GameObject* ScrollView::Content() const {
@@ -207,7 +203,6 @@ void ScrollView::OnDrag(float dx, float dy) {
     content->localPosition = content->localPosition + Vec3{delta.x, delta.y, 0};
     double dt = std::max(GetEngine().Time().deltaTime, 1e-3);
     velocity = delta * static_cast<float>(1.0 / dt);
-    GetEngine().MarkDirty();
 }
 
 void ScrollView::OnDragEnd() {
@@ -226,7 +221,6 @@ void ScrollView::Update() {
     if (velocity.Length() > 1) {
         content->localPosition = content->localPosition + Vec3{velocity.x * dt, velocity.y * dt, 0};
         velocity = velocity * std::pow(0.05f, dt); // loses 95 % of its speed per second
-        GetEngine().MarkDirty();
     } else {
         velocity = {0, 0};
     }
@@ -261,7 +255,6 @@ void ScrollView::Clamp(bool instant) {
     float k = instant ? 1.0f : std::min(1.0f, 12.0f * static_cast<float>(GetEngine().Time().deltaTime));
     content->localPosition = content->localPosition + shift * k;
     velocity = {0, 0};
-    GetEngine().MarkDirty();
 }
 
 void ScrollView::ResetPosition() {

@@ -23,7 +23,6 @@ void ParticleBurst::Emit(int count) {
         particles.push_back(
             {{0, 0}, {std::cos(angle) * speed, std::sin(angle) * speed}, 0, Random01() * 360});
     }
-    GetEngine().MarkDirty();
 }
 
 void ParticleBurst::Step(double dt) {
@@ -37,7 +36,6 @@ void ParticleBurst::Step(double dt) {
         p.pos = p.pos + p.vel * fdt;
     }
     std::erase_if(particles, [this](const Particle& p) { return p.age >= lifetime; });
-    GetEngine().MarkDirty();
 }
 
 bool ParticleBurst::Fill(DrawSink& sink, TextureId& texture, const Affine2D& worldToPixels) {

@@ -29,9 +29,6 @@ void Sprite::SetSprite(std::string name, std::string atlas) {
     spriteName = std::move(name);
     atlasName = std::move(atlas);
     resolved = false;
-    if (gameObject) {
-        GetEngine().MarkDirty();
-    }
 }
 
 const SpriteRef& Sprite::Ref() {
@@ -119,9 +116,6 @@ void UITexture::SetTexture(const std::string& resourcePath) {
     path = resourcePath;
     texture = gameObject && GetEngine().GetServices().resources ? GetEngine().Res().LoadTexture(resourcePath)
                                                                 : TextureInfo{};
-    if (gameObject) {
-        GetEngine().MarkDirty();
-    }
 }
 
 bool UITexture::Fill(DrawSink& sink, TextureId& tex, const Affine2D& worldToPixels) {
@@ -142,18 +136,12 @@ void Label::SetText(std::string t) {
     key.clear();
     if (t != text) {
         text = std::move(t);
-        if (gameObject) {
-            GetEngine().MarkDirty();
-        }
     }
 }
 
 void Label::SetKey(std::string k) {
     key = std::move(k);
     renderedLanguage.clear();
-    if (gameObject) {
-        GetEngine().MarkDirty();
-    }
 }
 
 void Label::OnDestroy() {

@@ -68,9 +68,6 @@ void Tween::Sample(float f, bool /*finished*/) {
 void Tween::SetFactor(double f) {
     factor = std::clamp(f, 0.0, 1.0);
     Apply(Shape(ease, static_cast<float>(factor)));
-    if (gameObject) {
-        GetEngine().MarkDirty();
-    }
 }
 
 void Tween::Step(double dt) {

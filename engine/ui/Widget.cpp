@@ -24,28 +24,11 @@ Affine2D WorldToPixels(int w, int h) {
     return {half, 0, 0, -half, w * 0.5f, h * 0.5f};
 }
 
-void Widget::OnEnable() {
-    GetEngine().MarkDirty();
-}
-void Widget::OnDisable() {
-    GetEngine().MarkDirty();
-}
-
-void Widget::SetAlpha(float a) {
-    if (color.a != a) {
-        color.a = a;
-        if (gameObject) {
-            GetEngine().MarkDirty();
-        }
-    }
-}
+void Widget::SetAlpha(float a) { color.a = a; }
 
 void Widget::SetSize(float w, float h) {
     width = w;
     height = h;
-    if (gameObject) {
-        GetEngine().MarkDirty();
-    }
 }
 
 float Widget::FinalAlpha() const {
@@ -87,15 +70,6 @@ bool Widget::HitTest(Vec2 world) const {
     return true;
 }
 
-Panel* Widget::OwnerPanel() const {
-    for (const GameObject* g = gameObject; g; g = g->Parent()) {
-        if (Panel* p = g->GetComponent<Panel>(); p && (p != this)) {
-            return p;
-        }
-    }
-    return nullptr;
-}
-
 void Widget::UpdateAnchors() {
     if (!anchors.enabled) {
         return;
@@ -129,7 +103,6 @@ void Widget::UpdateAnchors() {
         width = w;
         height = h;
         gameObject->localPosition = pos;
-        GetEngine().MarkDirty();
     }
 }
 
@@ -170,7 +143,6 @@ void UIRoot::Refit() {
     Vec3 scale{s, s, s};
     if (!(gameObject->localScale == scale)) {
         gameObject->localScale = scale;
-        GetEngine().MarkDirty();
     }
 }
 

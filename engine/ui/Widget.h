@@ -43,9 +43,6 @@ class Widget : public Component {
     bool touchable = false;
     Anchors anchors;
 
-    void OnEnable() override;
-    void OnDisable() override;
-
     float Alpha() const { return color.a; }
     void SetAlpha(float a);
     void SetSize(float w, float h);
@@ -55,7 +52,6 @@ class Widget : public Component {
     void WorldCorners(Vec2 out[4]) const; // bottom-left, top-left, top-right, bottom-right (world)
     bool HitTest(Vec2 world) const;
     void UpdateAnchors();
-    Panel* OwnerPanel() const;
 
     // Draws into the sink in pixel space; texture returned through out. Returns false when nothing.
     virtual bool Fill(DrawSink& /*sink*/, TextureId& /*texture*/, const Affine2D& /*worldToPixels*/) {

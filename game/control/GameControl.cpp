@@ -9,6 +9,7 @@
 #include "engine/res/Resources.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
+#include "game/control/UIAutoComplete.h"
 #include "game/control/UIHint.h"
 #include "game/deals/SolvableData.h"
 #include "game/deals/Utils.h"
@@ -262,10 +263,7 @@ eng::Routine GameControl::CheckHintTimer() {
     }
 }
 
-bool GameControl::Clickable() const {
-    const GameControl* gc = gameControl ? gameControl : this;
-    return !gc->isWin && !gc->autoPlaying;
-}
+bool GameControl::Clickable() const { return !isWin && !autoPlaying; }
 
 void GameControl::HideHintFromCard() {
     if (uiHint) {
@@ -298,8 +296,8 @@ void GameControl::UndoMove() {
             stats->MinusScore(record->score);
         }
     }
-    if (hooks.hideAutoComplete) {
-        hooks.hideAutoComplete();
+    if (uiAutoComplete) {
+        uiAutoComplete->Show(false, nullptr);
     }
 }
 

@@ -105,7 +105,6 @@ class GameControl : public eng::Component, public eng::KeyHandler {
     // Screens that later parts provide plug in here; unset hooks do nothing.
     struct Hooks {
         std::function<void()> onGameWon;         // the game-won screen: show it and record the win
-        std::function<void()> hideAutoComplete;  // hide the automatic-completion offer
         std::function<bool()> escapeToScreens;   // offer the back key to the screens first
         std::function<void(bool)> showFlashing;  // the bottom bar's flashing new-game button
         std::function<void()> uiControlInit;     // the main-screen bars' set-up

@@ -230,7 +230,6 @@ Vec3 CardBase::GetWorldPosition() const {
 void CardBase::SetDepth(int depth) {
     if (depthPanel->depth != depth) {
         depthPanel->depth = depth;
-        GetEngine().MarkDirty();
     }
 }
 

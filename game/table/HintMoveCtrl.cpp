@@ -154,9 +154,6 @@ void HintMoveCtrl::GlideStep() {
         if (!isShowHint) {
             hintGo->SetActive(false);
         }
-        if (e) {
-            e->MarkDirty();
-        }
     }
     if (allArrived) {
         SetState(State::hide_all, 500);

@@ -129,7 +129,6 @@ void MoveCardCtrl::OnUpdate() {
                     c->gameObject->localPosition = {p.x, std::max(p.y, floorY), 0};
                 }
             }
-            e->MarkDirty();
         }
         moveDelta = {};
         break;

@@ -8,7 +8,6 @@ namespace game {
 
 void RotationSelfTools::Update() {
     gameObject->localRotation -= speed;
-    GetEngine().MarkDirty();
 }
 
 } // namespace game

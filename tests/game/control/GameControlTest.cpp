@@ -306,6 +306,17 @@ TEST_F(GameControlTest, TheOfferComesWhenNoCardIsFaceDownAndPlaysToTheWin) {
     EXPECT_GE(MoveHistory::Instance()->Count(), 8);
 }
 
+TEST_F(GameControlTest, AnUndoEndsWithTheOfferWithdrawn) {
+    Put(7, {{S, 13, true}});
+    Put(8, {{H, 1, true}});
+    Card(H, 1)->OnClick(); // the last face-down card is long gone: the move brings the offer
+    Frames(30);
+    ASSERT_TRUE(gc->uiAutoComplete->IsShowing());
+    gc->UndoMove();
+    Frames(30);
+    EXPECT_FALSE(gc->uiAutoComplete->IsShowing()) << "even though the pile's own check during the undo offered it";
+}
+
 TEST_F(GameControlTest, DrawThreeWithAnEmptyStockOffersWhenTheWasteHoldsAtMostOneCard) {
     GameSetting::Instance()->cardMode = 3;
     Put(7, {{S, 13, true}});
