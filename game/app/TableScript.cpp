@@ -18,6 +18,7 @@
 #include "game/table/CardSite.h"
 #include "game/table/Move.h"
 #include "game/table/MoveRule.h"
+#include "game/table/PileRecords.h"
 
 #include <array>
 #include <cmath>
@@ -238,33 +239,26 @@ std::optional<std::string> SetupTable(const std::string& text) {
         if (!piles.is_array() || piles.size() != MoveRule::PILE_COUNT) {
             return "\"piles\" must list the 14 piles in table order";
         }
-        std::array<bool, 52> seen{};
+        std::vector<std::string> records;
         for (std::size_t i = 0; i < piles.size(); ++i) {
             const auto& p = piles[i];
             if (p.contains("anchorIndex") && p.at("anchorIndex").get<int>() != static_cast<int>(i)) {
                 return "pile " + std::to_string(i) + " says anchorIndex " +
                        std::to_string(p.at("anchorIndex").get<int>());
             }
-            for (const auto& c : p.at("cards")) {
-                int s = c.at("suit").get<int>();
-                int r = c.at("rank").get<int>();
-                bool f = c.at("flip").get<bool>();
-                if (s < 0 || s > 3 || r < 1 || r > 13) {
-                    return "pile " + std::to_string(i) + " holds a card with suit " + std::to_string(s) +
-                           " rank " + std::to_string(r);
-                }
-                int k = s * 13 + r - 1;
-                if (seen[static_cast<std::size_t>(k)]) {
-                    return "card suit " + std::to_string(s) + " rank " + std::to_string(r) + " appears twice";
-                }
-                seen[static_cast<std::size_t>(k)] = true;
-                layout[i].push_back({s, r, f});
-            }
+            records.push_back(p.dump());
         }
-        for (std::size_t k = 0; k < seen.size(); ++k) {
-            if (!seen[k]) {
-                return "card suit " + std::to_string(k / 13) + " rank " + std::to_string(k % 13 + 1) +
-                       " is missing";
+        int count = 0;
+        if (std::string problem = CheckPileRecords(records, count); !problem.empty()) {
+            return problem;
+        }
+        if (count != 52) {
+            return std::to_string(count) + " cards instead of the full pack of 52";
+        }
+        for (std::size_t i = 0; i < piles.size(); ++i) {
+            for (const auto& c : piles[i].at("cards")) {
+                layout[i].push_back(
+                    {c.at("suit").get<int>(), c.at("rank").get<int>(), c.at("flip").get<bool>()});
             }
         }
     } catch (const std::exception& ex) {

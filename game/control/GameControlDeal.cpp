@@ -18,6 +18,7 @@
 #include "game/table/DealCardsAni.h"
 #include "game/table/Move.h"
 #include "game/table/MoveRule.h"
+#include "game/table/PileRecords.h"
 #include "game/util/GameAdHelper.h"
 
 #include <array>
@@ -239,35 +240,20 @@ eng::Routine GameControl::DoStartNewGame2(std::optional<CardSolvableRound> round
 
 bool GameControl::InitialLayoutIsFullPack() const {
     eng::KeyValueStore& store = GetEngine().Store();
-    std::array<bool, 52> seen{};
-    int count = 0;
-    std::vector<std::string> keys{cardDeck->type};
+    std::vector<std::string> keys{cardDeck->type}, records;
     for (CardAnchor* a : cardAnchorList) {
         keys.push_back(a->type);
     }
-    try {
-        for (const std::string& key : keys) {
-            std::string text = store.GetString(key, "");
-            if (text.empty()) {
-                eng::Log("initial layout: no record under " + key);
-                return false;
-            }
-            // Keep the parsed record alive for the loop: a range over a member of a temporary dangles.
-            const nlohmann::json record = nlohmann::json::parse(text);
-            for (const auto& c : record.at("cards")) {
-                int s = c.at("suit").get<int>(), r = c.at("rank").get<int>();
-                c.at("flip").get<bool>();
-                if (s < 0 || s > 3 || r < 1 || r > 13 || seen[static_cast<std::size_t>(s * 13 + r - 1)]) {
-                    eng::Log("initial layout: " + key + " names suit " + std::to_string(s) + " rank " +
-                             std::to_string(r) + " out of place");
-                    return false;
-                }
-                seen[static_cast<std::size_t>(s * 13 + r - 1)] = true;
-                ++count;
-            }
+    for (const std::string& key : keys) {
+        records.push_back(store.GetString(key, ""));
+        if (records.back().empty()) {
+            eng::Log("initial layout: no record under " + key);
+            return false;
         }
-    } catch (const std::exception& ex) {
-        eng::Log(std::string("====ex= initial layout: ") + ex.what());
+    }
+    int count = 0;
+    if (std::string problem = CheckPileRecords(records, count); !problem.empty()) {
+        eng::Log("====ex= initial layout: " + problem);
         return false;
     }
     if (count != 52) {

@@ -11,8 +11,8 @@
 #include "game/table/CardSite.h"
 #include "game/table/Move.h"
 #include "game/table/MoveRule.h"
+#include "game/table/PileRecords.h"
 
-#include <array>
 #include <charconv>
 #include <nlohmann/json.hpp>
 
@@ -22,26 +22,11 @@ namespace {
 // The saved piles hold each of the 52 cards exactly once and the history names only real piles.
 std::string CheckSavedGame(const std::vector<std::string>& records, const std::string& stats,
                            const std::string& history, bool requireFullPack) {
-    std::array<bool, 52> seen{};
     int count = 0;
+    if (std::string problem = CheckPileRecords(records, count); !problem.empty()) {
+        return problem;
+    }
     try {
-        for (const std::string& r : records) {
-            // Keep the parsed record alive for the loop: a range over a member of a temporary dangles.
-            const nlohmann::json record = nlohmann::json::parse(r);
-            for (const auto& c : record.at("cards")) {
-                int s = c.at("suit").get<int>(), k = c.at("rank").get<int>();
-                c.at("flip").get<bool>();
-                if (s < 0 || s > 3 || k < 1 || k > 13) {
-                    return "a card with suit " + std::to_string(s) + " rank " + std::to_string(k);
-                }
-                if (seen[static_cast<std::size_t>(s * 13 + k - 1)]) {
-                    return "a card named twice (suit " + std::to_string(s) + " rank " + std::to_string(k) +
-                           ")";
-                }
-                seen[static_cast<std::size_t>(s * 13 + k - 1)] = true;
-                ++count;
-            }
-        }
         auto st = nlohmann::json::parse(stats);
         for (const char* m : {"score", "moves", "timeElapse", "timeCalcuate"}) {
             st.at(m).get<int>();
