@@ -24,15 +24,10 @@ eng::Vec3 PortraitHolderPosition(int index) {
     return {-300 + PITCH * static_cast<float>(index - 7), COLUMN_Y, 0};
 }
 
-void BuildGameScene(eng::Engine& engine) {
-    CardBase::RegisterTemplate(engine);
-    eng::GameObject* root = engine.CreateObject("UI Root");
-    root->AddComponent<eng::UIRoot>();
-
-    eng::GameObject* table = root->CreateChild("Table");
-    eng::GameObject* bg = table->CreateChild("Backdrop");
+eng::UITexture* AddBackdrop(eng::GameObject* parent, eng::GameObject* root, eng::Color feltColour) {
+    eng::GameObject* bg = parent->CreateChild("Backdrop");
     auto* felt = bg->AddComponent<eng::Sprite>();
-    felt->color = eng::Color::Rgb(0x17613a);
+    felt->color = feltColour;
     felt->anchors.enabled = true;
     felt->anchors.target = root;
     felt->depth = -120;
@@ -40,6 +35,16 @@ void BuildGameScene(eng::Engine& engine) {
     backdrop->anchors.enabled = true;
     backdrop->anchors.target = root;
     backdrop->depth = -100;
+    return backdrop;
+}
+
+void BuildGameScene(eng::Engine& engine) {
+    CardBase::RegisterTemplate(engine);
+    eng::GameObject* root = engine.CreateObject("UI Root");
+    root->AddComponent<eng::UIRoot>();
+
+    eng::GameObject* table = root->CreateChild("Table");
+    eng::UITexture* backdrop = AddBackdrop(table, root, eng::Color::Rgb(0x17613a));
 
     eng::GameObject* cards = table->CreateChild("Cards");
     auto* area = cards->AddComponent<eng::Widget>();

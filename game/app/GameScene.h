@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Sprite.h"
 
 namespace game {
 
@@ -10,5 +11,9 @@ namespace game {
 eng::Vec3 PortraitHolderPosition(int index);
 
 void BuildGameScene(eng::Engine& engine);
+
+// A full-screen backdrop under parent: a plain felt colour with the backdrop picture over it, both
+// following the UI root's edges.
+eng::UITexture* AddBackdrop(eng::GameObject* parent, eng::GameObject* root, eng::Color felt);
 
 } // namespace game

@@ -1,11 +1,14 @@
 // The boot scene.
 #include "game/app/LoginScene.h"
 
+#include "game/app/GameScene.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "game/deals/SolvableData.h"
 #include "game/screens/SoundManager.h"
+#include "game/screens/UISplashControl.h"
 
 namespace game {
 
@@ -32,24 +35,8 @@ eng::Routine LoginScene::Prepare() {
 void LoginScene::Build(eng::Engine& engine) {
     eng::GameObject* root = engine.CreateObject("UI Root");
     root->AddComponent<eng::UIRoot>();
-    eng::GameObject* bg = root->CreateChild("Backdrop");
-    auto* plain = bg->AddComponent<eng::Sprite>();
-    plain->color = eng::Color::Rgb(0x13502c);
-    plain->anchors.enabled = true;
-    plain->depth = -20;
-    auto* tex = bg->AddComponent<eng::UITexture>();
-    tex->anchors.enabled = true;
-    tex->depth = -10;
-    tex->SetTexture("Textures/UI/BG/BG01");
-    eng::GameObject* title = root->CreateChild("Title");
-    title->localPosition = {0, 60, 0};
-    auto* label = title->AddComponent<eng::Label>();
-    label->SetText("Klondike");
-    label->font = "bold";
-    label->fontSize = 96;
-    label->width = 640;
-    label->height = 140;
-    label->color = eng::Color::Rgb(0xfff4d6);
+    AddBackdrop(root, root, eng::Color::Rgb(0x13502c))->SetTexture("Textures/UI/BG/BG01");
+    UISplashControl::AddTitle(root, 0);
     root->AddComponent<LoginScene>();
 }
 

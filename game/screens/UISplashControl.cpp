@@ -22,7 +22,12 @@ UISplashControl* UISplashControl::Create(eng::GameObject* parent) {
     cover->color = eng::Color::Rgb(0x0f3f24);
     cover->anchors.enabled = true;
     cover->touchable = true; // the table cannot be touched through it
-    eng::GameObject* title = go->CreateChild("Title");
+    AddTitle(go, 1);
+    return go->AddComponent<UISplashControl>();
+}
+
+eng::GameObject* UISplashControl::AddTitle(eng::GameObject* parent, int depth) {
+    eng::GameObject* title = parent->CreateChild("Title");
     title->localPosition = {0, 60, 0};
     auto* label = title->AddComponent<eng::Label>();
     label->SetText("Klondike");
@@ -31,8 +36,8 @@ UISplashControl* UISplashControl::Create(eng::GameObject* parent) {
     label->width = 640;
     label->height = 140;
     label->color = eng::Color::Rgb(0xfff4d6);
-    label->depth = 1;
-    return go->AddComponent<UISplashControl>();
+    label->depth = depth;
+    return title;
 }
 
 void UISplashControl::Start() {

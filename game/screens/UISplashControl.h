@@ -18,6 +18,8 @@ class UISplashControl : public eng::Component {
 
     // Builds the panel (inactive) under parent.
     static UISplashControl* Create(eng::GameObject* parent);
+    // The game's name as the start-up screens show it, under parent.
+    static eng::GameObject* AddTitle(eng::GameObject* parent, int depth);
     void Start() override;
 
   private:
