@@ -39,9 +39,6 @@ TextureInfo Resources::LoadTexture(std::string_view path) {
     TextureInfo info;
     if (auto file = FindFile(path, {".png", ".jpg"})) {
         info = LoadTextureFile(*file);
-        if (!renderer) {
-            info.id = 0;
-        }
         textures.emplace(std::string(path), info);
     }
     return info;
