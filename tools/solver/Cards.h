@@ -30,6 +30,10 @@ constexpr Card MakeCard(int suit, int rank) { return Card(suit * RANKS + rank - 
 constexpr int SuitOf(Card card) { return card / RANKS; }
 constexpr int RankOf(Card card) { return card % RANKS + 1; }
 constexpr bool IsRed(Card card) { return SuitOf(card) < 2; }
+// Whether `upper` may lie on `lower` in a column.
+constexpr bool Takes(Card lower, Card upper) {
+    return RankOf(lower) == RankOf(upper) + 1 && IsRed(lower) != IsRed(upper);
+}
 
 // The deal file numbers suits its own way: 0 spades, 1 hearts, 2 clubs, anything else diamonds.
 int SuitFromFileCode(long long code);

@@ -31,10 +31,6 @@ using CardSet = std::uint64_t;
 
 constexpr CardSet Bit(Card card) { return CardSet(1) << card; }
 
-bool Takes(Card lower, Card upper) {
-    return RankOf(lower) == RankOf(upper) + 1 && IsRed(lower) != IsRed(upper);
-}
-
 } // namespace
 
 // Whether `card`, at index i of column k, could only leave by itself, never on a run from under it.

@@ -9,13 +9,40 @@ namespace {
 
 constexpr int KING = 13;
 
-std::uint64_t Mix(std::uint64_t z) {
+constexpr std::uint64_t Mix(std::uint64_t z) {
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
 }
 
-bool OppositeColours(Card a, Card b) { return IsRed(a) != IsRed(b); }
+// Random words for the column hashes: one per face-up card and height, the same in every column,
+// and one per column and face-down count (none for a column without face-down cards), since
+// face-down cards never move and so a column's place and count name them.
+struct HashWords {
+    std::uint64_t up[MAX_COLUMN][CARDS] = {};
+    std::uint64_t down[COLUMNS][MAX_COLUMN + 1] = {};
+};
+
+constexpr HashWords MakeHashWords() {
+    HashWords words;
+    std::uint64_t seed = 0x9e3779b97f4a7c15ULL;
+    for (auto& row : words.up) {
+        for (std::uint64_t& word : row) {
+            seed += 0x9e3779b97f4a7c15ULL;
+            word = Mix(seed);
+        }
+    }
+    for (auto& row : words.down) {
+        for (int count = 1; count <= MAX_COLUMN; ++count) {
+            seed += 0x9e3779b97f4a7c15ULL;
+            row[count] = Mix(seed);
+        }
+    }
+    return words;
+}
+
+constexpr HashWords HASH = MakeHashWords();
+
 
 } // namespace
 
@@ -65,7 +92,7 @@ bool Position::IsDecided() const {
 std::uint64_t Position::Key() const {
     std::uint64_t columns = 0;
     for (int k = 0; k < COLUMNS; ++k) {
-        columns += columnHash[k];
+        columns += Mix(columnHash[k]);
     }
     // In draw-three a waste of 0, 3, 6 ... cards or the whole talon reach the same places, and
     // in draw-one every waste size reaches every card, so those positions are one.
@@ -77,24 +104,29 @@ std::uint64_t Position::Key() const {
 }
 
 void Position::RehashColumn(int column) {
-    if (length[column] == 0) {
-        columnHash[column] = 0;
-        return;
-    }
-    // Face-down cards never move, so a column's place and its face-down count name them.
-    std::uint64_t h = faceDown[column] > 0 ? 0x100 * (column + 1) + faceDown[column] : 0x51ed27;
+    std::uint64_t h = HASH.down[column][faceDown[column]];
     for (int i = faceDown[column]; i < length[column]; ++i) {
-        h = (h ^ (cards[column][i] + 1)) * 0x100000001b3ULL;
+        h ^= HASH.up[i][cards[column][i]];
     }
-    columnHash[column] = Mix(h);
+    columnHash[column] = h;
+}
+
+void Position::PushCard(int column, Card card) {
+    columnHash[column] ^= HASH.up[length[column]][card];
+    cards[column][length[column]++] = card;
+}
+
+Card Position::PopCard(int column) {
+    Card card = cards[column][--length[column]];
+    columnHash[column] ^= HASH.up[length[column]][card];
+    return card;
 }
 
 bool Position::Fits(Card card, int column) const {
     if (length[column] == 0) {
         return RankOf(card) == KING;
     }
-    Card top = cards[column][length[column] - 1];
-    return RankOf(top) == RankOf(card) + 1 && OppositeColours(top, card);
+    return Takes(cards[column][length[column] - 1], card);
 }
 
 // A card may go up without loss once nothing could ever want to lie on it: both cards of the
@@ -137,38 +169,34 @@ void Position::Play(const Step& move, std::vector<GameMove>* line) {
         ToFoundation(TakeFromTalon(move.from, line), WASTE_PILE, line);
         break;
     case MoveKind::TalonToColumn: {
-        Card card = TakeFromTalon(move.from, line);
-        cards[move.to][length[move.to]++] = card;
-        RehashColumn(move.to);
+        PushCard(move.to, TakeFromTalon(move.from, line));
         if (line != nullptr) {
             line->push_back({std::uint8_t(WASTE_PILE), std::uint8_t(FIRST_COLUMN_PILE + move.to), 1});
         }
         break;
     }
     case MoveKind::ColumnToFoundation: {
-        Card card = cards[move.from][--length[move.from]];
-        ToFoundation(card, FIRST_COLUMN_PILE + move.from, line);
+        ToFoundation(PopCard(move.from), FIRST_COLUMN_PILE + move.from, line);
         AfterColumnLeft(move.from);
         break;
     }
     case MoveKind::ColumnToColumn: {
         int count = length[move.from] - move.index;
-        std::memcpy(&cards[move.to][length[move.to]], &cards[move.from][move.index], std::size_t(count));
-        length[move.to] = std::uint8_t(length[move.to] + count);
+        for (int i = move.index; i < length[move.from]; ++i) {
+            columnHash[move.from] ^= HASH.up[i][cards[move.from][i]];
+            PushCard(move.to, cards[move.from][i]);
+        }
         length[move.from] = move.index;
         if (line != nullptr) {
             line->push_back({std::uint8_t(FIRST_COLUMN_PILE + move.from),
                              std::uint8_t(FIRST_COLUMN_PILE + move.to), std::uint8_t(count)});
         }
-        RehashColumn(move.to);
         AfterColumnLeft(move.from);
         break;
     }
     case MoveKind::FoundationToColumn: {
         int pile = pileOfSuit[move.from];
-        Card card = FromFoundation(move.from);
-        cards[move.to][length[move.to]++] = card;
-        RehashColumn(move.to);
+        PushCard(move.to, FromFoundation(move.from));
         if (line != nullptr) {
             line->push_back({std::uint8_t(pile), std::uint8_t(FIRST_COLUMN_PILE + move.to), 1});
         }
@@ -233,23 +261,41 @@ Card Position::FromFoundation(int suit) {
 }
 
 void Position::AfterColumnLeft(int column) {
-    if (length[column] > 0 && faceDown[column] == length[column]) {
+    const int n = length[column];
+    if (n > 0 && faceDown[column] == n) {
+        columnHash[column] ^= HASH.down[column][n] ^ HASH.down[column][n - 1] ^ HASH.up[n - 1][cards[column][n - 1]];
         --faceDown[column];
     }
-    RehashColumn(column);
 }
 
-// Looks only at the next card of each suit: where it lies, and whether it is safe to play.
+// Looks only at the next card of each suit: where it lies, and whether it may go up at once.
+//
+// A safe card always may. A card that is not safe yet also may when the card under it on the
+// foundation is safe and it lies where it could come straight back to: on a column card that takes
+// it, or (in draw-one) anywhere in the stock and waste, which draw-one reaches at any time. Up there
+// it can come back down onto the same place, together with the card to be laid on it, and nothing
+// can want the card under it down; so the table with it up can do all that the other could.
 void Position::PlaySafeCards(std::vector<GameMove>* line) {
     bool played = true;
     while (played) {
         played = false;
+        // The cards that could go up from where they lie, to skip the others quickly.
+        std::uint64_t reachable = drawCount == 1 ? talonMask : 0;
+        for (int k = 0; k < COLUMNS; ++k) {
+            if (length[k] > faceDown[k]) {
+                reachable |= std::uint64_t(1) << cards[k][length[k] - 1];
+            }
+        }
         for (int suit = 0; suit < SUITS; ++suit) {
             if (foundation[suit] == RANKS) {
                 continue;
             }
             Card card = MakeCard(suit, foundation[suit] + 1);
-            if (!IsSafe(card)) {
+            if (((reachable >> card) & 1) == 0) {
+                continue;
+            }
+            bool safe = IsSafe(card);
+            if (!safe && (foundation[suit] == 0 || !IsSafe(Card(card - 1)))) {
                 continue;
             }
             // In draw-one every talon card can be reached at any time, so taking one out loses
@@ -261,8 +307,10 @@ void Position::PlaySafeCards(std::vector<GameMove>* line) {
                 continue;
             }
             for (int k = 0; k < COLUMNS; ++k) {
-                if (length[k] > faceDown[k] && cards[k][length[k] - 1] == card) {
-                    --length[k];
+                const int n = length[k];
+                if (n > faceDown[k] && cards[k][n - 1] == card &&
+                    (safe || (n > faceDown[k] + 1 && Takes(cards[k][n - 2], card)))) {
+                    PopCard(k);
                     ToFoundation(card, FIRST_COLUMN_PILE + k, line);
                     AfterColumnLeft(k);
                     played = true;
@@ -279,7 +327,7 @@ void Position::FinishDecided(std::vector<GameMove>* line) {
         played = false;
         for (int k = 0; k < COLUMNS; ++k) {
             if (length[k] > 0 && Playable(cards[k][length[k] - 1])) {
-                Card card = cards[k][--length[k]];
+                Card card = PopCard(k);
                 ToFoundation(card, FIRST_COLUMN_PILE + k, line);
                 AfterColumnLeft(k);
                 played = true;

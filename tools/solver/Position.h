@@ -116,6 +116,8 @@ private:
     Card FromFoundation(int suit);
     void AfterColumnLeft(int column);
     void RehashColumn(int column);
+    void PushCard(int column, Card card);
+    Card PopCard(int column);
 
     std::uint8_t cards[COLUMNS][MAX_COLUMN];
     std::uint8_t length[COLUMNS];

@@ -19,8 +19,10 @@ constexpr std::size_t GROW_NUMERATOR = 3;
 constexpr std::size_t GROW_DENOMINATOR = 4;
 constexpr std::size_t FULL_NUMERATOR = 7;
 constexpr std::size_t FULL_DENOMINATOR = 8;
-// Shares of the state budget: the narrow first try and the draw-one check of draw-three.
-constexpr std::uint64_t NARROW_SHARE = 8;
+// Shares of the state budget: the short full try, the narrow try and the draw-one check of
+// draw-three.
+constexpr std::uint64_t QUICK_SHARE = 100;
+constexpr std::uint64_t NARROW_SHARE = 20;
 constexpr std::uint64_t RELAXED_SHARE = 4;
 
 } // namespace
@@ -127,9 +129,11 @@ void StateTable::Grow() {
 }
 
 // Most winnable tables are won without taking cards off the foundations, and that narrower search
-// is far smaller: it goes first, and only its wins count, since its losses prove nothing.
+// is far smaller: it goes early, and only its wins count, since its losses prove nothing. A short
+// full search goes first all the same: some tables are won at once with a card brought down, and
+// the narrow search would spend its whole share before giving up on them.
 // Draw-one is a relaxation of draw-three: every card the stock offers in draw-three, draw-one
-// offers too. So a draw-three table that resists the first search is tried in draw-one, which is
+// offers too. So a draw-three table that resists the first searches is tried in draw-one, which is
 // far cheaper to search, and a draw-one loss settles it.
 SolveResult Solver::Solve(const Table& table, int drawCount) {
     auto start = std::chrono::steady_clock::now();
@@ -157,25 +161,30 @@ SolveResult Solver::Solve(const Table& table, int drawCount) {
 
 Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint64_t& states) {
     const std::uint64_t budget = limits.maxStates;
-    std::uint64_t spent = 0;
+    states = 0;
     auto left = [&] { return budget - std::min(budget, states); };
-    if (Search(root, budget / NARROW_SHARE, spent, true) == Outcome::Winnable) {
-        states = spent;
+    // One search with at most `share` of what is left; a full search's answer is final unless
+    // its budget ran out.
+    auto run = [&](const Position& from, std::uint64_t share, bool narrowMoves) {
+        std::uint64_t spent = 0;
+        Outcome outcome = Search(from, std::min(left(), share), spent, narrowMoves);
+        states += spent;
+        return outcome;
+    };
+    if (Outcome quick = run(root, budget / QUICK_SHARE, false); quick != Outcome::Unknown) {
+        return quick;
+    }
+    if (run(root, budget / NARROW_SHARE, true) == Outcome::Winnable) {
         return Outcome::Winnable;
     }
-    states = spent;
     if (root.DrawCount() == 3) {
         Position relaxed = Position::FromTable(table, 1);
         relaxed.PlaySafeCards(nullptr);
-        Outcome drawOne = Search(relaxed, std::min(left(), budget / RELAXED_SHARE), spent, false);
-        states += spent;
-        if (drawOne == Outcome::NotWinnable) {
+        if (run(relaxed, budget / RELAXED_SHARE, false) == Outcome::NotWinnable) {
             return Outcome::NotWinnable;
         }
     }
-    Outcome outcome = Search(root, left(), spent, false);
-    states += spent;
-    return outcome;
+    return run(root, left(), false);
 }
 
 // Plays every move of a position at once, so that the table look-ups of all its children can be
