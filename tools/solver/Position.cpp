@@ -2,6 +2,7 @@
 #include "tools/solver/Position.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace solver {
@@ -92,7 +93,7 @@ bool Position::IsDecided() const {
 std::uint64_t Position::Key() const {
     std::uint64_t columns = 0;
     for (int k = 0; k < COLUMNS; ++k) {
-        columns += Mix(columnHash[k]);
+        columns += ((staleKeys >> k) & 1) != 0 ? Mix(columnHash[k]) : columnKey[k];
     }
     // In draw-three a waste of 0, 3, 6 ... cards or the whole talon reach the same places, and
     // in draw-one every waste size reaches every card, so those positions are one.
@@ -109,16 +110,26 @@ void Position::RehashColumn(int column) {
         h ^= HASH.up[i][cards[column][i]];
     }
     columnHash[column] = h;
+    staleKeys |= std::uint8_t(1 << column);
+}
+
+void Position::RefreshKeys() {
+    for (; staleKeys != 0; staleKeys &= std::uint8_t(staleKeys - 1)) {
+        int k = std::countr_zero(staleKeys);
+        columnKey[k] = Mix(columnHash[k]);
+    }
 }
 
 void Position::PushCard(int column, Card card) {
     columnHash[column] ^= HASH.up[length[column]][card];
+    staleKeys |= std::uint8_t(1 << column);
     cards[column][length[column]++] = card;
 }
 
 Card Position::PopCard(int column) {
     Card card = cards[column][--length[column]];
     columnHash[column] ^= HASH.up[length[column]][card];
+    staleKeys |= std::uint8_t(1 << column);
     return card;
 }
 
@@ -184,6 +195,7 @@ void Position::Play(const Step& move, std::vector<GameMove>* line) {
         int count = length[move.from] - move.index;
         for (int i = move.index; i < length[move.from]; ++i) {
             columnHash[move.from] ^= HASH.up[i][cards[move.from][i]];
+            staleKeys |= std::uint8_t(1 << move.from);
             PushCard(move.to, cards[move.from][i]);
         }
         length[move.from] = move.index;
@@ -264,6 +276,7 @@ void Position::AfterColumnLeft(int column) {
     const int n = length[column];
     if (n > 0 && faceDown[column] == n) {
         columnHash[column] ^= HASH.down[column][n] ^ HASH.down[column][n - 1] ^ HASH.up[n - 1][cards[column][n - 1]];
+        staleKeys |= std::uint8_t(1 << column);
         --faceDown[column];
     }
 }
@@ -319,6 +332,7 @@ void Position::PlaySafeCards(std::vector<GameMove>* line) {
             }
         }
     }
+    RefreshKeys();
 }
 
 void Position::FinishDecided(std::vector<GameMove>* line) {

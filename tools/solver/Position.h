@@ -116,13 +116,18 @@ private:
     Card FromFoundation(int suit);
     void AfterColumnLeft(int column);
     void RehashColumn(int column);
+    void RefreshKeys();
     void PushCard(int column, Card card);
     Card PopCard(int column);
 
     std::uint8_t cards[COLUMNS][MAX_COLUMN];
     std::uint8_t length[COLUMNS];
     std::uint8_t faceDown[COLUMNS];
+    // Per column: a hash of what lies in it, kept up to date card by card, and that hash mixed,
+    // refreshed for the columns in `staleKeys` once a move is over.
     std::uint64_t columnHash[COLUMNS];
+    std::uint64_t columnKey[COLUMNS];
+    std::uint8_t staleKeys;
     std::uint8_t talon[CARDS];
     std::uint8_t talonLength;
     std::uint8_t wastePos;

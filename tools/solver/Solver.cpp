@@ -195,6 +195,7 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
     position.GenerateMoves(scratch, narrow);
     Level& level = levels[depth];
     level.children.clear();
+    level.kept.clear();
     level.moves.clear();
     level.next = 0;
     for (const Move& move : scratch) {
@@ -208,18 +209,13 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
         keys.push_back(child.Key());
         visited.Prefetch(keys.back());
     }
-    std::size_t kept = 0;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (visited.Insert(keys[i])) {
-            if (kept != i) {
-                level.children[kept] = level.children[i];
-            }
+            level.kept.push_back(std::uint16_t(i));
             level.moves.push_back(scratch[i]);
-            ++kept;
             ++states;
         }
     }
-    level.children.resize(kept);
     return false;
 }
 
@@ -243,7 +239,7 @@ Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t
     }
     std::size_t depth = 0;
     while (true) {
-        if (levels[depth].next == levels[depth].children.size()) {
+        if (levels[depth].next == levels[depth].kept.size()) {
             if (depth == 0) {
                 return Outcome::NotWinnable;
             }
@@ -257,7 +253,8 @@ Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t
             levels.emplace_back();
         }
         // The children of a level stay where they are while deeper levels fill.
-        const Position& position = levels[depth].children[levels[depth].next++];
+        Level& level = levels[depth];
+        const Position& position = level.children[level.kept[level.next++]];
         if (Expand(position, depth + 1, states)) {
             return Outcome::Winnable;
         }

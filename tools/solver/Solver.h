@@ -82,9 +82,11 @@ public:
     SolveResult Solve(const Table& table, int drawCount);
 
 private:
-    // The new children of one position on the current search path, with the moves to them.
+    // The children of one position on the current search path: which of them are new, with the
+    // moves to those, and which of those to descend into next.
     struct Level {
         std::vector<Position> children;
+        std::vector<std::uint16_t> kept;
         std::vector<Move> moves;
         std::size_t next = 0;
     };
