@@ -90,6 +90,15 @@ bool Position::IsDecided() const {
     return true;
 }
 
+int Position::Distance() const {
+    int down = 0;
+    for (int k = 0; k < COLUMNS; ++k) {
+        down += faceDown[k];
+    }
+    int up = foundation[0] + foundation[1] + foundation[2] + foundation[3];
+    return 4 * down + (CARDS - up) + talonLength;
+}
+
 std::uint64_t Position::Key() const {
     std::uint64_t columns = 0;
     for (int k = 0; k < COLUMNS; ++k) {

@@ -66,6 +66,8 @@ public:
     bool IsWon() const;
     // Nothing face down and the stock and waste empty: the rest goes up by itself.
     bool IsDecided() const;
+    // How far the table is from won, for the best-first search: face-down cards weigh most.
+    int Distance() const;
     std::uint64_t Key() const;
 
     // Appends the moves worth trying here, best first; narrow leaves out foundation-to-column moves.

@@ -19,9 +19,9 @@ constexpr std::size_t GROW_NUMERATOR = 3;
 constexpr std::size_t GROW_DENOMINATOR = 4;
 constexpr std::size_t FULL_NUMERATOR = 7;
 constexpr std::size_t FULL_DENOMINATOR = 8;
-// Shares of the state budget: the short full try, the narrow try and the draw-one check of
+// Shares of the state budget: the best-first try, the narrow try and the draw-one check of
 // draw-three.
-constexpr std::uint64_t QUICK_SHARE = 100;
+constexpr std::uint64_t FIRST_SHARE = 40;
 constexpr std::uint64_t NARROW_SHARE = 20;
 constexpr std::uint64_t RELAXED_SHARE = 4;
 
@@ -128,10 +128,11 @@ void StateTable::Grow() {
     }
 }
 
-// Most winnable tables are won without taking cards off the foundations, and that narrower search
-// is far smaller: it goes early, and only its wins count, since its losses prove nothing. A short
-// full search goes first all the same: some tables are won at once with a card brought down, and
-// the narrow search would spend its whole share before giving up on them.
+// A short best-first search goes first: it settles small tables either way and finds many wins
+// that depth-first search, led astray by its fixed move order, reaches only after millions of
+// positions. Most winnable tables are won without taking cards off the foundations, and that
+// narrower search is far smaller: it goes next, and only its wins count, since its losses prove
+// nothing.
 // Draw-one is a relaxation of draw-three: every card the stock offers in draw-three, draw-one
 // offers too. So a draw-three table that resists the first searches is tried in draw-one, which is
 // far cheaper to search, and a draw-one loss settles it.
@@ -171,8 +172,13 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
         states += spent;
         return outcome;
     };
-    if (Outcome quick = run(root, budget / QUICK_SHARE, false); quick != Outcome::Unknown) {
-        return quick;
+    {
+        std::uint64_t spent = 0;
+        Outcome first = BestFirst(root, std::min(left(), budget / FIRST_SHARE), spent);
+        states += spent;
+        if (first != Outcome::Unknown) {
+            return first;
+        }
     }
     if (run(root, budget / NARROW_SHARE, true) == Outcome::Winnable) {
         return Outcome::Winnable;
@@ -260,6 +266,52 @@ Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t
         }
         ++depth;
     }
+}
+
+Outcome Solver::BestFirst(const Position& root, std::uint64_t budget, std::uint64_t& states) {
+    winningPath.clear();
+    states = 0;
+    if (root.IsDecided()) {
+        return Outcome::Winnable;
+    }
+    constexpr std::uint32_t NO_PARENT = ~std::uint32_t(0);
+    seen.clear();
+    open.clear();
+    visited.Reset(limits.maxTableBytes);
+    visited.Insert(root.Key());
+    seen.push_back({root, NO_PARENT, {}});
+    open.push_back({-root.Distance(), 0});
+    states = 1;
+    while (!open.empty()) {
+        if (states > budget || visited.Full()) {
+            return Outcome::Unknown;
+        }
+        std::pop_heap(open.begin(), open.end());
+        const std::uint32_t at = open.back().second;
+        open.pop_back();
+        scratch.clear();
+        seen[at].position.GenerateMoves(scratch, false);
+        for (const Move& move : scratch) {
+            Position child = seen[at].position;
+            child.Apply(move, nullptr);
+            if (child.IsDecided()) {
+                winningPath.push_back(move);
+                for (std::uint32_t i = at; seen[i].parent != NO_PARENT; i = seen[i].parent) {
+                    winningPath.push_back(seen[i].move);
+                }
+                std::reverse(winningPath.begin(), winningPath.end());
+                return Outcome::Winnable;
+            }
+            if (!visited.Insert(child.Key())) {
+                continue;
+            }
+            ++states;
+            seen.push_back({child, at, move});
+            open.push_back({-child.Distance(), std::uint32_t(seen.size() - 1)});
+            std::push_heap(open.begin(), open.end());
+        }
+    }
+    return Outcome::NotWinnable;
 }
 
 std::vector<Move> Solver::PathTo(std::size_t depth, const Move& last) const {

@@ -94,6 +94,9 @@ private:
     Outcome SearchInTurn(const Table& table, const Position& root, std::uint64_t& states);
     // A narrow search leaves out moves that take cards off the foundations.
     Outcome Search(const Position& root, std::uint64_t budget, std::uint64_t& states, bool narrowMoves);
+    // Always expands the open position nearest to won; finds many wins sooner than depth-first,
+    // but keeps every position it has seen.
+    Outcome BestFirst(const Position& root, std::uint64_t budget, std::uint64_t& states);
     bool Expand(const Position& position, std::size_t depth, std::uint64_t& states);
     std::vector<Move> PathTo(std::size_t depth, const Move& last) const;
     static std::vector<GameMove> LineFor(const Table& table, int drawCount, const std::vector<Move>& path);
@@ -101,6 +104,15 @@ private:
     SolveLimits limits;
     StateTable visited;
     std::vector<Level> levels;
+    // The best-first search's positions, each with the one it came from and the move from there,
+    // and its open ones ordered by distance to won (nearest on top, newest first among equals).
+    struct Seen {
+        Position position;
+        std::uint32_t parent;
+        Move move;
+    };
+    std::vector<Seen> seen;
+    std::vector<std::pair<int, std::uint32_t>> open;
     std::vector<Move> scratch;
     std::vector<std::uint64_t> keys;
     std::vector<Move> winningPath;
