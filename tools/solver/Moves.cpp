@@ -7,7 +7,8 @@
 // - a column is emptied only when no column is empty yet, and only together with the king that
 //   goes into it: until a king comes, the empty column could not be used, so the emptying can wait;
 // - a foundation card comes down only together with a card laid on it, or alone when the card it
-//   bares is not safe up there (it may be wanted down here), and in draw-one a stock or waste card goes to a column only together with a
+//   bares is not safe up there (it may be wanted down here; when that one in turn could only
+//   come down with a card laid on it, all three come down in one move), and in draw-one a stock or waste card goes to a column only together with a
 //   card laid on it (in draw-one every stock card can be reached at any time, so laying it down
 //   can wait until it is needed);
 // - a card that is safe on its foundation never comes down.
@@ -44,7 +45,7 @@ void SortBestFirst(std::vector<Move>& moves, std::size_t first) {
 }
 
 Move Single(MoveKind kind, int from, int to, int index, int priority) {
-    return {{kind, std::uint8_t(from), std::uint8_t(to), std::uint8_t(index)}, {}, std::uint8_t(priority)};
+    return {{}, {kind, std::uint8_t(from), std::uint8_t(to), std::uint8_t(index)}, {}, std::uint8_t(priority)};
 }
 
 Move WithThen(const Move& first, MoveKind kind, int from, int to, int index) {
@@ -76,8 +77,7 @@ Position::Places Position::ReachablePlaces() const {
     return places;
 }
 
-void Position::GenerateMoves(std::vector<Move>& out, bool narrow) const {
-    const std::size_t first = out.size();
+Position::MoveContext Position::Context() const {
     MoveContext ctx;
     ctx.places = ReachablePlaces();
     ctx.empty = FirstEmptyColumn();
@@ -99,10 +99,18 @@ void Position::GenerateMoves(std::vector<Move>& out, bool narrow) const {
     for (int q = 1; q <= talonLength; ++q) {
         ctx.place[talon[q - 1]] = std::uint8_t(q);
     }
+    return ctx;
+}
+
+void Position::GenerateMoves(std::vector<Move>& out, bool narrow) const {
+    const std::size_t first = out.size();
+    const MoveContext ctx = Context();
     AddColumnMoves(ctx, out);
     AddTalonMoves(ctx, out);
     if (!narrow) {
-        AddFoundationMoves(ctx, out);
+        for (int suit = 0; suit < SUITS; ++suit) {
+            AddFoundationMoves(suit, ctx, out);
+        }
     }
     SortBestFirst(out, first);
 }
@@ -251,27 +259,39 @@ void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) con
     }
 }
 
-void Position::AddFoundationMoves(const MoveContext& ctx, std::vector<Move>& out) const {
+void Position::AddFoundationMoves(int suit, const MoveContext& ctx, std::vector<Move>& out) const {
+    if (foundation[suit] == 0) {
+        return;
+    }
+    Card card = MakeCard(suit, foundation[suit]);
+    // A card that is safe up there would only come straight back.
+    if (IsSafe(card)) {
+        return;
+    }
     std::uint8_t targets[COLUMNS];
-    for (int suit = 0; suit < SUITS; ++suit) {
-        if (foundation[suit] == 0) {
+    Step step{MoveKind::FoundationToColumn, std::uint8_t(suit), 0, 0};
+    int count = Targets(step, card, ctx, targets);
+    for (int t = 0; t < count; ++t) {
+        Move first = Single(MoveKind::FoundationToColumn, suit, targets[t], 0, PRIORITY_FOUNDATION_DOWN);
+        AddFollowUps(first, targets[t], card, ctx, out);
+        // Or it comes down to bare the card under it, which may be wanted down here too, maybe
+        // only once more cards have come down.
+        if (RankOf(card) <= 2 || IsSafe(Card(card - 1))) {
             continue;
         }
-        Card card = MakeCard(suit, foundation[suit]);
-        // A card that is safe up there would only come straight back.
-        if (IsSafe(card)) {
+        if (!IsSafe(Card(card - 2))) {
+            out.push_back(first);
             continue;
         }
-        Step step{MoveKind::FoundationToColumn, std::uint8_t(suit), 0, 0};
-        int count = Targets(step, card, ctx, targets);
-        for (int t = 0; t < count; ++t) {
-            Move first = Single(MoveKind::FoundationToColumn, suit, targets[t], 0, PRIORITY_FOUNDATION_DOWN);
-            AddFollowUps(first, targets[t], card, ctx, out);
-            // Or it comes down to bare the card under it, which may be wanted down here too, maybe
-            // only once more cards have come down.
-            if (RankOf(card) > 1 && !IsSafe(Card(card - 1))) {
-                out.push_back(first);
-            }
+        // The bared card can then only come down with a card laid on it, and until it does,
+        // leaving both up loses nothing: both come down together with that card.
+        Position after = *this;
+        after.Play(first.step, nullptr);
+        std::vector<Move> bared;
+        after.AddFoundationMoves(suit, after.Context(), bared);
+        for (Move move : bared) {
+            move.before = first.step;
+            out.push_back(move);
         }
     }
 }

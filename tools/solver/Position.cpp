@@ -174,6 +174,7 @@ int Position::FirstEmptyColumn() const {
 }
 
 void Position::Apply(const Move& move, std::vector<GameMove>* line) {
+    Play(move.before, line);
     Play(move.step, line);
     if (move.then.kind != MoveKind::None) {
         Play(move.then, line);

@@ -40,10 +40,12 @@ struct Step {
     std::uint8_t index = 0;
 };
 
-// One search move: a step, or two steps played as one when the first is only worth making
-// for the sake of the second (a card laid down only so that another card can go on it, a
-// column emptied only so that a king can go into it).
+// One search move: a step, or two or three steps played as one when the first ones are only
+// worth making for the sake of the last (a card laid down only so that another card can go on
+// it, a column emptied only so that a king can go into it, a foundation card brought down only
+// to bare the one under it).
 struct Move {
+    Step before;
     Step step;
     Step then;
     std::uint8_t priority = 0;
@@ -105,7 +107,8 @@ private:
     void AddRunMoves(int column, const MoveContext& ctx, std::vector<Move>& out) const;
     void AddEmptyingMoves(int column, const MoveContext& ctx, std::vector<Move>& out) const;
     void AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) const;
-    void AddFoundationMoves(const MoveContext& ctx, std::vector<Move>& out) const;
+    void AddFoundationMoves(int suit, const MoveContext& ctx, std::vector<Move>& out) const;
+    MoveContext Context() const;
     // The columns `card` may go to by `step`, written to targets; returns how many.
     int Targets(const Step& step, Card card, const MoveContext& ctx, std::uint8_t* targets) const;
     void AddFollowUps(const Move& first, int target, Card base, const MoveContext& ctx, std::vector<Move>& out) const;
