@@ -149,21 +149,6 @@ bool Position::Fits(Card card, int column) const {
     return Takes(cards[column][length[column] - 1], card);
 }
 
-// A card may go up without loss once nothing could ever want to lie on it: both cards of the
-// other colour one rank lower are up, and so is the other suit of its colour two ranks lower
-// (the cards that could lie on those).
-bool Position::IsSafe(Card card) const {
-    int rank = RankOf(card);
-    if (rank <= 2) {
-        return true;
-    }
-    int suit = SuitOf(card);
-    int other = suit ^ 1;
-    int opposite = suit < 2 ? 2 : 0;
-    return foundation[opposite] >= rank - 1 && foundation[opposite + 1] >= rank - 1 &&
-           foundation[other] >= rank - 2;
-}
-
 int Position::FirstEmptyColumn() const {
     for (int k = 0; k < COLUMNS; ++k) {
         if (length[k] == 0) {

@@ -3,6 +3,7 @@
 
 #include "tools/solver/Cards.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -97,7 +98,15 @@ private:
 
     bool Fits(Card card, int column) const;
     bool Playable(Card card) const { return foundation[SuitOf(card)] == RankOf(card) - 1; }
-    bool IsSafe(Card card) const;
+    // A card may go up without loss once nothing could ever want to lie on it: both cards of the
+    // other colour one rank lower are up, and so is the other suit of its colour two ranks lower
+    // (the cards that could lie on those). Aces and twos always may.
+    bool IsSafe(Card card) const {
+        const int suit = SuitOf(card);
+        const int opposite = suit < 2 ? 2 : 0;
+        const int limit = std::min({foundation[opposite] + 1, foundation[opposite + 1] + 1, foundation[suit ^ 1] + 2});
+        return RankOf(card) <= std::max(2, limit);
+    }
     int FirstEmptyColumn() const;
     Places ReachablePlaces() const;
     bool CanReach(Card card, const MoveContext& ctx) const;
