@@ -102,15 +102,13 @@ Position::MoveContext Position::Context() const {
     return ctx;
 }
 
-void Position::GenerateMoves(std::vector<Move>& out, bool narrow) const {
+void Position::GenerateMoves(std::vector<Move>& out) const {
     const std::size_t first = out.size();
     const MoveContext ctx = Context();
     AddColumnMoves(ctx, out);
     AddTalonMoves(ctx, out);
-    if (!narrow) {
-        for (int suit = 0; suit < SUITS; ++suit) {
-            AddFoundationMoves(suit, ctx, out);
-        }
+    for (int suit = 0; suit < SUITS; ++suit) {
+        AddFoundationMoves(suit, ctx, out);
     }
     SortBestFirst(out, first);
 }

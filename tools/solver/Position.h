@@ -73,8 +73,8 @@ public:
     int Distance() const;
     std::uint64_t Key() const;
 
-    // Appends the moves worth trying here, best first; narrow leaves out foundation-to-column moves.
-    void GenerateMoves(std::vector<Move>& out, bool narrow = false) const;
+    // Appends the moves worth trying here, best first.
+    void GenerateMoves(std::vector<Move>& out) const;
     void Apply(const Move& move, std::vector<GameMove>* line);
     void PlaySafeCards(std::vector<GameMove>* line);
     // Plays a decided position out to the end.

@@ -19,10 +19,8 @@ constexpr std::size_t GROW_NUMERATOR = 3;
 constexpr std::size_t GROW_DENOMINATOR = 4;
 constexpr std::size_t FULL_NUMERATOR = 7;
 constexpr std::size_t FULL_DENOMINATOR = 8;
-// Shares of the state budget: the best-first try, the narrow try and the draw-one check of
-// draw-three.
+// Shares of the state budget: the best-first try and the draw-one check of draw-three.
 constexpr std::uint64_t FIRST_SHARE = 40;
-constexpr std::uint64_t NARROW_SHARE = 20;
 constexpr std::uint64_t RELAXED_SHARE = 4;
 
 } // namespace
@@ -130,9 +128,7 @@ void StateTable::Grow() {
 
 // A short best-first search goes first: it settles small tables either way and finds many wins
 // that depth-first search, led astray by its fixed move order, reaches only after millions of
-// positions. Most winnable tables are won without taking cards off the foundations, and that
-// narrower search is far smaller: it goes next, and only its wins count, since its losses prove
-// nothing.
+// positions.
 // Draw-one is a relaxation of draw-three: every card the stock offers in draw-three, draw-one
 // offers too. So a draw-three table that resists the first searches is tried in draw-one, which is
 // far cheaper to search, and a draw-one loss settles it.
@@ -164,33 +160,25 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
     const std::uint64_t budget = limits.maxStates;
     states = 0;
     auto left = [&] { return budget - std::min(budget, states); };
-    // One search with at most `share` of what is left; a full search's answer is final unless
-    // its budget ran out.
-    auto run = [&](const Position& from, std::uint64_t share, bool narrowMoves) {
+    // Each search may spend at most `share` of what is left; its answer is final unless its budget
+    // ran out.
+    auto counted = [&](auto search, const Position& from, std::uint64_t share) {
         std::uint64_t spent = 0;
-        Outcome outcome = Search(from, std::min(left(), share), spent, narrowMoves);
+        Outcome outcome = (this->*search)(from, std::min(left(), share), spent);
         states += spent;
         return outcome;
     };
-    {
-        std::uint64_t spent = 0;
-        Outcome first = BestFirst(root, std::min(left(), budget / FIRST_SHARE), spent);
-        states += spent;
-        if (first != Outcome::Unknown) {
-            return first;
-        }
-    }
-    if (run(root, budget / NARROW_SHARE, true) == Outcome::Winnable) {
-        return Outcome::Winnable;
+    if (Outcome first = counted(&Solver::BestFirst, root, budget / FIRST_SHARE); first != Outcome::Unknown) {
+        return first;
     }
     if (root.DrawCount() == 3) {
         Position relaxed = Position::FromTable(table, 1);
         relaxed.PlaySafeCards(nullptr);
-        if (run(relaxed, budget / RELAXED_SHARE, false) == Outcome::NotWinnable) {
+        if (counted(&Solver::Search, relaxed, budget / RELAXED_SHARE) == Outcome::NotWinnable) {
             return Outcome::NotWinnable;
         }
     }
-    return run(root, left(), false);
+    return counted(&Solver::Search, root, left());
 }
 
 // Plays every move of a position at once, so that the table look-ups of all its children can be
@@ -198,7 +186,7 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
 bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& states) {
     scratch.clear();
     keys.clear();
-    position.GenerateMoves(scratch, narrow);
+    position.GenerateMoves(scratch);
     Level& level = levels[depth];
     level.children.clear();
     level.kept.clear();
@@ -227,8 +215,7 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
 
 // Depth-first: level d holds the new children of the position chosen at level d - 1, and
 // `next` says which of them to descend into next.
-Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t& states, bool narrowMoves) {
-    narrow = narrowMoves;
+Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t& states) {
     winningPath.clear();
     states = 0;
     if (root.IsDecided()) {
@@ -290,7 +277,7 @@ Outcome Solver::BestFirst(const Position& root, std::uint64_t budget, std::uint6
         const std::uint32_t at = open.back().second;
         open.pop_back();
         scratch.clear();
-        seen[at].position.GenerateMoves(scratch, false);
+        seen[at].position.GenerateMoves(scratch);
         for (const Move& move : scratch) {
             Position child = seen[at].position;
             child.Apply(move, nullptr);

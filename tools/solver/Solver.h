@@ -92,8 +92,7 @@ private:
     };
 
     Outcome SearchInTurn(const Table& table, const Position& root, std::uint64_t& states);
-    // A narrow search leaves out moves that take cards off the foundations.
-    Outcome Search(const Position& root, std::uint64_t budget, std::uint64_t& states, bool narrowMoves);
+    Outcome Search(const Position& root, std::uint64_t budget, std::uint64_t& states);
     // Always expands the open position nearest to won; finds many wins sooner than depth-first,
     // but keeps every position it has seen.
     Outcome BestFirst(const Position& root, std::uint64_t budget, std::uint64_t& states);
@@ -116,7 +115,6 @@ private:
     std::vector<Move> scratch;
     std::vector<std::uint64_t> keys;
     std::vector<Move> winningPath;
-    bool narrow = false;
 };
 
 } // namespace solver
