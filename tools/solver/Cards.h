@@ -12,6 +12,7 @@ namespace solver {
 
 constexpr int SUITS = 4;
 constexpr int RANKS = 13;
+constexpr int KING = RANKS;
 constexpr int CARDS = 52;
 constexpr int COLUMNS = 7;
 constexpr int FOUNDATIONS = 4;

@@ -25,8 +25,6 @@
 namespace solver {
 namespace {
 
-constexpr int KING = 13;
-
 using CardSet = std::uint64_t;
 
 constexpr CardSet Bit(Card card) { return CardSet(1) << card; }

@@ -20,8 +20,6 @@
 namespace solver {
 namespace {
 
-constexpr int KING = 13;
-
 constexpr int PRIORITY_UP_AND_UNCOVER = 200;
 constexpr int PRIORITY_UNCOVER = 150;
 constexpr int PRIORITY_COLUMN_UP = 140;

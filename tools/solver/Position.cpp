@@ -8,8 +8,6 @@
 namespace solver {
 namespace {
 
-constexpr int KING = 13;
-
 constexpr std::uint64_t Mix(std::uint64_t z) {
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
@@ -43,7 +41,6 @@ constexpr HashWords MakeHashWords() {
 }
 
 constexpr HashWords HASH = MakeHashWords();
-
 
 } // namespace
 
@@ -142,13 +139,6 @@ Card Position::PopCard(int column) {
     return card;
 }
 
-bool Position::Fits(Card card, int column) const {
-    if (length[column] == 0) {
-        return RankOf(card) == KING;
-    }
-    return Takes(cards[column][length[column] - 1], card);
-}
-
 int Position::FirstEmptyColumn() const {
     for (int k = 0; k < COLUMNS; ++k) {
         if (length[k] == 0) {
@@ -190,9 +180,9 @@ void Position::Play(const Step& move, std::vector<GameMove>* line) {
         int count = length[move.from] - move.index;
         for (int i = move.index; i < length[move.from]; ++i) {
             columnHash[move.from] ^= HASH.up[i][cards[move.from][i]];
-            staleKeys |= std::uint8_t(1 << move.from);
             PushCard(move.to, cards[move.from][i]);
         }
+        staleKeys |= std::uint8_t(1 << move.from);
         length[move.from] = move.index;
         if (line != nullptr) {
             line->push_back({std::uint8_t(FIRST_COLUMN_PILE + move.from),

@@ -96,7 +96,6 @@ private:
         std::uint8_t place[CARDS] = {};
     };
 
-    bool Fits(Card card, int column) const;
     bool Playable(Card card) const { return foundation[SuitOf(card)] == RankOf(card) - 1; }
     // A card may go up without loss once nothing could ever want to lie on it: both cards of the
     // other colour one rank lower are up, and so is the other suit of its colour two ranks lower
