@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/util/Singleton.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,33 +17,7 @@
 
 namespace game::test {
 
-// Lines logged while the object lives, kept off standard error.
-class LogCapture {
-  public:
-    LogCapture() {
-        previous = eng::SetLogSink([this](std::string_view line) { lines.emplace_back(line); });
-        eng::SetLogQuiet(true);
-    }
-    ~LogCapture() {
-        eng::SetLogSink(std::move(previous));
-        eng::SetLogQuiet(false);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool Contains(std::string_view text) const {
-        for (const auto& l : lines) {
-            if (l.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-
-  private:
-    eng::LogSink previous;
-};
+using eng::test::LogCapture;
 
 // A store that writes through to an in-memory one and records every change and flush, in order, as
 // "key=value", "-key" and "Flush".

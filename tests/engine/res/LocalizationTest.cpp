@@ -1,27 +1,14 @@
 // Tests of the localisation table and its CSV reader.
 #include "engine/res/Localization.h"
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 namespace eng {
 namespace {
 
-class LogCapture {
-  public:
-    LogCapture() {
-        previous = SetLogSink([this](std::string_view line) { lines.emplace_back(line); });
-        SetLogQuiet(true);
-    }
-    ~LogCapture() {
-        SetLogSink(std::move(previous));
-        SetLogQuiet(false);
-    }
-    std::vector<std::string> lines;
-
-  private:
-    LogSink previous;
-};
+using test::LogCapture;
 
 const char* const TABLE = "key,English,French,Chinese_Simplified\n"
                           "ok,OK,D'accord,确定\n"

@@ -1,6 +1,7 @@
 // Tests of the key-value store: both variants' semantics, and the SQLite file's durability and recovery.
 #include "engine/store/KeyValueStore.h"
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -41,29 +42,7 @@ class TempDir {
     fs::path path;
 };
 
-class LogCapture {
-  public:
-    LogCapture() {
-        previous = SetLogSink([this](std::string_view line) { lines.emplace_back(line); });
-        SetLogQuiet(true);
-    }
-    ~LogCapture() {
-        SetLogSink(std::move(previous));
-        SetLogQuiet(false);
-    }
-    bool Contains(std::string_view text) const {
-        for (const auto& l : lines) {
-            if (l.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-
-  private:
-    LogSink previous;
-};
+using test::LogCapture;
 
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
