@@ -11,58 +11,62 @@ namespace game {
 
 namespace {
 using P = MyPlayerPrefs;
+
+// Every stored field under its key, in the order they are written; each is a number or a text. A
+// missing key leaves the field's initial value.
+struct Field {
+    const char* key;
+    int GameSetting::*number;
+    std::string GameSetting::*text;
+};
+
+constexpr Field FIELDS[] = {
+    {"hint", &GameSetting::hint, nullptr},
+    {"sound", &GameSetting::sound, nullptr},
+    {"cardMode", &GameSetting::cardMode, nullptr},
+    {"timeMoves", &GameSetting::timeMoves, nullptr},
+    {"leftHanded", &GameSetting::leftHanded, nullptr},
+    {"scoring", &GameSetting::scoring, nullptr},
+    {"backdrop", nullptr, &GameSetting::backdrop},
+    {"cardback", nullptr, &GameSetting::cardback},
+    {"style", &GameSetting::style, nullptr},
+    {"googleSigned", &GameSetting::googleSigned, nullptr},
+    {"notify", &GameSetting::notify, nullptr},
+    {"rateNotice", &GameSetting::rateNotice, nullptr},
+    {"newCardbackNotice", &GameSetting::newCardbackNotice, nullptr},
+    {"firstPlay", &GameSetting::firstPlay, nullptr},
+    {"lastDailyNotice", nullptr, &GameSetting::lastDailyNotice},
+    {"language", nullptr, &GameSetting::language},
+    {"inviteNotice", &GameSetting::inviteNotice, nullptr},
+    {"newInviteCardbackNotice", &GameSetting::newInviteCardbackNotice, nullptr},
+    {"orientation", &GameSetting::orientation, nullptr},
+    {"gameStart", &GameSetting::gameStart, nullptr},
+    {"firstGameComplete", &GameSetting::firstGameComplete, nullptr},
+    {"firstGameStart", &GameSetting::firstGameStart, nullptr},
+    {"gameCompleteNumber", &GameSetting::gameCompleteNumber, nullptr},
+};
 }
 
 void GameSetting::Load() {
-    hint = P::GetInt("hint", 0);
-    sound = P::GetInt("sound", 1);
-    cardMode = P::GetInt("cardMode", 1);
-    timeMoves = P::GetInt("timeMoves", 1);
-    leftHanded = P::GetInt("leftHanded", 0);
-    scoring = P::GetInt("scoring", 1);
-    backdrop = P::GetString("backdrop", "BG01");
-    cardback = P::GetString("cardback", "Card-Back-BG-01");
-    style = P::GetInt("style", 0);
-    googleSigned = P::GetInt("googleSigned", 0);
-    notify = P::GetInt("notify", 1);
-    rateNotice = P::GetInt("rateNotice", 1);
-    newCardbackNotice = P::GetInt("newCardbackNotice", 1);
-    firstPlay = P::GetInt("firstPlay", 0);
-    lastDailyNotice = P::GetString("lastDailyNotice", "");
-    language = P::GetString("language", "");
-    inviteNotice = P::GetInt("inviteNotice", 1);
-    newInviteCardbackNotice = P::GetInt("newInviteCardbackNotice", 1);
-    orientation = P::GetInt("orientation", 0);
-    gameStart = P::GetInt("gameStart", 0);
-    gameCompleteNumber = P::GetInt("gameCompleteNumber", gameCompleteNumber);
-    firstGameStart = FirstGameValue(P::GetInt("firstGameStart", 0));
-    firstGameComplete = FirstGameValue(P::GetInt("firstGameComplete", 0));
+    for (const Field& f : FIELDS) {
+        if (f.number != nullptr) {
+            this->*f.number = P::GetInt(f.key, this->*f.number);
+        } else {
+            this->*f.text = P::GetString(f.key, this->*f.text);
+        }
+    }
+    firstGameStart = FirstGameValue(firstGameStart);
+    firstGameComplete = FirstGameValue(firstGameComplete);
 }
 
 void GameSetting::Save() {
-    P::SetInt("hint", hint);
-    P::SetInt("sound", sound);
-    P::SetInt("cardMode", cardMode);
-    P::SetInt("timeMoves", timeMoves);
-    P::SetInt("leftHanded", leftHanded);
-    P::SetInt("scoring", scoring);
-    P::SetString("backdrop", backdrop);
-    P::SetString("cardback", cardback);
-    P::SetInt("style", style);
-    P::SetInt("googleSigned", googleSigned);
-    P::SetInt("notify", notify);
-    P::SetInt("rateNotice", rateNotice);
-    P::SetInt("newCardbackNotice", newCardbackNotice);
-    P::SetInt("firstPlay", firstPlay);
-    P::SetString("lastDailyNotice", lastDailyNotice);
-    P::SetString("language", language);
-    P::SetInt("inviteNotice", inviteNotice);
-    P::SetInt("newInviteCardbackNotice", newInviteCardbackNotice);
-    P::SetInt("orientation", orientation);
-    P::SetInt("gameStart", gameStart);
-    P::SetInt("firstGameComplete", firstGameComplete);
-    P::SetInt("firstGameStart", firstGameStart);
-    P::SetInt("gameCompleteNumber", gameCompleteNumber);
+    for (const Field& f : FIELDS) {
+        if (f.number != nullptr) {
+            P::SetInt(f.key, this->*f.number);
+        } else {
+            P::SetString(f.key, this->*f.text);
+        }
+    }
     P::Save();
 }
 
