@@ -1,6 +1,8 @@
 // Parser of sprite-atlas description files.
 #include "engine/res/AtlasFile.h"
 
+#include "engine/core/Text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -10,29 +12,15 @@
 namespace eng {
 namespace {
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && IsSpace(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
 std::vector<std::string_view> Split(std::string_view s) {
     std::vector<std::string_view> fields;
     size_t i = 0;
     while (i < s.size()) {
-        while (i < s.size() && IsSpace(s[i])) {
+        while (i < s.size() && IsSpaceOrTab(s[i])) {
             ++i;
         }
         size_t start = i;
-        while (i < s.size() && !IsSpace(s[i])) {
+        while (i < s.size() && !IsSpaceOrTab(s[i])) {
             ++i;
         }
         if (i > start) {
@@ -110,7 +98,7 @@ std::optional<Failure> Parse(std::string_view text, AtlasFile& atlas) {
         if (!raw.empty() && raw.back() == '\r') {
             raw.remove_suffix(1);
         }
-        std::string_view content = Trim(raw);
+        std::string_view content = TrimSpaces(raw);
         if (content.empty() || content.front() == '#') {
             continue;
         }
@@ -130,7 +118,7 @@ std::optional<Failure> Parse(std::string_view text, AtlasFile& atlas) {
                 return Failure{line, "second image line"};
             }
             // The file name is the rest of the line, so it may hold spaces.
-            std::string_view file = Trim(content.substr(keyword.size()));
+            std::string_view file = TrimSpaces(content.substr(keyword.size()));
             if (file.empty()) {
                 return Failure{line, "image needs a file name"};
             }

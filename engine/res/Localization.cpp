@@ -2,6 +2,7 @@
 #include "engine/res/Localization.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 #include <algorithm>
 #include <optional>
@@ -18,20 +19,6 @@ struct CsvError {
     size_t line;
     std::string message;
 };
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && IsBlank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
 
 bool AllEmpty(const std::vector<std::string>& fields, size_t from) {
     return std::all_of(fields.begin() + static_cast<std::ptrdiff_t>(std::min(from, fields.size())),
@@ -87,7 +74,7 @@ std::optional<CsvError> ReadCsv(std::string_view text, std::vector<CsvRecord>& r
                     field += c;
                     ++i;
                 }
-                while (i < n && IsBlank(text[i])) {
+                while (i < n && IsSpaceOrTab(text[i])) {
                     ++i;
                 }
                 if (i < n && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
@@ -141,16 +128,16 @@ bool Localization::Load(std::string_view csvText, std::string* error) {
         return fail(1, "no header");
     }
     std::vector<std::string>& header = records[0].fields;
-    if (!EqualsIgnoringCase(Trim(header[0]), "key")) {
+    if (!EqualsIgnoringCase(TrimSpaces(header[0]), "key")) {
         return fail(1, "the first column must be \"key\"");
     }
     // Spreadsheets like to add empty columns at the end.
-    while (header.size() > 1 && Trim(header.back()).empty()) {
+    while (header.size() > 1 && TrimSpaces(header.back()).empty()) {
         header.pop_back();
     }
     std::vector<std::string> newLanguages;
     for (size_t c = 1; c < header.size(); ++c) {
-        std::string name(Trim(header[c]));
+        std::string name(TrimSpaces(header[c]));
         if (name.empty()) {
             return fail(1, "column " + std::to_string(c + 1) + " names no language");
         }

@@ -2,6 +2,7 @@
 #include "game/deals/CardSolvableRound.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 #include <array>
 #include <limits>
@@ -15,15 +16,7 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && IsBlank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
+std::string_view Trim(std::string_view s) { return eng::TrimIf(s, IsBlank); }
 
 std::vector<std::string_view> Split(std::string_view s, char separator) {
     std::vector<std::string_view> parts;
