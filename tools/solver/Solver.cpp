@@ -19,9 +19,12 @@ constexpr std::size_t GROW_NUMERATOR = 3;
 constexpr std::size_t GROW_DENOMINATOR = 4;
 constexpr std::size_t FULL_NUMERATOR = 7;
 constexpr std::size_t FULL_DENOMINATOR = 8;
-// Shares of the state budget: the best-first try and the draw-one check of draw-three.
+// Shares of the state budget: the best-first try, each try with a shaken move order, and the
+// draw-one check of draw-three.
 constexpr std::uint64_t FIRST_SHARE = 40;
-constexpr std::uint64_t RELAXED_SHARE = 4;
+constexpr std::uint64_t SHAKEN_TRIES = 8;
+constexpr std::uint64_t SHAKEN_SHARE = 200;
+constexpr std::uint64_t RELAXED_SHARE = 2;
 
 } // namespace
 
@@ -171,6 +174,17 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
     if (Outcome first = counted(&Solver::BestFirst, root, budget / FIRST_SHARE); first != Outcome::Unknown) {
         return first;
     }
+    // Depth-first search is heavy-tailed: a win its move order misses for millions of positions
+    // is often found in thousands with the order shaken a little. A few short tries with shaken
+    // orders go first; each that runs out of moves proves the table lost all the same.
+    for (std::uint64_t attempt = 1; attempt <= SHAKEN_TRIES; ++attempt) {
+        orderSeed = 0x9e3779b97f4a7c15ULL * attempt;
+        Outcome shaken = counted(&Solver::Search, root, budget / SHAKEN_SHARE);
+        orderSeed = 0;
+        if (shaken != Outcome::Unknown) {
+            return shaken;
+        }
+    }
     if (root.DrawCount() == 3) {
         Position relaxed = Position::FromTable(table, 1);
         relaxed.PlaySafeCards(nullptr);
@@ -187,6 +201,9 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
     scratch.clear();
     keys.clear();
     position.GenerateMoves(scratch);
+    if (orderSeed != 0) {
+        Shake(scratch);
+    }
     Level& level = levels[depth];
     level.children.clear();
     level.kept.clear();
@@ -211,6 +228,18 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
         }
     }
     return false;
+}
+
+// Swaps about a quarter of the moves, picked at random, each with a random move at or before it.
+void Solver::Shake(std::vector<Move>& moves) {
+    for (std::size_t i = moves.size(); i > 1; --i) {
+        orderSeed ^= orderSeed << 13;
+        orderSeed ^= orderSeed >> 7;
+        orderSeed ^= orderSeed << 17;
+        if ((orderSeed >> 40) % 4 == 0) {
+            std::swap(moves[i - 1], moves[orderSeed % i]);
+        }
+    }
 }
 
 // Depth-first: level d holds the new children of the position chosen at level d - 1, and

@@ -97,6 +97,7 @@ private:
     // but keeps every position it has seen.
     Outcome BestFirst(const Position& root, std::uint64_t budget, std::uint64_t& states);
     bool Expand(const Position& position, std::size_t depth, std::uint64_t& states);
+    void Shake(std::vector<Move>& moves);
     std::vector<Move> PathTo(std::size_t depth, const Move& last) const;
     static std::vector<GameMove> LineFor(const Table& table, int drawCount, const std::vector<Move>& path);
 
@@ -115,6 +116,8 @@ private:
     std::vector<Move> scratch;
     std::vector<std::uint64_t> keys;
     std::vector<Move> winningPath;
+    // Nonzero while a search runs with a shaken move order: the state of its random sequence.
+    std::uint64_t orderSeed = 0;
 };
 
 } // namespace solver
