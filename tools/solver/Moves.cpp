@@ -8,9 +8,9 @@
 //   goes into it: until a king comes, the empty column could not be used, so the emptying can wait;
 // - a foundation card comes down only together with a card laid on it, or alone when the card it
 //   bares is not safe up there (it may be wanted down here; when that one in turn could only
-//   come down with a card laid on it, all three come down in one move), and in draw-one a stock or waste card goes to a column only together with a
-//   card laid on it (in draw-one every stock card can be reached at any time, so laying it down
-//   can wait until it is needed);
+//   come down with a card laid on it, all three come down in one move);
+// - in draw-one a stock or waste card goes to a column only together with a card laid on it:
+//   every stock card can be reached at any time, so laying it down can wait until it is needed;
 // - a card that is safe on its foundation never comes down.
 #include "tools/solver/Position.h"
 

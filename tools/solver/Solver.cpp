@@ -24,6 +24,7 @@ constexpr std::size_t FULL_DENOMINATOR = 8;
 constexpr std::uint64_t FIRST_SHARE = 40;
 constexpr std::uint64_t SHAKEN_TRIES = 8;
 constexpr std::uint64_t SHAKEN_SHARE = 200;
+constexpr std::uint64_t SHAKEN_SEED = 0x5eed;
 constexpr std::uint64_t RELAXED_SHARE = 2;
 
 } // namespace
@@ -178,9 +179,9 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
     // is often found in thousands with the order shaken a little. A few short tries with shaken
     // orders go first; each that runs out of moves proves the table lost all the same.
     for (std::uint64_t attempt = 1; attempt <= SHAKEN_TRIES; ++attempt) {
-        orderSeed = 0x9e3779b97f4a7c15ULL * attempt;
+        shaker.emplace(Rng::Derive(SHAKEN_SEED, attempt));
         Outcome shaken = counted(&Solver::Search, root, budget / SHAKEN_SHARE);
-        orderSeed = 0;
+        shaker.reset();
         if (shaken != Outcome::Unknown) {
             return shaken;
         }
@@ -201,7 +202,7 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
     scratch.clear();
     keys.clear();
     position.GenerateMoves(scratch);
-    if (orderSeed != 0) {
+    if (shaker) {
         Shake(scratch);
     }
     Level& level = levels[depth];
@@ -233,11 +234,8 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
 // Swaps about a quarter of the moves, picked at random, each with a random move at or before it.
 void Solver::Shake(std::vector<Move>& moves) {
     for (std::size_t i = moves.size(); i > 1; --i) {
-        orderSeed ^= orderSeed << 13;
-        orderSeed ^= orderSeed >> 7;
-        orderSeed ^= orderSeed << 17;
-        if ((orderSeed >> 40) % 4 == 0) {
-            std::swap(moves[i - 1], moves[orderSeed % i]);
+        if (shaker->Below(4) == 0) {
+            std::swap(moves[i - 1], moves[shaker->Below(std::uint32_t(i))]);
         }
     }
 }

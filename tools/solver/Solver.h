@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace solver {
@@ -116,8 +117,8 @@ private:
     std::vector<Move> scratch;
     std::vector<std::uint64_t> keys;
     std::vector<Move> winningPath;
-    // Nonzero while a search runs with a shaken move order: the state of its random sequence.
-    std::uint64_t orderSeed = 0;
+    // Set while a search runs with a shaken move order: the sequence that shakes it.
+    std::optional<Rng> shaker;
 };
 
 } // namespace solver
