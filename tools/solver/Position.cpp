@@ -87,13 +87,19 @@ bool Position::IsDecided() const {
     return true;
 }
 
+// Face-down cards weigh four, cards not up and stock cards one. In draw-one a pile of face-down
+// cards also weighs more the taller it is (its i-th card i - 1 more), so that the best-first search
+// turns to the tall columns, whose cards come out only one at a time: over many deals that finds
+// more draw-one wins early, while in draw-three the plain count does better.
 int Position::Distance() const {
     int down = 0;
+    int depth = 0;
     for (int k = 0; k < COLUMNS; ++k) {
         down += faceDown[k];
+        depth += faceDown[k] * (faceDown[k] - 1) / 2;
     }
     int up = foundation[0] + foundation[1] + foundation[2] + foundation[3];
-    return 4 * down + (CARDS - up) + talonLength;
+    return 4 * down + (drawCount == 1 ? depth : 0) + (CARDS - up) + talonLength;
 }
 
 std::uint64_t Position::Key() const {
