@@ -207,7 +207,8 @@ bool Position::CanReach(Card card, const MoveContext& ctx) const {
 
 // The cards that could be laid on `base` once `first` has put it on column `target`. A run taken
 // from the middle of a column would only swap `base` with its twin there, which helps only when
-// the twin can go up; a card taken from a foundation must itself get a card laid on it.
+// the twin can go up; a card taken from a foundation must itself get a card laid on it, or bare a
+// card under it that is not safe up there.
 void Position::AddFollowUps(const Move& first, int target, Card base, const MoveContext& ctx,
                             std::vector<Move>& out) const {
     const int rank = RankOf(base) - 1;
@@ -222,7 +223,10 @@ void Position::AddFollowUps(const Move& first, int target, Card base, const Move
             }
         } else if (foundation[suit] == rank && rank > 1 &&
                    (CanReach(MakeCard(SuitOf(base), rank - 1), ctx) ||
-                    CanReach(MakeCard(SuitOf(base) ^ 1, rank - 1), ctx))) {
+                    CanReach(MakeCard(SuitOf(base) ^ 1, rank - 1), ctx) ||
+                    (rank > 2 && !IsSafe(MakeCard(suit, rank - 1))))) {
+            // It comes down for a card to be laid on it, or to bare the card under it, which may be
+            // wanted down here too.
             out.push_back(WithThen(first, MoveKind::FoundationToColumn, suit, target, 0));
         } else if (int c = ctx.column[card]; c >= 0 && c != target) {
             int i = ctx.index[card];

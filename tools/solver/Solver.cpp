@@ -27,6 +27,15 @@ constexpr std::uint64_t SHAKEN_SHARE = 200;
 constexpr std::uint64_t SHAKEN_SEED = 0x5eed;
 constexpr std::uint64_t RELAXED_SHARE = 2;
 
+// Whether a position just reached is a dead end worth cutting off. The test is asked only after
+// a run has moved on its own, which the moves do only to turn up a card: that is where closed
+// sets mostly form (a run laid over the last cards that could take the cards under it), and
+// asking after every move costs more than it saves.
+bool DeadAfter(const Move& move, const Position& child) {
+    return move.step.kind == MoveKind::ColumnToColumn && move.before.kind == MoveKind::None &&
+           move.then.kind == MoveKind::None && child.HasStuckCard();
+}
+
 } // namespace
 
 const char* OutcomeName(Outcome outcome) {
@@ -223,9 +232,11 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (visited.Insert(keys[i])) {
-            level.kept.push_back(std::uint16_t(i));
-            level.moves.push_back(scratch[i]);
             ++states;
+            if (!DeadAfter(scratch[i], level.children[i])) {
+                level.kept.push_back(std::uint16_t(i));
+                level.moves.push_back(scratch[i]);
+            }
         }
     }
     return false;
@@ -320,6 +331,9 @@ Outcome Solver::BestFirst(const Position& root, std::uint64_t budget, std::uint6
                 continue;
             }
             ++states;
+            if (DeadAfter(move, child)) {
+                continue;
+            }
             seen.push_back({child, at, move});
             open.push_back({-child.Distance(), std::uint32_t(seen.size() - 1)});
             std::push_heap(open.begin(), open.end());

@@ -98,6 +98,9 @@ std::vector<Case> HandBuiltCases() {
         {"jack of spades comes down on the queen of diamonds before the ten of hearts goes on it",
          MakeTable({10, 11, 11, 7}, {{"Kh Qs Kd", "Qd"}, {"Qc Ks 8c Jc 9c Kc", "Tc"}}, "Qh Jd"), 1,
          Outcome::Winnable, noFoundationDown},
+        {"jack of clubs comes down on the queen of diamonds only to bare the ten of clubs for the nine of diamonds",
+         MakeTable({6, 11, 7, 11}, {{"Td 8d Ts Qh", "9d"}, {"Ks", "Qc"}, {"Kd Kc 8s", "9s"}}, "Js Kh 7d Jd Qd Qs"), 1,
+         Outcome::Winnable, noFoundationDown},
         {"draw three reaches the two of hearts after a turn of the waste", HeartsInStock("4h 3h Ah 2h 5h"), 3,
          Outcome::Winnable, noRecycle},
         {"draw three never reaches the two of hearts", HeartsInStock("2h 3h Ah 4h 5h"), 3, Outcome::NotWinnable, all},
@@ -160,6 +163,19 @@ Table FiveOnASix(const std::string& b, const std::string& stock) {
                      stock);
 }
 
+// 9d on Tc over the face-down `first` in the first column; the ten of spades up or in the stock
+// (`spades` is its foundation's height). 9d could only go up after 8d or onto a black ten: Tc lies
+// under it, and Ts could only come into a column onto a red jack. Tc could go up, but 9d covers it.
+Table NineOfDiamondsOnTenOfClubs(const std::string& first, const std::string& stock, int spades) {
+    return MakeTable({7, 10, spades, 9},
+                     {{first, "Tc 9d"},
+                      {"Kd Qd", "Td"},
+                      {"Kh", "Qh"},
+                      {"Ks Qs", "Js"},
+                      {"Kc Qc", "Jc"}},
+                     stock);
+}
+
 TEST(SolverTest, StuckCardsOnlyWhenNoWayOutIsLeft) {
     struct StuckCase {
         const char* name;
@@ -174,8 +190,16 @@ TEST(SolverTest, StuckCardsOnlyWhenNoWayOutIsLeft) {
         {"the four of hearts waits in the stock", FivesLockedTogether("6s 4d", "6c", "4h"), false},
         {"the six of spades waits in the stock", FivesLockedTogether("4d", "6c 4h", "6s"), false},
         {"a five riding on a six buries it", FiveOnASix("7h 7d 5s 6c 4h", ""), true},
-        {"the six of clubs waits in the stock", FiveOnASix("7h 7d 5s 4h", "6c"), false},
-        {"the five of spades waits in the stock", FiveOnASix("7h 7d 6c 4h", "5s"), false},
+        {"the six of clubs waits in the stock, both red sevens buried", FiveOnASix("7h 7d 5s 4h", "6c"), true},
+        {"the five of spades waits in the stock, both red sixes buried", FiveOnASix("7h 7d 6c 4h", "5s"), true},
+        {"the six of clubs waits in the stock with a red seven", FiveOnASix("7h 5s 4h", "6c 7d"), false},
+        {"the five of spades waits in the stock with a red seven", FiveOnASix("7h 6c 4h", "5s 7d"), false},
+        {"the ten of spades is up with both red jacks buried", NineOfDiamondsOnTenOfClubs("Jd Jh 8d", "", 10), true},
+        {"the ten of spades waits in the stock with both red jacks buried",
+         NineOfDiamondsOnTenOfClubs("Jd Jh 8d", "Ts", 9), true},
+        {"a red jack in the stock lets the ten of spades come down", NineOfDiamondsOnTenOfClubs("Jd 8d", "Jh", 10),
+         false},
+        {"the eight of diamonds waits in the stock", NineOfDiamondsOnTenOfClubs("Jd Jh", "8d", 10), false},
     };
     Solver solver;
     for (const StuckCase& c : cases) {
