@@ -154,7 +154,49 @@ void Position::Apply(const Move& move, std::vector<GameMove>* line) {
     if (move.then.kind != MoveKind::None) {
         Play(move.then, line);
     }
+    // Nothing could go up before the move. Unless the move put a card up, which makes more cards
+    // safe and brings up the next card of its suit, only a new top card of a column that it
+    // changed can go up now: a card brought down from a foundation only makes fewer cards safe
+    // (and lies on a column), the stock and waste only lose cards, and every other card lies
+    // where it lay.
+    if (!PutsCardUp(move) && !TopGoesUp(move.before) && !TopGoesUp(move.step) && !TopGoesUp(move.then)) {
+        RefreshKeys();
+        return;
+    }
     PlaySafeCards(line);
+}
+
+bool Position::PutsCardUp(const Move& move) {
+    auto up = [](const Step& step) {
+        return step.kind == MoveKind::TalonToFoundation || step.kind == MoveKind::ColumnToFoundation;
+    };
+    return up(move.before) || up(move.step) || up(move.then);
+}
+
+bool Position::TopGoesUp(const Step& step) const {
+    switch (step.kind) {
+    case MoveKind::TalonToColumn:
+    case MoveKind::FoundationToColumn:
+        return ColumnTopGoesUp(step.to);
+    case MoveKind::ColumnToColumn:
+        return ColumnTopGoesUp(step.from) || ColumnTopGoesUp(step.to);
+    default:
+        return false;
+    }
+}
+
+// The rule of PlaySafeCards for a column's top card.
+bool Position::ColumnTopGoesUp(int column) const {
+    const int n = length[column];
+    if (n <= faceDown[column]) {
+        return false;
+    }
+    const Card card = cards[column][n - 1];
+    if (!Playable(card)) {
+        return false;
+    }
+    return IsSafe(card) || (RankOf(card) > 1 && IsSafe(Card(card - 1)) && n > faceDown[column] + 1 &&
+                            Takes(cards[column][n - 2], card));
 }
 
 void Position::Play(const Step& move, std::vector<GameMove>* line) {

@@ -60,7 +60,9 @@ struct Move {
 //
 // Apply() plays a move, turns up a column's new top card and then plays every card that can
 // safely go to a foundation; when given a line it appends the game moves doing all of that,
-// draws and turns included, naming the foundation pile the game would use.
+// draws and turns included, naming the foundation pile the game would use. It expects a position
+// with no card left that PlaySafeCards would play, as every position that Apply or PlaySafeCards
+// leaves is.
 class Position {
 public:
     static Position FromTable(const Table& table, int drawCount);
@@ -122,6 +124,10 @@ private:
     void AddFollowUps(const Move& first, int target, Card base, const MoveContext& ctx, std::vector<Move>& out) const;
     void AddKingFollowUps(const Move& first, int target, const MoveContext& ctx, std::vector<Move>& out) const;
 
+    static bool PutsCardUp(const Move& move);
+    // Whether a column that `step` changed now has a top card that PlaySafeCards would play.
+    bool TopGoesUp(const Step& step) const;
+    bool ColumnTopGoesUp(int column) const;
     void Play(const Step& step, std::vector<GameMove>* line);
     Card TakeFromTalon(int place, std::vector<GameMove>* line);
     void EmitDraws(int place, std::vector<GameMove>* line) const;
