@@ -79,6 +79,11 @@ Position::MoveContext Position::Context() const {
     MoveContext ctx;
     ctx.places = ReachablePlaces();
     ctx.empty = FirstEmptyColumn();
+    for (int suit = 0; suit < SUITS; ++suit) {
+        if (foundation[suit] < RANKS) {
+            ctx.next |= std::uint64_t(1) << MakeCard(suit, foundation[suit] + 1);
+        }
+    }
     for (int b = 0; b < COLUMNS; ++b) {
         if (length[b] > 0 && RankOf(cards[b][length[b] - 1]) > 1) {
             Card top = cards[b][length[b] - 1];
@@ -137,7 +142,7 @@ void Position::AddColumnMoves(const MoveContext& ctx, std::vector<Move>& out) co
             continue;
         }
         int top = length[a] - 1;
-        if (Playable(cards[a][top])) {
+        if (ctx.Next(cards[a][top])) {
             bool uncovers = top == faceDown[a] && faceDown[a] > 0;
             int priority = uncovers ? PRIORITY_UP_AND_UNCOVER : PRIORITY_COLUMN_UP;
             out.push_back(Single(MoveKind::ColumnToFoundation, a, 0, 0, priority));
@@ -158,7 +163,7 @@ void Position::AddRunMoves(int a, const MoveContext& ctx, std::vector<Move>& out
             }
             continue;
         }
-        if (i > down && !Playable(cards[a][i - 1])) {
+        if (i > down && !ctx.Next(cards[a][i - 1])) {
             continue;
         }
         int count = Targets(step, head, ctx, targets);
@@ -226,7 +231,7 @@ void Position::AddFollowUps(const Move& first, int target, Card base, const Move
             out.push_back(WithThen(first, MoveKind::FoundationToColumn, suit, target, 0));
         } else if (int c = ctx.column[card]; c >= 0 && c != target) {
             int i = ctx.index[card];
-            if (i == faceDown[c] || Playable(cards[c][i - 1])) {
+            if (i == faceDown[c] || ctx.Next(cards[c][i - 1])) {
                 out.push_back(WithThen(first, MoveKind::ColumnToColumn, c, target, i));
             }
         }
@@ -238,7 +243,7 @@ void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) con
     for (Places rest = ctx.places; rest != 0; rest &= rest - 1) {
         int place = std::countr_zero(rest);
         Card card = talon[place - 1];
-        if (Playable(card)) {
+        if (ctx.Next(card)) {
             out.push_back(Single(MoveKind::TalonToFoundation, place, 0, 0, PRIORITY_TALON_UP));
         }
         int priority = RankOf(card) == KING ? PRIORITY_TALON_KING : PRIORITY_TALON_DOWN;

@@ -91,11 +91,15 @@ private:
     struct MoveContext {
         Places places = 0;
         int empty = -1;                // the first empty column
+        std::uint64_t next = 0;        // the next card of each suit, as a card mask
         std::uint8_t fits[CARDS] = {}; // per card: the columns whose top card takes it
         // Per card: the column holding it face up and its index there, or the talon place.
         std::int8_t column[CARDS];
         std::uint8_t index[CARDS];
         std::uint8_t place[CARDS] = {};
+
+        // Whether `card` could go up now (wherever it lies).
+        bool Next(Card card) const { return ((next >> card) & 1) != 0; }
     };
 
     bool Playable(Card card) const { return foundation[SuitOf(card)] == RankOf(card) - 1; }
@@ -105,7 +109,7 @@ private:
     bool IsSafe(Card card) const {
         const int suit = SuitOf(card);
         const int opposite = suit < 2 ? 2 : 0;
-        const int limit = std::min({foundation[opposite] + 1, foundation[opposite + 1] + 1, foundation[suit ^ 1] + 2});
+        const int limit = std::min(std::min(foundation[opposite], foundation[opposite + 1]) + 1, foundation[suit ^ 1] + 2);
         return RankOf(card) <= std::max(2, limit);
     }
     int FirstEmptyColumn() const;
