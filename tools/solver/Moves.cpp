@@ -102,6 +102,15 @@ Position::MoveContext Position::Context() const {
     for (int q = 1; q <= talonLength; ++q) {
         ctx.place[talon[q - 1]] = std::uint8_t(q);
     }
+    for (int suit = 0; suit < SUITS; ++suit) {
+        if (foundation[suit] == RANKS) {
+            continue;
+        }
+        Card card = MakeCard(suit, foundation[suit] + 1);
+        if (int k = ctx.column[card]; k >= 0 && ctx.index[card] + 1 < length[k]) {
+            ctx.exposes[k] |= std::uint32_t(1) << (ctx.index[card] + 1);
+        }
+    }
     return ctx;
 }
 
@@ -153,27 +162,30 @@ void Position::AddColumnMoves(const MoveContext& ctx, std::vector<Move>& out) co
 
 void Position::AddRunMoves(int a, const MoveContext& ctx, std::vector<Move>& out) const {
     const int down = faceDown[a];
+    if (length[a] == down) {
+        return;
+    }
     std::uint8_t targets[COLUMNS];
-    for (int i = down; i < length[a]; ++i) {
-        Card head = cards[a][i];
-        Step step{MoveKind::ColumnToColumn, std::uint8_t(a), 0, std::uint8_t(i)};
-        if (i == down && down == 0) {
-            if (RankOf(head) != KING && ctx.empty < 0) {
-                AddEmptyingMoves(a, ctx, out);
-            }
-            continue;
+    // The whole face-up run, to turn up the card under it or to empty the column.
+    if (down == 0) {
+        if (RankOf(cards[a][0]) != KING && ctx.empty < 0) {
+            AddEmptyingMoves(a, ctx, out);
         }
-        if (i > down && !ctx.Next(cards[a][i - 1])) {
-            continue;
-        }
-        int count = Targets(step, head, ctx, targets);
+    } else {
+        Step step{MoveKind::ColumnToColumn, std::uint8_t(a), 0, std::uint8_t(down)};
+        int count = Targets(step, cards[a][down], ctx, targets);
         for (int t = 0; t < count; ++t) {
-            if (i == down) {
-                out.push_back(Single(MoveKind::ColumnToColumn, a, targets[t], i, PRIORITY_UNCOVER + down));
-            } else {
-                Move first = Single(MoveKind::ColumnToColumn, a, targets[t], i, PRIORITY_EXPOSE_FOR_UP);
-                out.push_back(WithThen(first, MoveKind::ColumnToFoundation, a, 0, 0));
-            }
+            out.push_back(Single(MoveKind::ColumnToColumn, a, targets[t], down, PRIORITY_UNCOVER + down));
+        }
+    }
+    // Part of it, to let the card under the part go up.
+    for (std::uint32_t rest = ctx.exposes[a]; rest != 0; rest &= rest - 1) {
+        int i = std::countr_zero(rest);
+        Step step{MoveKind::ColumnToColumn, std::uint8_t(a), 0, std::uint8_t(i)};
+        int count = Targets(step, cards[a][i], ctx, targets);
+        for (int t = 0; t < count; ++t) {
+            Move first = Single(MoveKind::ColumnToColumn, a, targets[t], i, PRIORITY_EXPOSE_FOR_UP);
+            out.push_back(WithThen(first, MoveKind::ColumnToFoundation, a, 0, 0));
         }
     }
 }

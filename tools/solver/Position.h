@@ -97,6 +97,8 @@ private:
         std::int8_t column[CARDS];
         std::uint8_t index[CARDS];
         std::uint8_t place[CARDS] = {};
+        // Per column: the indices of the face-up cards that lie on the next card of its suit.
+        std::uint32_t exposes[COLUMNS] = {};
 
         // Whether `card` could go up now (wherever it lies).
         bool Next(Card card) const { return ((next >> card) & 1) != 0; }
