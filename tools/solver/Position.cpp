@@ -149,40 +149,30 @@ int Position::FirstEmptyColumn() const {
 }
 
 void Position::Apply(const Move& move, std::vector<GameMove>* line) {
-    Play(move.before, line);
-    Play(move.step, line);
+    unsigned changed = 0;
+    if (move.before.kind != MoveKind::None) {
+        changed |= Play(move.before, line);
+    }
+    changed |= Play(move.step, line);
     if (move.then.kind != MoveKind::None) {
-        Play(move.then, line);
+        changed |= Play(move.then, line);
     }
     // Nothing could go up before the move. Unless the move put a card up, which makes more cards
     // safe and brings up the next card of its suit, only a new top card of a column that it
     // changed can go up now: a card brought down from a foundation only makes fewer cards safe
     // (and lies on a column), the stock and waste only lose cards, and every other card lies
     // where it lay.
-    if (!PutsCardUp(move) && !TopGoesUp(move.before) && !TopGoesUp(move.step) && !TopGoesUp(move.then)) {
-        RefreshKeys();
-        return;
+    if ((changed & PUT_UP) == 0) {
+        bool any = false;
+        for (; changed != 0 && !any; changed &= changed - 1) {
+            any = ColumnTopGoesUp(std::countr_zero(changed));
+        }
+        if (!any) {
+            RefreshKeys();
+            return;
+        }
     }
     PlaySafeCards(line);
-}
-
-bool Position::PutsCardUp(const Move& move) {
-    auto up = [](const Step& step) {
-        return step.kind == MoveKind::TalonToFoundation || step.kind == MoveKind::ColumnToFoundation;
-    };
-    return up(move.before) || up(move.step) || up(move.then);
-}
-
-bool Position::TopGoesUp(const Step& step) const {
-    switch (step.kind) {
-    case MoveKind::TalonToColumn:
-    case MoveKind::FoundationToColumn:
-        return ColumnTopGoesUp(step.to);
-    case MoveKind::ColumnToColumn:
-        return ColumnTopGoesUp(step.from) || ColumnTopGoesUp(step.to);
-    default:
-        return false;
-    }
 }
 
 // The rule of PlaySafeCards for a column's top card.
@@ -199,24 +189,24 @@ bool Position::ColumnTopGoesUp(int column) const {
                             Takes(cards[column][n - 2], card));
 }
 
-void Position::Play(const Step& move, std::vector<GameMove>* line) {
+unsigned Position::Play(const Step& move, std::vector<GameMove>* line) {
     switch (move.kind) {
     case MoveKind::None:
         break;
     case MoveKind::TalonToFoundation:
         ToFoundation(TakeFromTalon(move.from, line), WASTE_PILE, line);
-        break;
+        return PUT_UP;
     case MoveKind::TalonToColumn: {
         PushCard(move.to, TakeFromTalon(move.from, line));
         if (line != nullptr) {
             line->push_back({std::uint8_t(WASTE_PILE), std::uint8_t(FIRST_COLUMN_PILE + move.to), 1});
         }
-        break;
+        return 1u << move.to;
     }
     case MoveKind::ColumnToFoundation: {
         ToFoundation(PopCard(move.from), FIRST_COLUMN_PILE + move.from, line);
         AfterColumnLeft(move.from);
-        break;
+        return PUT_UP;
     }
     case MoveKind::ColumnToColumn: {
         int count = length[move.from] - move.index;
@@ -231,7 +221,7 @@ void Position::Play(const Step& move, std::vector<GameMove>* line) {
                              std::uint8_t(FIRST_COLUMN_PILE + move.to), std::uint8_t(count)});
         }
         AfterColumnLeft(move.from);
-        break;
+        return (1u << move.from) | (1u << move.to);
     }
     case MoveKind::FoundationToColumn: {
         int pile = pileOfSuit[move.from];
@@ -239,9 +229,10 @@ void Position::Play(const Step& move, std::vector<GameMove>* line) {
         if (line != nullptr) {
             line->push_back({std::uint8_t(pile), std::uint8_t(FIRST_COLUMN_PILE + move.to), 1});
         }
-        break;
+        return 1u << move.to;
     }
     }
+    return 0;
 }
 
 void Position::EmitDraws(int place, std::vector<GameMove>* line) const {

@@ -130,11 +130,12 @@ private:
     void AddFollowUps(const Move& first, int target, Card base, const MoveContext& ctx, std::vector<Move>& out) const;
     void AddKingFollowUps(const Move& first, int target, const MoveContext& ctx, std::vector<Move>& out) const;
 
-    static bool PutsCardUp(const Move& move);
-    // Whether a column that `step` changed now has a top card that PlaySafeCards would play.
-    bool TopGoesUp(const Step& step) const;
+    // Whether PlaySafeCards would play the column's top card.
     bool ColumnTopGoesUp(int column) const;
-    void Play(const Step& step, std::vector<GameMove>* line);
+    // Plays one step; answers which columns got a new top card (bit k: column k), or PUT_UP when
+    // the step put a card up.
+    static constexpr unsigned PUT_UP = 1u << COLUMNS;
+    unsigned Play(const Step& step, std::vector<GameMove>* line);
     Card TakeFromTalon(int place, std::vector<GameMove>* line);
     void EmitDraws(int place, std::vector<GameMove>* line) const;
     void ToFoundation(Card card, int fromPile, std::vector<GameMove>* line);
