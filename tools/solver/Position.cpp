@@ -99,7 +99,12 @@ int Position::Distance() const {
 std::uint64_t Position::Key() const {
     std::uint64_t columns = 0;
     for (int k = 0; k < COLUMNS; ++k) {
-        columns += ((staleKeys >> k) & 1) != 0 ? Mix(columnHash[k]) : columnKey[k];
+        columns += columnKey[k];
+    }
+    // A column changed since the keys were last refreshed counts with its current hash.
+    for (unsigned stale = staleKeys; stale != 0; stale &= stale - 1) {
+        int k = std::countr_zero(stale);
+        columns += Mix(columnHash[k]) - columnKey[k];
     }
     // In draw-three a waste of 0, 3, 6 ... cards or the whole talon reach the same places, and
     // in draw-one every waste size reaches every card, so those positions are one.
