@@ -92,13 +92,6 @@ Position::MoveContext Position::Context() const {
             ctx.fits[MakeCard(firstSuit + 1, RankOf(top) - 1)] |= std::uint8_t(1 << b);
         }
     }
-    std::fill(std::begin(ctx.column), std::end(ctx.column), std::int8_t(-1));
-    for (int k = 0; k < COLUMNS; ++k) {
-        for (int i = faceDown[k]; i < length[k]; ++i) {
-            ctx.column[cards[k][i]] = std::int8_t(k);
-            ctx.index[cards[k][i]] = std::uint8_t(i);
-        }
-    }
     for (int q = 1; q <= talonLength; ++q) {
         ctx.place[talon[q - 1]] = std::uint8_t(q);
     }
@@ -107,8 +100,8 @@ Position::MoveContext Position::Context() const {
             continue;
         }
         Card card = MakeCard(suit, foundation[suit] + 1);
-        if (int k = ctx.column[card]; k >= 0 && ctx.index[card] + 1 < length[k]) {
-            ctx.exposes[k] |= std::uint32_t(1) << (ctx.index[card] + 1);
+        if (int k = ColumnOf(card); k >= 0 && IndexOf(card) + 1 < length[k]) {
+            ctx.exposes[k] |= std::uint32_t(1) << (IndexOf(card) + 1);
         }
     }
     return ctx;
@@ -210,8 +203,8 @@ void Position::AddKingFollowUps(const Move& first, int target, const MoveContext
             }
         } else if (foundation[suit] == KING && !IsSafe(king)) {
             out.push_back(WithThen(first, MoveKind::FoundationToColumn, suit, target, 0));
-        } else if (int c = ctx.column[king]; c >= 0 && c != target && ctx.index[king] > 0) {
-            out.push_back(WithThen(first, MoveKind::ColumnToColumn, c, target, ctx.index[king]));
+        } else if (int c = ColumnOf(king); c >= 0 && c != target && IndexOf(king) > 0) {
+            out.push_back(WithThen(first, MoveKind::ColumnToColumn, c, target, IndexOf(king)));
         }
     }
 }
@@ -219,7 +212,7 @@ void Position::AddKingFollowUps(const Move& first, int target, const MoveContext
 // Whether `card` can be reached to be laid somewhere right now: a reachable stock or waste card,
 // or a face-up column card.
 bool Position::CanReach(Card card, const MoveContext& ctx) const {
-    return ctx.column[card] >= 0 || ((ctx.places >> ctx.place[card]) & 1) != 0;
+    return ColumnOf(card) >= 0 || ((ctx.places >> ctx.place[card]) & 1) != 0;
 }
 
 // The cards that could be laid on `base` once `first` has put it on column `target`. A run taken
@@ -241,8 +234,8 @@ void Position::AddFollowUps(const Move& first, int target, Card base, const Move
                    (CanReach(MakeCard(SuitOf(base), rank - 1), ctx) ||
                     CanReach(MakeCard(SuitOf(base) ^ 1, rank - 1), ctx))) {
             out.push_back(WithThen(first, MoveKind::FoundationToColumn, suit, target, 0));
-        } else if (int c = ctx.column[card]; c >= 0 && c != target) {
-            int i = ctx.index[card];
+        } else if (int c = ColumnOf(card); c >= 0 && c != target) {
+            int i = IndexOf(card);
             if (i == faceDown[c] || ctx.Next(cards[c][i - 1])) {
                 out.push_back(WithThen(first, MoveKind::ColumnToColumn, c, target, i));
             }

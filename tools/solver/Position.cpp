@@ -48,11 +48,15 @@ Position Position::FromTable(const Table& table, int drawCount) {
     Position p;
     std::memset(&p, 0, sizeof p);
     p.drawCount = std::uint8_t(drawCount == 3 ? 3 : 1);
+    std::fill(std::begin(p.spot), std::end(p.spot), NOWHERE);
     for (int k = 0; k < COLUMNS; ++k) {
         const auto& column = table.columns[k];
         p.length[k] = std::uint8_t(std::min<std::size_t>(column.size(), MAX_COLUMN));
         std::copy(column.begin(), column.begin() + p.length[k], p.cards[k]);
         p.faceDown[k] = std::uint8_t(table.faceDown[k]);
+        for (int i = p.faceDown[k]; i < p.length[k]; ++i) {
+            p.spot[p.cards[k][i]] = std::uint8_t(k << SPOT_SHIFT | i);
+        }
         p.RehashColumn(k);
     }
     p.talonLength = std::uint8_t(table.stock.size());
@@ -134,11 +138,13 @@ void Position::RefreshKeys() {
 void Position::PushCard(int column, Card card) {
     columnHash[column] ^= HASH.up[length[column]][card];
     staleKeys |= std::uint8_t(1 << column);
+    spot[card] = std::uint8_t(column << SPOT_SHIFT | length[column]);
     cards[column][length[column]++] = card;
 }
 
 Card Position::PopCard(int column) {
     Card card = cards[column][--length[column]];
+    spot[card] = NOWHERE;
     columnHash[column] ^= HASH.up[length[column]][card];
     staleKeys |= std::uint8_t(1 << column);
     return card;
@@ -300,6 +306,7 @@ void Position::AfterColumnLeft(int column) {
     if (n > 0 && faceDown[column] == n) {
         columnHash[column] ^= HASH.down[column][n] ^ HASH.down[column][n - 1] ^ HASH.up[n - 1][cards[column][n - 1]];
         staleKeys |= std::uint8_t(1 << column);
+        spot[cards[column][n - 1]] = std::uint8_t(column << SPOT_SHIFT | (n - 1));
         --faceDown[column];
     }
 }

@@ -93,10 +93,7 @@ private:
         int empty = -1;                // the first empty column
         std::uint64_t next = 0;        // the next card of each suit, as a card mask
         std::uint8_t fits[CARDS] = {}; // per card: the columns whose top card takes it
-        // Per card: the column holding it face up and its index there, or the talon place.
-        std::int8_t column[CARDS];
-        std::uint8_t index[CARDS];
-        std::uint8_t place[CARDS] = {};
+        std::uint8_t place[CARDS] = {}; // per card: its talon place, or 0
         // Per column: the indices of the face-up cards that lie on the next card of its suit.
         std::uint32_t exposes[COLUMNS] = {};
 
@@ -114,6 +111,9 @@ private:
         const int limit = std::min(std::min(foundation[opposite], foundation[opposite + 1]) + 1, foundation[suit ^ 1] + 2);
         return RankOf(card) <= std::max(2, limit);
     }
+    // The column holding `card` face up (-1 when none) and its index there.
+    int ColumnOf(Card card) const { return spot[card] == NOWHERE ? -1 : spot[card] >> SPOT_SHIFT; }
+    int IndexOf(Card card) const { return spot[card] & ((1 << SPOT_SHIFT) - 1); }
     int FirstEmptyColumn() const;
     Places ReachablePlaces() const;
     bool CanReach(Card card, const MoveContext& ctx) const;
@@ -154,6 +154,12 @@ private:
     std::uint64_t columnHash[COLUMNS];
     std::uint64_t columnKey[COLUMNS];
     std::uint8_t staleKeys;
+    // Per face-up column card: its column and index, as column << SPOT_SHIFT | index; NOWHERE for
+    // the other cards. Kept up to date card by card, so that move generation need not look.
+    static constexpr int SPOT_SHIFT = 5;
+    static constexpr std::uint8_t NOWHERE = 0xff;
+    static_assert(MAX_COLUMN <= 1 << SPOT_SHIFT && COLUMNS << SPOT_SHIFT < NOWHERE);
+    std::uint8_t spot[CARDS];
     std::uint8_t talon[CARDS];
     std::uint8_t talonLength;
     std::uint8_t wastePos;
