@@ -290,7 +290,11 @@ void Position::AddFoundationMoves(int suit, const MoveContext& ctx, std::vector<
             continue;
         }
         // The bared card can then only come down with a card laid on it, and until it does,
-        // leaving both up loses nothing: both come down together with that card.
+        // leaving both up loses nothing: both come down together with that card. It needs a
+        // column to go to: the card brought down, of its own suit, cannot take it.
+        if ((ctx.fits[card - 1] & ~(1u << targets[t])) == 0) {
+            continue;
+        }
         Position after = *this;
         after.Play(first.step, nullptr);
         std::vector<Move> bared;
