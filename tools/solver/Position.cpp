@@ -135,14 +135,14 @@ void Position::RefreshKeys() {
     }
 }
 
-void Position::PushCard(int column, Card card) {
+inline void Position::PushCard(int column, Card card) {
     columnHash[column] ^= HASH.up[length[column]][card];
     staleKeys |= std::uint8_t(1 << column);
     spot[card] = std::uint8_t(column << SPOT_SHIFT | length[column]);
     cards[column][length[column]++] = card;
 }
 
-Card Position::PopCard(int column) {
+inline Card Position::PopCard(int column) {
     Card card = cards[column][--length[column]];
     spot[card] = NOWHERE;
     columnHash[column] ^= HASH.up[length[column]][card];
@@ -220,13 +220,26 @@ unsigned Position::Play(const Step& move, std::vector<GameMove>* line) {
         return PUT_UP;
     }
     case MoveKind::ColumnToColumn: {
-        int count = length[move.from] - move.index;
-        for (int i = move.index; i < length[move.from]; ++i) {
-            columnHash[move.from] ^= HASH.up[i][cards[move.from][i]];
-            PushCard(move.to, cards[move.from][i]);
+        // Kept in locals: the card stores could otherwise alias every other member.
+        const int from = move.from;
+        const int to = move.to;
+        const int first = move.index;
+        const int count = length[from] - first;
+        const int base = length[to];
+        std::uint64_t fromHash = columnHash[from];
+        std::uint64_t toHash = columnHash[to];
+        for (int j = 0; j < count; ++j) {
+            const Card card = cards[from][first + j];
+            fromHash ^= HASH.up[first + j][card];
+            toHash ^= HASH.up[base + j][card];
+            cards[to][base + j] = card;
+            spot[card] = std::uint8_t(to << SPOT_SHIFT | (base + j));
         }
-        staleKeys |= std::uint8_t(1 << move.from);
-        length[move.from] = move.index;
+        columnHash[from] = fromHash;
+        columnHash[to] = toHash;
+        length[from] = std::uint8_t(first);
+        length[to] = std::uint8_t(base + count);
+        staleKeys |= std::uint8_t(1 << from | 1 << to);
         if (line != nullptr) {
             line->push_back({std::uint8_t(FIRST_COLUMN_PILE + move.from),
                              std::uint8_t(FIRST_COLUMN_PILE + move.to), std::uint8_t(count)});
