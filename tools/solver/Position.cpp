@@ -335,14 +335,20 @@ void Position::PlaySafeCards(std::vector<GameMove>* line) {
     bool played = true;
     while (played) {
         played = false;
-        // The cards that could go up from where they lie, to skip the others quickly.
-        std::uint64_t reachable = drawCount == 1 ? talonMask : 0;
-        for (int k = 0; k < COLUMNS; ++k) {
-            if (length[k] > faceDown[k]) {
-                reachable |= std::uint64_t(1) << cards[k][length[k] - 1];
+        // The next cards that lie where they could go up from as the pass starts: on top of a
+        // column, or anywhere in the stock and waste in draw-one.
+        std::uint64_t reachable = 0;
+        for (int suit = 0; suit < SUITS; ++suit) {
+            if (foundation[suit] < RANKS) {
+                const Card card = MakeCard(suit, foundation[suit] + 1);
+                const int k = ColumnOf(card);
+                if ((k >= 0 && IndexOf(card) == length[k] - 1) ||
+                    (drawCount == 1 && ((talonMask >> card) & 1) != 0)) {
+                    reachable |= std::uint64_t(1) << card;
+                }
             }
         }
-        for (int suit = 0; suit < SUITS; ++suit) {
+        for (int suit = 0; suit < SUITS && reachable != 0; ++suit) {
             if (foundation[suit] == RANKS) {
                 continue;
             }
@@ -362,16 +368,13 @@ void Position::PlaySafeCards(std::vector<GameMove>* line) {
                 played = true;
                 continue;
             }
-            for (int k = 0; k < COLUMNS; ++k) {
-                const int n = length[k];
-                if (n > faceDown[k] && cards[k][n - 1] == card &&
-                    (safe || (n > faceDown[k] + 1 && Takes(cards[k][n - 2], card)))) {
-                    PopCard(k);
-                    ToFoundation(card, FIRST_COLUMN_PILE + k, line);
-                    AfterColumnLeft(k);
-                    played = true;
-                    break;
-                }
+            const int k = ColumnOf(card);
+            const int n = length[k];
+            if (safe || (n > faceDown[k] + 1 && Takes(cards[k][n - 2], card))) {
+                PopCard(k);
+                ToFoundation(card, FIRST_COLUMN_PILE + k, line);
+                AfterColumnLeft(k);
+                played = true;
             }
         }
     }
