@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace solver {
@@ -63,9 +64,24 @@ struct Move {
 // draws and turns included, naming the foundation pile the game would use. It expects a position
 // with no card left that PlaySafeCards would play, as every position that Apply or PlaySafeCards
 // leaves is.
-class Position {
+class alignas(16) Position {
 public:
     static Position FromTable(const Table& table, int drawCount);
+
+    // The same as assigning. Every child position starts as a copy of its parent, and for a block
+    // of this size the compiler's own copy (a string move) is slow to start; sixteen bytes at a
+    // time is quicker.
+    void CopyFrom(const Position& other) {
+        using Block = std::uint64_t __attribute__((vector_size(16)));
+        static_assert(sizeof(Position) % sizeof(Block) == 0);
+        auto* to = reinterpret_cast<unsigned char*>(this);
+        const auto* from = reinterpret_cast<const unsigned char*>(&other);
+        for (std::size_t i = 0; i < sizeof(Position); i += sizeof(Block)) {
+            Block block;
+            std::memcpy(&block, from + i, sizeof block);
+            std::memcpy(to + i, &block, sizeof block);
+        }
+    }
 
     int DrawCount() const { return drawCount; }
     bool IsWon() const;

@@ -206,13 +206,17 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
         Shake(scratch);
     }
     Level& level = levels[depth];
-    level.children.clear();
+    // The room for the children only grows, so that making one is a plain copy.
+    if (level.children.size() < scratch.size()) {
+        level.children.resize(scratch.size());
+    }
     level.kept.clear();
     level.moves.clear();
     level.next = 0;
-    for (const Move& move : scratch) {
-        level.children.push_back(position);
-        Position& child = level.children.back();
+    for (std::size_t i = 0; i < scratch.size(); ++i) {
+        const Move& move = scratch[i];
+        Position& child = level.children[i];
+        child.CopyFrom(position);
         child.Apply(move, nullptr);
         if (child.IsDecided()) {
             winningPath = PathTo(depth, move);
@@ -306,7 +310,8 @@ Outcome Solver::BestFirst(const Position& root, std::uint64_t budget, std::uint6
         scratch.clear();
         seen[at].position.GenerateMoves(scratch);
         for (const Move& move : scratch) {
-            Position child = seen[at].position;
+            Position child;
+            child.CopyFrom(seen[at].position);
             child.Apply(move, nullptr);
             if (child.IsDecided()) {
                 winningPath.push_back(move);
