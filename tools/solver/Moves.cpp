@@ -78,18 +78,24 @@ Position::Places Position::ReachablePlaces() const {
 Position::MoveContext Position::Context() const {
     MoveContext ctx;
     ctx.places = ReachablePlaces();
-    ctx.empty = FirstEmptyColumn();
     for (int suit = 0; suit < SUITS; ++suit) {
         if (foundation[suit] < RANKS) {
             ctx.next |= std::uint64_t(1) << MakeCard(suit, foundation[suit] + 1);
         }
     }
     for (int b = 0; b < COLUMNS; ++b) {
-        if (length[b] > 0 && RankOf(cards[b][length[b] - 1]) > 1) {
-            Card top = cards[b][length[b] - 1];
-            int firstSuit = IsRed(top) ? 2 : 0;
-            ctx.fits[MakeCard(firstSuit, RankOf(top) - 1)] |= std::uint8_t(1 << b);
-            ctx.fits[MakeCard(firstSuit + 1, RankOf(top) - 1)] |= std::uint8_t(1 << b);
+        const int n = length[b];
+        if (n == 0) {
+            ctx.empty = ctx.empty < 0 ? b : ctx.empty;
+            continue;
+        }
+        const Card top = cards[b][n - 1];
+        if (const int rank = RankOf(top); rank > 1) {
+            // The two cards of the other colour one rank lower, red or black: MakeCard(0 or 2,
+            // rank - 1) and the card one suit on.
+            const int first = (IsRed(top) ? 2 * RANKS : 0) + rank - 2;
+            ctx.fits[first] |= std::uint8_t(1 << b);
+            ctx.fits[first + RANKS] |= std::uint8_t(1 << b);
         }
     }
     for (int q = 1; q <= talonLength; ++q) {

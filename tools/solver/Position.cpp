@@ -150,15 +150,6 @@ inline Card Position::PopCard(int column) {
     return card;
 }
 
-int Position::FirstEmptyColumn() const {
-    for (int k = 0; k < COLUMNS; ++k) {
-        if (length[k] == 0) {
-            return k;
-        }
-    }
-    return -1;
-}
-
 void Position::Apply(const Move& move, std::vector<GameMove>* line) {
     unsigned changed = 0;
     if (move.before.kind != MoveKind::None) {
@@ -281,7 +272,10 @@ void Position::EmitDraws(int place, std::vector<GameMove>* line) const {
 Card Position::TakeFromTalon(int place, std::vector<GameMove>* line) {
     EmitDraws(place, line);
     Card card = talon[place - 1];
-    std::memmove(&talon[place - 1], &talon[place], std::size_t(talonLength - place));
+    // A short move, quicker in place than through a call.
+    for (int q = place; q < talonLength; ++q) {
+        talon[q - 1] = talon[q];
+    }
     --talonLength;
     wastePos = std::uint8_t(place - 1);
     talonMask &= ~(1ULL << card);

@@ -130,7 +130,6 @@ private:
     // The column holding `card` face up (-1 when none) and its index there.
     int ColumnOf(Card card) const { return spot[card] == NOWHERE ? -1 : spot[card] >> SPOT_SHIFT; }
     int IndexOf(Card card) const { return spot[card] & ((1 << SPOT_SHIFT) - 1); }
-    int FirstEmptyColumn() const;
     Places ReachablePlaces() const;
     bool CanReach(Card card, const MoveContext& ctx) const;
     bool Sits(int column, int index) const;
