@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace solver {
 namespace {
@@ -78,6 +79,8 @@ Position::Places Position::ReachablePlaces() const {
 Position::MoveContext Position::Context() const {
     MoveContext ctx;
     ctx.places = ReachablePlaces();
+    std::memset(ctx.fits, 0, sizeof ctx.fits);
+    std::memset(ctx.exposes, 0, sizeof ctx.exposes);
     for (int suit = 0; suit < SUITS; ++suit) {
         if (foundation[suit] < RANKS) {
             ctx.next |= std::uint64_t(1) << MakeCard(suit, foundation[suit] + 1);
@@ -203,7 +206,7 @@ void Position::AddKingFollowUps(const Move& first, int target, const MoveContext
                                 std::vector<Move>& out) const {
     for (int suit = 0; suit < SUITS; ++suit) {
         Card king = MakeCard(suit, KING);
-        if (int place = ctx.place[king]; place > 0) {
+        if (int place = PlaceOf(king, ctx); place > 0) {
             if (((ctx.places >> place) & 1) != 0) {
                 out.push_back(WithThen(first, MoveKind::TalonToColumn, place, target, 0));
             }
@@ -218,7 +221,7 @@ void Position::AddKingFollowUps(const Move& first, int target, const MoveContext
 // Whether `card` can be reached to be laid somewhere right now: a reachable stock or waste card,
 // or a face-up column card.
 bool Position::CanReach(Card card, const MoveContext& ctx) const {
-    return ColumnOf(card) >= 0 || ((ctx.places >> ctx.place[card]) & 1) != 0;
+    return ColumnOf(card) >= 0 || ((ctx.places >> PlaceOf(card, ctx)) & 1) != 0;
 }
 
 // The cards that could be laid on `base` once `first` has put it on column `target`. A run taken
@@ -230,7 +233,7 @@ void Position::AddFollowUps(const Move& first, int target, Card base, const Move
     const int firstSuit = IsRed(base) ? 2 : 0;
     for (int suit = firstSuit; rank > 0 && suit < firstSuit + 2; ++suit) {
         Card card = MakeCard(suit, rank);
-        if (int place = ctx.place[card]; place > 0) {
+        if (int place = PlaceOf(card, ctx); place > 0) {
             if (((ctx.places >> place) & 1) != 0) {
                 // Taking the first card out of the talon moves the later ones up by one.
                 bool shifted = first.step.kind == MoveKind::TalonToColumn && place > first.step.from;

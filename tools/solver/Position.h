@@ -108,10 +108,13 @@ private:
         Places places = 0;
         int empty = -1;                // the first empty column
         std::uint64_t next = 0;        // the next card of each suit, as a card mask
-        std::uint8_t fits[CARDS] = {}; // per card: the columns whose top card takes it
-        std::uint8_t place[CARDS] = {}; // per card: its talon place, or 0
+        // Per card: the columns whose top card takes it.
+        std::uint8_t fits[CARDS];
         // Per column: the indices of the face-up cards that lie on the next card of its suit.
-        std::uint32_t exposes[COLUMNS] = {};
+        std::uint32_t exposes[COLUMNS];
+        // Per stock or waste card: its talon place. Left unset for the other cards, so that the
+        // context is quick to start (see PlaceOf).
+        std::uint8_t place[CARDS];
 
         // Whether `card` could go up now (wherever it lies).
         bool Next(Card card) const { return ((next >> card) & 1) != 0; }
@@ -132,6 +135,10 @@ private:
     int IndexOf(Card card) const { return spot[card] & ((1 << SPOT_SHIFT) - 1); }
     Places ReachablePlaces() const;
     bool CanReach(Card card, const MoveContext& ctx) const;
+    // The talon place of `card`, or 0 when it is not in the stock or waste.
+    int PlaceOf(Card card, const MoveContext& ctx) const {
+        return ((talonMask >> card) & 1) != 0 ? ctx.place[card] : 0;
+    }
     bool Sits(int column, int index) const;
 
     void AddColumnMoves(const MoveContext& ctx, std::vector<Move>& out) const;
