@@ -148,46 +148,42 @@ int Position::Targets(const Step& step, Card card, const MoveContext& ctx, std::
 }
 
 void Position::AddColumnMoves(const MoveContext& ctx, std::vector<Move>& out) const {
+    std::uint8_t targets[COLUMNS];
     for (int a = 0; a < COLUMNS; ++a) {
         if (length[a] == 0) {
             continue;
         }
-        int top = length[a] - 1;
+        const int down = faceDown[a];
+        const int top = length[a] - 1;
         if (ctx.Next(cards[a][top])) {
-            bool uncovers = top == faceDown[a] && faceDown[a] > 0;
+            bool uncovers = top == down && down > 0;
             int priority = uncovers ? PRIORITY_UP_AND_UNCOVER : PRIORITY_COLUMN_UP;
             out.push_back(Single(MoveKind::ColumnToFoundation, a, 0, 0, priority));
         }
-        AddRunMoves(a, ctx, out);
-    }
-}
-
-void Position::AddRunMoves(int a, const MoveContext& ctx, std::vector<Move>& out) const {
-    const int down = faceDown[a];
-    if (length[a] == down) {
-        return;
-    }
-    std::uint8_t targets[COLUMNS];
-    // The whole face-up run, to turn up the card under it or to empty the column.
-    if (down == 0) {
-        if (RankOf(cards[a][0]) != KING && ctx.empty < 0) {
-            AddEmptyingMoves(a, ctx, out);
+        if (top < down) {
+            continue;
         }
-    } else {
-        Step step{MoveKind::ColumnToColumn, std::uint8_t(a), 0, std::uint8_t(down)};
-        int count = Targets(step, cards[a][down], ctx, targets);
-        for (int t = 0; t < count; ++t) {
-            out.push_back(Single(MoveKind::ColumnToColumn, a, targets[t], down, PRIORITY_UNCOVER + down));
+        // The whole face-up run, to turn up the card under it or to empty the column.
+        if (down == 0) {
+            if (RankOf(cards[a][0]) != KING && ctx.empty < 0) {
+                AddEmptyingMoves(a, ctx, out);
+            }
+        } else {
+            Step step{MoveKind::ColumnToColumn, std::uint8_t(a), 0, std::uint8_t(down)};
+            int count = Targets(step, cards[a][down], ctx, targets);
+            for (int t = 0; t < count; ++t) {
+                out.push_back(Single(MoveKind::ColumnToColumn, a, targets[t], down, PRIORITY_UNCOVER + down));
+            }
         }
-    }
-    // Part of it, to let the card under the part go up.
-    for (std::uint32_t rest = ctx.exposes[a]; rest != 0; rest &= rest - 1) {
-        int i = std::countr_zero(rest);
-        Step step{MoveKind::ColumnToColumn, std::uint8_t(a), 0, std::uint8_t(i)};
-        int count = Targets(step, cards[a][i], ctx, targets);
-        for (int t = 0; t < count; ++t) {
-            Move first = Single(MoveKind::ColumnToColumn, a, targets[t], i, PRIORITY_EXPOSE_FOR_UP);
-            out.push_back(WithThen(first, MoveKind::ColumnToFoundation, a, 0, 0));
+        // Part of it, to let the card under the part go up.
+        for (std::uint32_t rest = ctx.exposes[a]; rest != 0; rest &= rest - 1) {
+            int i = std::countr_zero(rest);
+            Step step{MoveKind::ColumnToColumn, std::uint8_t(a), 0, std::uint8_t(i)};
+            int count = Targets(step, cards[a][i], ctx, targets);
+            for (int t = 0; t < count; ++t) {
+                Move first = Single(MoveKind::ColumnToColumn, a, targets[t], i, PRIORITY_EXPOSE_FOR_UP);
+                out.push_back(WithThen(first, MoveKind::ColumnToFoundation, a, 0, 0));
+            }
         }
     }
 }

@@ -142,7 +142,6 @@ private:
     bool Sits(int column, int index) const;
 
     void AddColumnMoves(const MoveContext& ctx, std::vector<Move>& out) const;
-    void AddRunMoves(int column, const MoveContext& ctx, std::vector<Move>& out) const;
     void AddEmptyingMoves(int column, const MoveContext& ctx, std::vector<Move>& out) const;
     void AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) const;
     void AddFoundationMoves(int suit, const MoveContext& ctx, std::vector<Move>& out) const;
