@@ -300,7 +300,8 @@ void Position::AddFoundationMoves(int suit, const MoveContext& ctx, std::vector<
         if ((ctx.fits[card - 1] & ~(1u << targets[t])) == 0) {
             continue;
         }
-        Position after = *this;
+        Position after;
+        after.CopyFrom(*this);
         after.Play(first.step, nullptr);
         std::vector<Move> bared;
         after.AddFoundationMoves(suit, after.Context(), bared);
