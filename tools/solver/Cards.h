@@ -27,9 +27,27 @@ constexpr int FIRST_COLUMN_PILE = 7;
 // 2 spades, 3 clubs; red below 2) and ranks 1 (ace) to 13 (king).
 using Card = std::uint8_t;
 
+// Suit and rank of every byte value, read from a table: the solver asks for them in its innermost
+// loops, where a division would cost more than the look-up.
+struct CardParts {
+    std::uint8_t suit[256];
+    std::uint8_t rank[256];
+};
+
+constexpr CardParts MakeCardParts() {
+    CardParts parts{};
+    for (int card = 0; card < 256; ++card) {
+        parts.suit[card] = std::uint8_t(card / RANKS);
+        parts.rank[card] = std::uint8_t(card % RANKS + 1);
+    }
+    return parts;
+}
+
+inline constexpr CardParts CARD_PARTS = MakeCardParts();
+
 constexpr Card MakeCard(int suit, int rank) { return Card(suit * RANKS + rank - 1); }
-constexpr int SuitOf(Card card) { return card / RANKS; }
-constexpr int RankOf(Card card) { return card % RANKS + 1; }
+constexpr int SuitOf(Card card) { return CARD_PARTS.suit[card]; }
+constexpr int RankOf(Card card) { return CARD_PARTS.rank[card]; }
 constexpr bool IsRed(Card card) { return SuitOf(card) < 2; }
 // Whether `upper` may lie on `lower` in a column.
 constexpr bool Takes(Card lower, Card upper) {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace solver {
 namespace {
@@ -78,24 +79,39 @@ Position::Places Position::ReachablePlaces() const {
 Position::MoveContext Position::Context() const {
     MoveContext ctx;
     ctx.places = ReachablePlaces();
-    ctx.empty = FirstEmptyColumn();
-    for (int b = 0; b < COLUMNS; ++b) {
-        if (length[b] > 0 && RankOf(cards[b][length[b] - 1]) > 1) {
-            Card top = cards[b][length[b] - 1];
-            int firstSuit = IsRed(top) ? 2 : 0;
-            ctx.fits[MakeCard(firstSuit, RankOf(top) - 1)] |= std::uint8_t(1 << b);
-            ctx.fits[MakeCard(firstSuit + 1, RankOf(top) - 1)] |= std::uint8_t(1 << b);
+    std::memset(ctx.fits, 0, sizeof ctx.fits);
+    std::memset(ctx.exposes, 0, sizeof ctx.exposes);
+    for (int suit = 0; suit < SUITS; ++suit) {
+        if (foundation[suit] < RANKS) {
+            ctx.next |= std::uint64_t(1) << MakeCard(suit, foundation[suit] + 1);
         }
     }
-    std::fill(std::begin(ctx.column), std::end(ctx.column), std::int8_t(-1));
-    for (int k = 0; k < COLUMNS; ++k) {
-        for (int i = faceDown[k]; i < length[k]; ++i) {
-            ctx.column[cards[k][i]] = std::int8_t(k);
-            ctx.index[cards[k][i]] = std::uint8_t(i);
+    for (int b = 0; b < COLUMNS; ++b) {
+        const int n = length[b];
+        if (n == 0) {
+            ctx.empty = ctx.empty < 0 ? b : ctx.empty;
+            continue;
+        }
+        const Card top = cards[b][n - 1];
+        if (const int rank = RankOf(top); rank > 1) {
+            // The two cards of the other colour one rank lower, red or black: MakeCard(0 or 2,
+            // rank - 1) and the card one suit on.
+            const int first = (IsRed(top) ? 2 * RANKS : 0) + rank - 2;
+            ctx.fits[first] |= std::uint8_t(1 << b);
+            ctx.fits[first + RANKS] |= std::uint8_t(1 << b);
         }
     }
     for (int q = 1; q <= talonLength; ++q) {
         ctx.place[talon[q - 1]] = std::uint8_t(q);
+    }
+    for (int suit = 0; suit < SUITS; ++suit) {
+        if (foundation[suit] == RANKS) {
+            continue;
+        }
+        Card card = MakeCard(suit, foundation[suit] + 1);
+        if (int k = ColumnOf(card); k >= 0 && IndexOf(card) + 1 < length[k]) {
+            ctx.exposes[k] |= std::uint32_t(1) << (IndexOf(card) + 1);
+        }
     }
     return ctx;
 }
@@ -132,40 +148,39 @@ int Position::Targets(const Step& step, Card card, const MoveContext& ctx, std::
 }
 
 void Position::AddColumnMoves(const MoveContext& ctx, std::vector<Move>& out) const {
+    std::uint8_t targets[COLUMNS];
     for (int a = 0; a < COLUMNS; ++a) {
         if (length[a] == 0) {
             continue;
         }
-        int top = length[a] - 1;
-        if (Playable(cards[a][top])) {
-            bool uncovers = top == faceDown[a] && faceDown[a] > 0;
+        const int down = faceDown[a];
+        const int top = length[a] - 1;
+        if (ctx.Next(cards[a][top])) {
+            bool uncovers = top == down && down > 0;
             int priority = uncovers ? PRIORITY_UP_AND_UNCOVER : PRIORITY_COLUMN_UP;
             out.push_back(Single(MoveKind::ColumnToFoundation, a, 0, 0, priority));
         }
-        AddRunMoves(a, ctx, out);
-    }
-}
-
-void Position::AddRunMoves(int a, const MoveContext& ctx, std::vector<Move>& out) const {
-    const int down = faceDown[a];
-    std::uint8_t targets[COLUMNS];
-    for (int i = down; i < length[a]; ++i) {
-        Card head = cards[a][i];
-        Step step{MoveKind::ColumnToColumn, std::uint8_t(a), 0, std::uint8_t(i)};
-        if (i == down && down == 0) {
-            if (RankOf(head) != KING && ctx.empty < 0) {
+        if (top < down) {
+            continue;
+        }
+        // The whole face-up run, to turn up the card under it or to empty the column.
+        if (down == 0) {
+            if (RankOf(cards[a][0]) != KING && ctx.empty < 0) {
                 AddEmptyingMoves(a, ctx, out);
             }
-            continue;
+        } else {
+            Step step{MoveKind::ColumnToColumn, std::uint8_t(a), 0, std::uint8_t(down)};
+            int count = Targets(step, cards[a][down], ctx, targets);
+            for (int t = 0; t < count; ++t) {
+                out.push_back(Single(MoveKind::ColumnToColumn, a, targets[t], down, PRIORITY_UNCOVER + down));
+            }
         }
-        if (i > down && !Playable(cards[a][i - 1])) {
-            continue;
-        }
-        int count = Targets(step, head, ctx, targets);
-        for (int t = 0; t < count; ++t) {
-            if (i == down) {
-                out.push_back(Single(MoveKind::ColumnToColumn, a, targets[t], i, PRIORITY_UNCOVER + down));
-            } else {
+        // Part of it, to let the card under the part go up.
+        for (std::uint32_t rest = ctx.exposes[a]; rest != 0; rest &= rest - 1) {
+            int i = std::countr_zero(rest);
+            Step step{MoveKind::ColumnToColumn, std::uint8_t(a), 0, std::uint8_t(i)};
+            int count = Targets(step, cards[a][i], ctx, targets);
+            for (int t = 0; t < count; ++t) {
                 Move first = Single(MoveKind::ColumnToColumn, a, targets[t], i, PRIORITY_EXPOSE_FOR_UP);
                 out.push_back(WithThen(first, MoveKind::ColumnToFoundation, a, 0, 0));
             }
@@ -187,14 +202,14 @@ void Position::AddKingFollowUps(const Move& first, int target, const MoveContext
                                 std::vector<Move>& out) const {
     for (int suit = 0; suit < SUITS; ++suit) {
         Card king = MakeCard(suit, KING);
-        if (int place = ctx.place[king]; place > 0) {
+        if (int place = PlaceOf(king, ctx); place > 0) {
             if (((ctx.places >> place) & 1) != 0) {
                 out.push_back(WithThen(first, MoveKind::TalonToColumn, place, target, 0));
             }
         } else if (foundation[suit] == KING && !IsSafe(king)) {
             out.push_back(WithThen(first, MoveKind::FoundationToColumn, suit, target, 0));
-        } else if (int c = ctx.column[king]; c >= 0 && c != target && ctx.index[king] > 0) {
-            out.push_back(WithThen(first, MoveKind::ColumnToColumn, c, target, ctx.index[king]));
+        } else if (int c = ColumnOf(king); c >= 0 && c != target && IndexOf(king) > 0) {
+            out.push_back(WithThen(first, MoveKind::ColumnToColumn, c, target, IndexOf(king)));
         }
     }
 }
@@ -202,7 +217,7 @@ void Position::AddKingFollowUps(const Move& first, int target, const MoveContext
 // Whether `card` can be reached to be laid somewhere right now: a reachable stock or waste card,
 // or a face-up column card.
 bool Position::CanReach(Card card, const MoveContext& ctx) const {
-    return ctx.column[card] >= 0 || ((ctx.places >> ctx.place[card]) & 1) != 0;
+    return ColumnOf(card) >= 0 || ((ctx.places >> PlaceOf(card, ctx)) & 1) != 0;
 }
 
 // The cards that could be laid on `base` once `first` has put it on column `target`. A run taken
@@ -215,7 +230,7 @@ void Position::AddFollowUps(const Move& first, int target, Card base, const Move
     const int firstSuit = IsRed(base) ? 2 : 0;
     for (int suit = firstSuit; rank > 0 && suit < firstSuit + 2; ++suit) {
         Card card = MakeCard(suit, rank);
-        if (int place = ctx.place[card]; place > 0) {
+        if (int place = PlaceOf(card, ctx); place > 0) {
             if (((ctx.places >> place) & 1) != 0) {
                 // Taking the first card out of the talon moves the later ones up by one.
                 bool shifted = first.step.kind == MoveKind::TalonToColumn && place > first.step.from;
@@ -228,9 +243,9 @@ void Position::AddFollowUps(const Move& first, int target, Card base, const Move
             // It comes down for a card to be laid on it, or to bare the card under it, which may be
             // wanted down here too.
             out.push_back(WithThen(first, MoveKind::FoundationToColumn, suit, target, 0));
-        } else if (int c = ctx.column[card]; c >= 0 && c != target) {
-            int i = ctx.index[card];
-            if (i == faceDown[c] || Playable(cards[c][i - 1])) {
+        } else if (int c = ColumnOf(card); c >= 0 && c != target) {
+            int i = IndexOf(card);
+            if (i == faceDown[c] || ctx.Next(cards[c][i - 1])) {
                 out.push_back(WithThen(first, MoveKind::ColumnToColumn, c, target, i));
             }
         }
@@ -242,7 +257,7 @@ void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) con
     for (Places rest = ctx.places; rest != 0; rest &= rest - 1) {
         int place = std::countr_zero(rest);
         Card card = talon[place - 1];
-        if (Playable(card)) {
+        if (ctx.Next(card)) {
             out.push_back(Single(MoveKind::TalonToFoundation, place, 0, 0, PRIORITY_TALON_UP));
         }
         int priority = RankOf(card) == KING ? PRIORITY_TALON_KING : PRIORITY_TALON_DOWN;
@@ -284,8 +299,13 @@ void Position::AddFoundationMoves(int suit, const MoveContext& ctx, std::vector<
             continue;
         }
         // The bared card can then only come down with a card laid on it, and until it does,
-        // leaving both up loses nothing: both come down together with that card.
-        Position after = *this;
+        // leaving both up loses nothing: both come down together with that card. It needs a
+        // column to go to: the card brought down, of its own suit, cannot take it.
+        if ((ctx.fits[card - 1] & ~(1u << targets[t])) == 0) {
+            continue;
+        }
+        Position after;
+        after.CopyFrom(*this);
         after.Play(first.step, nullptr);
         std::vector<Move> bared;
         after.AddFoundationMoves(suit, after.Context(), bared);

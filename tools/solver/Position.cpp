@@ -48,11 +48,15 @@ Position Position::FromTable(const Table& table, int drawCount) {
     Position p;
     std::memset(&p, 0, sizeof p);
     p.drawCount = std::uint8_t(drawCount == 3 ? 3 : 1);
+    std::fill(std::begin(p.spot), std::end(p.spot), NOWHERE);
     for (int k = 0; k < COLUMNS; ++k) {
         const auto& column = table.columns[k];
         p.length[k] = std::uint8_t(std::min<std::size_t>(column.size(), MAX_COLUMN));
         std::copy(column.begin(), column.begin() + p.length[k], p.cards[k]);
         p.faceDown[k] = std::uint8_t(table.faceDown[k]);
+        for (int i = p.faceDown[k]; i < p.length[k]; ++i) {
+            p.spot[p.cards[k][i]] = std::uint8_t(k << SPOT_SHIFT | i);
+        }
         p.RehashColumn(k);
     }
     p.talonLength = std::uint8_t(table.stock.size());
@@ -60,6 +64,7 @@ Position Position::FromTable(const Table& table, int drawCount) {
         p.talon[i] = table.stock[i];
         p.talonMask |= 1ULL << table.stock[i];
     }
+    p.RefreshTalonKey();
     std::fill(std::begin(p.pileOfSuit), std::end(p.pileOfSuit), std::int8_t(-1));
     for (int pile = 0; pile < FOUNDATIONS; ++pile) {
         const FoundationPile& f = table.foundations[pile];
@@ -105,15 +110,24 @@ int Position::Distance() const {
 std::uint64_t Position::Key() const {
     std::uint64_t columns = 0;
     for (int k = 0; k < COLUMNS; ++k) {
-        columns += ((staleKeys >> k) & 1) != 0 ? Mix(columnHash[k]) : columnKey[k];
+        columns += columnKey[k];
     }
+    // A column changed since the keys were last refreshed counts with its current hash.
+    for (unsigned stale = staleKeys; stale != 0; stale &= stale - 1) {
+        int k = std::countr_zero(stale);
+        columns += Mix(columnHash[k]) - columnKey[k];
+    }
+    return Mix(columns ^ talonKey);
+}
+
+void Position::RefreshTalonKey() {
     // In draw-three a waste of 0, 3, 6 ... cards or the whole talon reach the same places, and
     // in draw-one every waste size reaches every card, so those positions are one.
     std::uint64_t rest = talonMask;
     if (drawCount == 3 && wastePos % 3 != 0 && wastePos != talonLength) {
         rest |= std::uint64_t(wastePos) << 56;
     }
-    return Mix(columns ^ Mix(rest + 0x2545f4914f6cdd1dULL));
+    talonKey = Mix(rest + 0x2545f4914f6cdd1dULL);
 }
 
 void Position::RehashColumn(int column) {
@@ -132,70 +146,108 @@ void Position::RefreshKeys() {
     }
 }
 
-void Position::PushCard(int column, Card card) {
+inline void Position::PushCard(int column, Card card) {
     columnHash[column] ^= HASH.up[length[column]][card];
     staleKeys |= std::uint8_t(1 << column);
+    spot[card] = std::uint8_t(column << SPOT_SHIFT | length[column]);
     cards[column][length[column]++] = card;
 }
 
-Card Position::PopCard(int column) {
+inline Card Position::PopCard(int column) {
     Card card = cards[column][--length[column]];
+    spot[card] = NOWHERE;
     columnHash[column] ^= HASH.up[length[column]][card];
     staleKeys |= std::uint8_t(1 << column);
     return card;
 }
 
-int Position::FirstEmptyColumn() const {
-    for (int k = 0; k < COLUMNS; ++k) {
-        if (length[k] == 0) {
-            return k;
-        }
-    }
-    return -1;
-}
-
 void Position::Apply(const Move& move, std::vector<GameMove>* line) {
-    Play(move.before, line);
-    Play(move.step, line);
+    unsigned changed = 0;
+    if (move.before.kind != MoveKind::None) {
+        changed |= Play(move.before, line);
+    }
+    changed |= Play(move.step, line);
     if (move.then.kind != MoveKind::None) {
-        Play(move.then, line);
+        changed |= Play(move.then, line);
+    }
+    // Nothing could go up before the move. Unless the move put a card up, which makes more cards
+    // safe and brings up the next card of its suit, only a new top card of a column that it
+    // changed can go up now: a card brought down from a foundation only makes fewer cards safe
+    // (and lies on a column), the stock and waste only lose cards, and every other card lies
+    // where it lay.
+    if ((changed & PUT_UP) == 0) {
+        bool any = false;
+        for (; changed != 0 && !any; changed &= changed - 1) {
+            any = ColumnTopGoesUp(std::countr_zero(changed));
+        }
+        if (!any) {
+            RefreshKeys();
+            return;
+        }
     }
     PlaySafeCards(line);
 }
 
-void Position::Play(const Step& move, std::vector<GameMove>* line) {
+// The rule of PlaySafeCards for a column's top card.
+inline bool Position::ColumnTopGoesUp(int column) const {
+    const int n = length[column];
+    if (n <= faceDown[column]) {
+        return false;
+    }
+    const Card card = cards[column][n - 1];
+    if (!Playable(card)) {
+        return false;
+    }
+    return IsSafe(card) || (RankOf(card) > 1 && IsSafe(Card(card - 1)) && n > faceDown[column] + 1 &&
+                            Takes(cards[column][n - 2], card));
+}
+
+unsigned Position::Play(const Step& move, std::vector<GameMove>* line) {
     switch (move.kind) {
     case MoveKind::None:
         break;
     case MoveKind::TalonToFoundation:
         ToFoundation(TakeFromTalon(move.from, line), WASTE_PILE, line);
-        break;
+        return PUT_UP;
     case MoveKind::TalonToColumn: {
         PushCard(move.to, TakeFromTalon(move.from, line));
         if (line != nullptr) {
             line->push_back({std::uint8_t(WASTE_PILE), std::uint8_t(FIRST_COLUMN_PILE + move.to), 1});
         }
-        break;
+        return 1u << move.to;
     }
     case MoveKind::ColumnToFoundation: {
         ToFoundation(PopCard(move.from), FIRST_COLUMN_PILE + move.from, line);
         AfterColumnLeft(move.from);
-        break;
+        return PUT_UP;
     }
     case MoveKind::ColumnToColumn: {
-        int count = length[move.from] - move.index;
-        for (int i = move.index; i < length[move.from]; ++i) {
-            columnHash[move.from] ^= HASH.up[i][cards[move.from][i]];
-            PushCard(move.to, cards[move.from][i]);
+        // Kept in locals: the card stores could otherwise alias every other member.
+        const int from = move.from;
+        const int to = move.to;
+        const int first = move.index;
+        const int count = length[from] - first;
+        const int base = length[to];
+        std::uint64_t fromHash = columnHash[from];
+        std::uint64_t toHash = columnHash[to];
+        for (int j = 0; j < count; ++j) {
+            const Card card = cards[from][first + j];
+            fromHash ^= HASH.up[first + j][card];
+            toHash ^= HASH.up[base + j][card];
+            cards[to][base + j] = card;
+            spot[card] = std::uint8_t(to << SPOT_SHIFT | (base + j));
         }
-        staleKeys |= std::uint8_t(1 << move.from);
-        length[move.from] = move.index;
+        columnHash[from] = fromHash;
+        columnHash[to] = toHash;
+        length[from] = std::uint8_t(first);
+        length[to] = std::uint8_t(base + count);
+        staleKeys |= std::uint8_t(1 << from | 1 << to);
         if (line != nullptr) {
             line->push_back({std::uint8_t(FIRST_COLUMN_PILE + move.from),
                              std::uint8_t(FIRST_COLUMN_PILE + move.to), std::uint8_t(count)});
         }
         AfterColumnLeft(move.from);
-        break;
+        return (1u << move.from) | (1u << move.to);
     }
     case MoveKind::FoundationToColumn: {
         int pile = pileOfSuit[move.from];
@@ -203,9 +255,10 @@ void Position::Play(const Step& move, std::vector<GameMove>* line) {
         if (line != nullptr) {
             line->push_back({std::uint8_t(pile), std::uint8_t(FIRST_COLUMN_PILE + move.to), 1});
         }
-        break;
+        return 1u << move.to;
     }
     }
+    return 0;
 }
 
 void Position::EmitDraws(int place, std::vector<GameMove>* line) const {
@@ -230,10 +283,14 @@ void Position::EmitDraws(int place, std::vector<GameMove>* line) const {
 Card Position::TakeFromTalon(int place, std::vector<GameMove>* line) {
     EmitDraws(place, line);
     Card card = talon[place - 1];
-    std::memmove(&talon[place - 1], &talon[place], std::size_t(talonLength - place));
+    // A short move, quicker in place than through a call.
+    for (int q = place; q < talonLength; ++q) {
+        talon[q - 1] = talon[q];
+    }
     --talonLength;
     wastePos = std::uint8_t(place - 1);
     talonMask &= ~(1ULL << card);
+    RefreshTalonKey();
     return card;
 }
 
@@ -268,6 +325,7 @@ void Position::AfterColumnLeft(int column) {
     if (n > 0 && faceDown[column] == n) {
         columnHash[column] ^= HASH.down[column][n] ^ HASH.down[column][n - 1] ^ HASH.up[n - 1][cards[column][n - 1]];
         staleKeys |= std::uint8_t(1 << column);
+        spot[cards[column][n - 1]] = std::uint8_t(column << SPOT_SHIFT | (n - 1));
         --faceDown[column];
     }
 }
@@ -283,14 +341,20 @@ void Position::PlaySafeCards(std::vector<GameMove>* line) {
     bool played = true;
     while (played) {
         played = false;
-        // The cards that could go up from where they lie, to skip the others quickly.
-        std::uint64_t reachable = drawCount == 1 ? talonMask : 0;
-        for (int k = 0; k < COLUMNS; ++k) {
-            if (length[k] > faceDown[k]) {
-                reachable |= std::uint64_t(1) << cards[k][length[k] - 1];
+        // The next cards that lie where they could go up from as the pass starts: on top of a
+        // column, or anywhere in the stock and waste in draw-one.
+        std::uint64_t reachable = 0;
+        for (int suit = 0; suit < SUITS; ++suit) {
+            if (foundation[suit] < RANKS) {
+                const Card card = MakeCard(suit, foundation[suit] + 1);
+                const int k = ColumnOf(card);
+                if ((k >= 0 && IndexOf(card) == length[k] - 1) ||
+                    (drawCount == 1 && ((talonMask >> card) & 1) != 0)) {
+                    reachable |= std::uint64_t(1) << card;
+                }
             }
         }
-        for (int suit = 0; suit < SUITS; ++suit) {
+        for (int suit = 0; suit < SUITS && reachable != 0; ++suit) {
             if (foundation[suit] == RANKS) {
                 continue;
             }
@@ -310,16 +374,13 @@ void Position::PlaySafeCards(std::vector<GameMove>* line) {
                 played = true;
                 continue;
             }
-            for (int k = 0; k < COLUMNS; ++k) {
-                const int n = length[k];
-                if (n > faceDown[k] && cards[k][n - 1] == card &&
-                    (safe || (n > faceDown[k] + 1 && Takes(cards[k][n - 2], card)))) {
-                    PopCard(k);
-                    ToFoundation(card, FIRST_COLUMN_PILE + k, line);
-                    AfterColumnLeft(k);
-                    played = true;
-                    break;
-                }
+            const int k = ColumnOf(card);
+            const int n = length[k];
+            if (safe || (n > faceDown[k] + 1 && Takes(cards[k][n - 2], card))) {
+                PopCard(k);
+                ToFoundation(card, FIRST_COLUMN_PILE + k, line);
+                AfterColumnLeft(k);
+                played = true;
             }
         }
     }

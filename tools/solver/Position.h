@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace solver {
@@ -60,10 +61,27 @@ struct Move {
 //
 // Apply() plays a move, turns up a column's new top card and then plays every card that can
 // safely go to a foundation; when given a line it appends the game moves doing all of that,
-// draws and turns included, naming the foundation pile the game would use.
-class Position {
+// draws and turns included, naming the foundation pile the game would use. It expects a position
+// with no card left that PlaySafeCards would play, as every position that Apply or PlaySafeCards
+// leaves is.
+class alignas(16) Position {
 public:
     static Position FromTable(const Table& table, int drawCount);
+
+    // The same as assigning. Every child position starts as a copy of its parent, and for a block
+    // of this size the compiler's own copy (a string move) is slow to start; sixteen bytes at a
+    // time is quicker.
+    void CopyFrom(const Position& other) {
+        using Block = std::uint64_t __attribute__((vector_size(16)));
+        static_assert(sizeof(Position) % sizeof(Block) == 0);
+        auto* to = reinterpret_cast<unsigned char*>(this);
+        const auto* from = reinterpret_cast<const unsigned char*>(&other);
+        for (std::size_t i = 0; i < sizeof(Position); i += sizeof(Block)) {
+            Block block;
+            std::memcpy(&block, from + i, sizeof block);
+            std::memcpy(to + i, &block, sizeof block);
+        }
+    }
 
     int DrawCount() const { return drawCount; }
     bool IsWon() const;
@@ -89,11 +107,17 @@ private:
     struct MoveContext {
         Places places = 0;
         int empty = -1;                // the first empty column
-        std::uint8_t fits[CARDS] = {}; // per card: the columns whose top card takes it
-        // Per card: the column holding it face up and its index there, or the talon place.
-        std::int8_t column[CARDS];
-        std::uint8_t index[CARDS];
-        std::uint8_t place[CARDS] = {};
+        std::uint64_t next = 0;        // the next card of each suit, as a card mask
+        // Per card: the columns whose top card takes it.
+        std::uint8_t fits[CARDS];
+        // Per column: the indices of the face-up cards that lie on the next card of its suit.
+        std::uint32_t exposes[COLUMNS];
+        // Per stock or waste card: its talon place. Left unset for the other cards, so that the
+        // context is quick to start (see PlaceOf).
+        std::uint8_t place[CARDS];
+
+        // Whether `card` could go up now (wherever it lies).
+        bool Next(Card card) const { return ((next >> card) & 1) != 0; }
     };
 
     bool Playable(Card card) const { return foundation[SuitOf(card)] == RankOf(card) - 1; }
@@ -103,16 +127,21 @@ private:
     bool IsSafe(Card card) const {
         const int suit = SuitOf(card);
         const int opposite = suit < 2 ? 2 : 0;
-        const int limit = std::min({foundation[opposite] + 1, foundation[opposite + 1] + 1, foundation[suit ^ 1] + 2});
+        const int limit = std::min(std::min(foundation[opposite], foundation[opposite + 1]) + 1, foundation[suit ^ 1] + 2);
         return RankOf(card) <= std::max(2, limit);
     }
-    int FirstEmptyColumn() const;
+    // The column holding `card` face up (-1 when none) and its index there.
+    int ColumnOf(Card card) const { return spot[card] == NOWHERE ? -1 : spot[card] >> SPOT_SHIFT; }
+    int IndexOf(Card card) const { return spot[card] & ((1 << SPOT_SHIFT) - 1); }
     Places ReachablePlaces() const;
     bool CanReach(Card card, const MoveContext& ctx) const;
+    // The talon place of `card`, or 0 when it is not in the stock or waste.
+    int PlaceOf(Card card, const MoveContext& ctx) const {
+        return ((talonMask >> card) & 1) != 0 ? ctx.place[card] : 0;
+    }
     bool Sits(int column, int index) const;
 
     void AddColumnMoves(const MoveContext& ctx, std::vector<Move>& out) const;
-    void AddRunMoves(int column, const MoveContext& ctx, std::vector<Move>& out) const;
     void AddEmptyingMoves(int column, const MoveContext& ctx, std::vector<Move>& out) const;
     void AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) const;
     void AddFoundationMoves(int suit, const MoveContext& ctx, std::vector<Move>& out) const;
@@ -122,7 +151,12 @@ private:
     void AddFollowUps(const Move& first, int target, Card base, const MoveContext& ctx, std::vector<Move>& out) const;
     void AddKingFollowUps(const Move& first, int target, const MoveContext& ctx, std::vector<Move>& out) const;
 
-    void Play(const Step& step, std::vector<GameMove>* line);
+    // Whether PlaySafeCards would play the column's top card.
+    bool ColumnTopGoesUp(int column) const;
+    // Plays one step; answers which columns got a new top card (bit k: column k), or PUT_UP when
+    // the step put a card up.
+    static constexpr unsigned PUT_UP = 1u << COLUMNS;
+    unsigned Play(const Step& step, std::vector<GameMove>* line);
     Card TakeFromTalon(int place, std::vector<GameMove>* line);
     void EmitDraws(int place, std::vector<GameMove>* line) const;
     void ToFoundation(Card card, int fromPile, std::vector<GameMove>* line);
@@ -130,6 +164,7 @@ private:
     void AfterColumnLeft(int column);
     void RehashColumn(int column);
     void RefreshKeys();
+    void RefreshTalonKey();
     void PushCard(int column, Card card);
     Card PopCard(int column);
 
@@ -141,10 +176,18 @@ private:
     std::uint64_t columnHash[COLUMNS];
     std::uint64_t columnKey[COLUMNS];
     std::uint8_t staleKeys;
+    // Per face-up column card: its column and index, as column << SPOT_SHIFT | index; NOWHERE for
+    // the other cards. Kept up to date card by card, so that move generation need not look.
+    static constexpr int SPOT_SHIFT = 5;
+    static constexpr std::uint8_t NOWHERE = 0xff;
+    static_assert(MAX_COLUMN <= 1 << SPOT_SHIFT && COLUMNS << SPOT_SHIFT < NOWHERE);
+    std::uint8_t spot[CARDS];
     std::uint8_t talon[CARDS];
     std::uint8_t talonLength;
     std::uint8_t wastePos;
     std::uint64_t talonMask;
+    // The stock and waste's share of Key(), refreshed whenever they change.
+    std::uint64_t talonKey;
     std::uint8_t foundation[SUITS];
     // Which foundation pile holds each suit (-1 when none), so the line names the right pile.
     std::int8_t pileOfSuit[SUITS];

@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::size_t HUGE_PAGE = std::size_t(2) << 20;
 constexpr std::size_t FIRST_SLOTS = std::size_t(1) << 16;
+// Searches that may keep more keys than this get their table at full size from the start.
+constexpr std::uint64_t LONG_SEARCH = 4 * FIRST_SLOTS;
 // Grow at 3/4 full; at the budget, stop at 7/8 so that probes stay short.
 constexpr std::size_t GROW_NUMERATOR = 3;
 constexpr std::size_t GROW_DENOMINATOR = 4;
@@ -82,13 +84,21 @@ void SlotBlock::Swap(SlotBlock& other) noexcept {
     std::swap(bytes, other.bytes);
 }
 
-void StateTable::Reset(std::size_t maxBytes) {
+void StateTable::Reset(std::size_t maxBytes, std::uint64_t expectedKeys) {
     maxSlots = FIRST_SLOTS;
     while (maxSlots * 2 * sizeof(std::uint64_t) <= maxBytes) {
         maxSlots *= 2;
     }
-    if (slots.size() != FIRST_SLOTS) {
-        slots = SlotBlock(FIRST_SLOTS);
+    // A long search gets room for the keys it expects at once, so that it need not grow the
+    // table step by step (each step allocates afresh and moves every key); a short one starts
+    // small, since most of them end early and a small table is quick to clear and stays in cache.
+    // Growth stops at the same size either way, so what the table holds is the same.
+    std::size_t first = FIRST_SLOTS;
+    while (expectedKeys > LONG_SEARCH && first < maxSlots && first / GROW_DENOMINATOR * GROW_NUMERATOR < expectedKeys) {
+        first *= 2;
+    }
+    if (slots.size() != first || first != FIRST_SLOTS) {
+        slots = SlotBlock(first);
     } else {
         std::fill(slots.begin(), slots.end(), 0);
     }
@@ -215,13 +225,17 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
         Shake(scratch);
     }
     Level& level = levels[depth];
-    level.children.clear();
+    // The room for the children only grows, so that making one is a plain copy.
+    if (level.children.size() < scratch.size()) {
+        level.children.resize(scratch.size());
+    }
     level.kept.clear();
     level.moves.clear();
     level.next = 0;
-    for (const Move& move : scratch) {
-        level.children.push_back(position);
-        Position& child = level.children.back();
+    for (std::size_t i = 0; i < scratch.size(); ++i) {
+        const Move& move = scratch[i];
+        Position& child = level.children[i];
+        child.CopyFrom(position);
         child.Apply(move, nullptr);
         if (child.IsDecided()) {
             winningPath = PathTo(depth, move);
@@ -259,7 +273,7 @@ Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t
     if (root.IsDecided()) {
         return Outcome::Winnable;
     }
-    visited.Reset(limits.maxTableBytes);
+    visited.Reset(limits.maxTableBytes, budget);
     visited.Insert(root.Key());
     states = 1;
     if (levels.empty()) {
@@ -302,7 +316,7 @@ Outcome Solver::BestFirst(const Position& root, std::uint64_t budget, std::uint6
     constexpr std::uint32_t NO_PARENT = ~std::uint32_t(0);
     seen.clear();
     open.clear();
-    visited.Reset(limits.maxTableBytes);
+    visited.Reset(limits.maxTableBytes, budget);
     visited.Insert(root.Key());
     seen.push_back({root, NO_PARENT, {}});
     open.push_back({-root.Distance(), 0});
@@ -317,7 +331,8 @@ Outcome Solver::BestFirst(const Position& root, std::uint64_t budget, std::uint6
         scratch.clear();
         seen[at].position.GenerateMoves(scratch);
         for (const Move& move : scratch) {
-            Position child = seen[at].position;
+            Position child;
+            child.CopyFrom(seen[at].position);
             child.Apply(move, nullptr);
             if (child.IsDecided()) {
                 winningPath.push_back(move);

@@ -58,7 +58,8 @@ private:
 // whether the key is new; Full() tells when the budget is spent and nothing more can be kept.
 class StateTable {
 public:
-    void Reset(std::size_t maxBytes);
+    // Empties the table for a search that expects to keep about `expectedKeys` keys.
+    void Reset(std::size_t maxBytes, std::uint64_t expectedKeys);
     bool Insert(std::uint64_t key);
     void Prefetch(std::uint64_t key) const;
     bool Full() const { return full; }
