@@ -64,7 +64,6 @@ Position Position::FromTable(const Table& table, int drawCount) {
         p.talon[i] = table.stock[i];
         p.talonMask |= 1ULL << table.stock[i];
     }
-    p.RefreshTalonKey();
     std::fill(std::begin(p.pileOfSuit), std::end(p.pileOfSuit), std::int8_t(-1));
     for (int pile = 0; pile < FOUNDATIONS; ++pile) {
         const FoundationPile& f = table.foundations[pile];
@@ -117,17 +116,13 @@ std::uint64_t Position::Key() const {
         int k = std::countr_zero(stale);
         columns += Mix(columnHash[k]) - columnKey[k];
     }
-    return Mix(columns ^ talonKey);
-}
-
-void Position::RefreshTalonKey() {
     // In draw-three a waste of 0, 3, 6 ... cards or the whole talon reach the same places, and
     // in draw-one every waste size reaches every card, so those positions are one.
     std::uint64_t rest = talonMask;
     if (drawCount == 3 && wastePos % 3 != 0 && wastePos != talonLength) {
         rest |= std::uint64_t(wastePos) << 56;
     }
-    talonKey = Mix(rest + 0x2545f4914f6cdd1dULL);
+    return Mix(columns ^ Mix(rest + 0x2545f4914f6cdd1dULL));
 }
 
 void Position::RehashColumn(int column) {
@@ -290,7 +285,6 @@ Card Position::TakeFromTalon(int place, std::vector<GameMove>* line) {
     --talonLength;
     wastePos = std::uint8_t(place - 1);
     talonMask &= ~(1ULL << card);
-    RefreshTalonKey();
     return card;
 }
 

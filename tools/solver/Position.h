@@ -164,7 +164,6 @@ private:
     void AfterColumnLeft(int column);
     void RehashColumn(int column);
     void RefreshKeys();
-    void RefreshTalonKey();
     void PushCard(int column, Card card);
     Card PopCard(int column);
 
@@ -186,8 +185,6 @@ private:
     std::uint8_t talonLength;
     std::uint8_t wastePos;
     std::uint64_t talonMask;
-    // The stock and waste's share of Key(), refreshed whenever they change.
-    std::uint64_t talonKey;
     std::uint8_t foundation[SUITS];
     // Which foundation pile holds each suit (-1 when none), so the line names the right pile.
     std::int8_t pileOfSuit[SUITS];
