@@ -6,15 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 
 namespace solver::test {
 namespace {
 
 constexpr std::size_t PLAIN_LIMIT = 400'000;
-constexpr int USED_COLUMNS = 7;
-constexpr std::uint32_t MAX_OFF = 6;
+// The random comparison's default size; SOLVER_RANDOM_POSITIONS asks for a wider sweep, which is
+// worth running after any change to what the solver prunes (faults have shown up once in a few
+// thousand positions).
 constexpr std::uint64_t RANDOM_POSITIONS = 400;
+// The wider sweep leaves out the tables the plain search cannot settle quickly.
+constexpr std::size_t SWEEP_PLAIN_LIMIT = 60'000;
 
 std::vector<Card> Cards(const std::string& text) { return ParseCardList(text).value(); }
 
@@ -236,11 +240,12 @@ TEST(SolverTest, AceGoesToTheFirstEmptyFoundation) {
 
 // A few top cards of each suit off their foundations, spread over columns (one face up each) and
 // the stock: small enough for the plain search to settle, varied enough to find unsound pruning.
-Table RandomSmallTable(Rng& rng) {
+// Few columns make cards lie on one another, so that some positions are lost.
+Table RandomSmallTable(Rng& rng, std::uint32_t maxOff, int usedColumns) {
     Table table;
     std::vector<Card> loose;
     for (int suit = 0; suit < SUITS; ++suit) {
-        int off = int(rng.Below(MAX_OFF + 1));
+        int off = int(rng.Below(maxOff + 1));
         table.foundations[suit] = {suit, RANKS - off};
         for (int rank = RANKS - off + 1; rank <= RANKS; ++rank) {
             loose.push_back(MakeCard(suit, rank));
@@ -248,9 +253,8 @@ Table RandomSmallTable(Rng& rng) {
     }
     rng.Shuffle(loose);
     for (Card card : loose) {
-        // Few columns, so that cards lie on one another and some positions are lost.
-        int where = int(rng.Below(std::uint32_t(USED_COLUMNS) + 2));
-        if (where >= USED_COLUMNS) {
+        int where = int(rng.Below(std::uint32_t(usedColumns) + 2));
+        if (where >= usedColumns) {
             table.stock.push_back(card);
         } else {
             table.columns[where].push_back(card);
@@ -265,12 +269,20 @@ Table RandomSmallTable(Rng& rng) {
 TEST(SolverTest, AgreesWithPlainSearchOnRandomSmallPositions) {
     Solver solver;
     int decided[2][2] = {};
-    for (std::uint64_t seed = 0; seed < RANDOM_POSITIONS; ++seed) {
+    std::uint64_t positions = RANDOM_POSITIONS;
+    if (const char* wanted = std::getenv("SOLVER_RANDOM_POSITIONS")) {
+        positions = std::strtoull(wanted, nullptr, 10);
+    }
+    for (std::uint64_t seed = 0; seed < positions; ++seed) {
         Rng rng(Rng::Derive(2024, seed));
-        Table table = RandomSmallTable(rng);
+        // Shapes from six cards off with all columns in use (the first 400 positions) to eleven
+        // off over three columns: the deeper shapes are where the subtle faults hide.
+        std::uint32_t maxOff = seed < RANDOM_POSITIONS ? 6 : 5 + std::uint32_t(seed % 7);
+        int usedColumns = seed < RANDOM_POSITIONS ? COLUMNS : 3 + int(seed / 7 % 5);
+        Table table = RandomSmallTable(rng, maxOff, usedColumns);
         for (int draw : {1, 3}) {
             SCOPED_TRACE("seed " + std::to_string(seed) + " draw " + std::to_string(draw));
-            Outcome plain = SearchExhaustively(table, draw, {}, PLAIN_LIMIT);
+            Outcome plain = SearchExhaustively(table, draw, {}, seed < RANDOM_POSITIONS ? PLAIN_LIMIT : SWEEP_PLAIN_LIMIT);
             if (plain == Outcome::Unknown) {
                 continue;
             }
