@@ -81,9 +81,16 @@ Position::MoveContext Position::Context() const {
     ctx.places = ReachablePlaces();
     std::memset(ctx.fits, 0, sizeof ctx.fits);
     std::memset(ctx.exposes, 0, sizeof ctx.exposes);
+    // The next card of each suit; when it lies under face-up cards, the part from the card above it
+    // may move so that it can go up.
     for (int suit = 0; suit < SUITS; ++suit) {
-        if (foundation[suit] < RANKS) {
-            ctx.next |= std::uint64_t(1) << MakeCard(suit, foundation[suit] + 1);
+        if (foundation[suit] == RANKS) {
+            continue;
+        }
+        Card card = MakeCard(suit, foundation[suit] + 1);
+        ctx.next |= std::uint64_t(1) << card;
+        if (int k = ColumnOf(card); k >= 0 && IndexOf(card) + 1 < length[k]) {
+            ctx.exposes[k] |= std::uint32_t(1) << (IndexOf(card) + 1);
         }
     }
     for (int b = 0; b < COLUMNS; ++b) {
@@ -103,15 +110,6 @@ Position::MoveContext Position::Context() const {
     }
     for (int q = 1; q <= talonLength; ++q) {
         ctx.place[talon[q - 1]] = std::uint8_t(q);
-    }
-    for (int suit = 0; suit < SUITS; ++suit) {
-        if (foundation[suit] == RANKS) {
-            continue;
-        }
-        Card card = MakeCard(suit, foundation[suit] + 1);
-        if (int k = ColumnOf(card); k >= 0 && IndexOf(card) + 1 < length[k]) {
-            ctx.exposes[k] |= std::uint32_t(1) << (IndexOf(card) + 1);
-        }
     }
     return ctx;
 }

@@ -183,7 +183,8 @@ void Position::Apply(const Move& move, std::vector<GameMove>* line) {
     PlaySafeCards(line);
 }
 
-// The rule of PlaySafeCards for a column's top card.
+// Whether a column's top card may go up at once (see PlaySafeCards): it is the next card of its
+// suit, and safe, or the card under it on the foundation is safe and it lies on a card that takes it.
 inline bool Position::ColumnTopGoesUp(int column) const {
     const int n = length[column];
     if (n <= faceDown[column]) {
@@ -369,8 +370,7 @@ void Position::PlaySafeCards(std::vector<GameMove>* line) {
                 continue;
             }
             const int k = ColumnOf(card);
-            const int n = length[k];
-            if (safe || (n > faceDown[k] + 1 && Takes(cards[k][n - 2], card))) {
+            if (ColumnTopGoesUp(k)) {
                 PopCard(k);
                 ToFoundation(card, FIRST_COLUMN_PILE + k, line);
                 AfterColumnLeft(k);
