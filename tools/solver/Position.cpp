@@ -95,7 +95,7 @@ bool Position::IsDecided() const {
 // cards also weighs more the taller it is (its i-th card i - 1 more), so that the best-first search
 // turns to the tall columns, whose cards come out only one at a time: over many deals that finds
 // more draw-one wins early, while in draw-three the plain count does better.
-int Position::Distance() const {
+int Position::Distance(int outOfReach) const {
     int down = 0;
     int depth = 0;
     for (int k = 0; k < COLUMNS; ++k) {
@@ -103,7 +103,11 @@ int Position::Distance() const {
         depth += faceDown[k] * (faceDown[k] - 1) / 2;
     }
     int up = foundation[0] + foundation[1] + foundation[2] + foundation[3];
-    return 4 * down + (drawCount == 1 ? depth : 0) + (CARDS - up) + talonLength;
+    int distance = 4 * down + (drawCount == 1 ? depth : 0) + (CARDS - up) + talonLength;
+    if (outOfReach != 0) {
+        distance += outOfReach * (talonLength - std::popcount(ReachablePlaces()));
+    }
+    return distance;
 }
 
 std::uint64_t Position::Key() const {

@@ -87,8 +87,9 @@ public:
     bool IsWon() const;
     // Nothing face down and the stock and waste empty: the rest goes up by itself.
     bool IsDecided() const;
-    // How far the table is from won, for the best-first search: face-down cards weigh most.
-    int Distance() const;
+    // How far the table is from won, for the best-first search: face-down cards weigh most. Each
+    // stock or waste card that no number of draws can bring up now weighs `outOfReach` more.
+    int Distance(int outOfReach = 0) const;
     std::uint64_t Key() const;
 
     // Appends the moves worth trying here, best first.

@@ -21,13 +21,20 @@ constexpr std::size_t GROW_NUMERATOR = 3;
 constexpr std::size_t GROW_DENOMINATOR = 4;
 constexpr std::size_t FULL_NUMERATOR = 7;
 constexpr std::size_t FULL_DENOMINATOR = 8;
-// Shares of the state budget: the best-first try, each try with a shaken move order, and the
-// draw-one check of draw-three.
+// Shares of the state budget: the best-first try, each try with a shaken move order (in draw
+// three many more and shorter ones), the draw-three best-first try that weighs the stock and waste
+// cards out of reach, and the draw-one check of draw three.
 constexpr std::uint64_t FIRST_SHARE = 40;
 constexpr std::uint64_t SHAKEN_TRIES = 8;
 constexpr std::uint64_t SHAKEN_SHARE = 200;
+constexpr std::uint64_t SHAKEN_TRIES_DRAW3 = 64;
+constexpr std::uint64_t SHAKEN_SHARE_DRAW3 = 1000;
 constexpr std::uint64_t SHAKEN_SEED = 0x5eed;
+constexpr std::uint64_t REACH_SHARE = 25;
 constexpr std::uint64_t RELAXED_SHARE = 2;
+// What a stock or waste card out of reach weighs in the draw-three best-first try: as much as
+// four face-down cards.
+constexpr int OUT_OF_REACH = 16;
 
 // Whether a position just reached is a dead end worth cutting off. The test is asked only after
 // a run has moved on its own, which the moves do only to turn up a card: that is where closed
@@ -181,38 +188,57 @@ SolveResult Solver::Solve(const Table& table, int drawCount) {
 
 Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint64_t& states) {
     const std::uint64_t budget = limits.maxStates;
+    const bool drawThree = root.DrawCount() == 3;
     states = 0;
     auto left = [&] { return budget - std::min(budget, states); };
     // Each search may spend at most `share` of what is left; its answer is final unless its budget
     // ran out.
-    auto counted = [&](auto search, const Position& from, std::uint64_t share) {
+    auto counted = [&](std::uint64_t share, auto search) {
         std::uint64_t spent = 0;
-        Outcome outcome = (this->*search)(from, std::min(left(), share), spent);
+        Outcome outcome = search(std::min(left(), share), spent);
         states += spent;
         return outcome;
     };
-    if (Outcome first = counted(&Solver::BestFirst, root, budget / FIRST_SHARE); first != Outcome::Unknown) {
+    auto bestFirst = [&](const Position& from, int outOfReach) {
+        return [&, outOfReach](std::uint64_t most, std::uint64_t& spent) { return BestFirst(from, outOfReach, most, spent); };
+    };
+    auto depthFirst = [&](const Position& from) {
+        return [&](std::uint64_t most, std::uint64_t& spent) { return Search(from, most, spent); };
+    };
+    if (Outcome first = counted(budget / FIRST_SHARE, bestFirst(root, 0)); first != Outcome::Unknown) {
         return first;
     }
     // Depth-first search is heavy-tailed: a win its move order misses for millions of positions
     // is often found in thousands with the order shaken a little. A few short tries with shaken
-    // orders go first; each that runs out of moves proves the table lost all the same.
-    for (std::uint64_t attempt = 1; attempt <= SHAKEN_TRIES; ++attempt) {
+    // orders go first; each that runs out of moves proves the table lost all the same. In draw
+    // three the wins that the tries find mostly take a few hundred to a few thousand positions
+    // with the right order, so many more and shorter tries find more of them for the same share.
+    const std::uint64_t tries = drawThree ? SHAKEN_TRIES_DRAW3 : SHAKEN_TRIES;
+    const std::uint64_t tryShare = budget / (drawThree ? SHAKEN_SHARE_DRAW3 : SHAKEN_SHARE);
+    for (std::uint64_t attempt = 1; attempt <= tries; ++attempt) {
         shaker.emplace(Rng::Derive(SHAKEN_SEED, attempt));
-        Outcome shaken = counted(&Solver::Search, root, budget / SHAKEN_SHARE);
+        Outcome shaken = counted(tryShare, depthFirst(root));
         shaker.reset();
         if (shaken != Outcome::Unknown) {
             return shaken;
         }
     }
-    if (root.DrawCount() == 3) {
+    if (drawThree) {
+        // A draw-three table is often won only by keeping the stock and waste turning: a card
+        // that no number of draws brings up can come up only after the cards before it have
+        // gone. A best-first search that weighs such cards heavily goes first to positions where
+        // the whole stock is in reach, and finds wins that neither the first search nor the
+        // depth-first order finds within millions of positions.
+        if (Outcome reach = counted(budget / REACH_SHARE, bestFirst(root, OUT_OF_REACH)); reach != Outcome::Unknown) {
+            return reach;
+        }
         Position relaxed = Position::FromTable(table, 1);
         relaxed.PlaySafeCards(nullptr);
-        if (counted(&Solver::Search, relaxed, budget / RELAXED_SHARE) == Outcome::NotWinnable) {
+        if (counted(budget / RELAXED_SHARE, depthFirst(relaxed)) == Outcome::NotWinnable) {
             return Outcome::NotWinnable;
         }
     }
-    return counted(&Solver::Search, root, left());
+    return counted(left(), depthFirst(root));
 }
 
 // Plays every move of a position at once, so that the table look-ups of all its children can be
@@ -307,7 +333,7 @@ Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t
     }
 }
 
-Outcome Solver::BestFirst(const Position& root, std::uint64_t budget, std::uint64_t& states) {
+Outcome Solver::BestFirst(const Position& root, int outOfReach, std::uint64_t budget, std::uint64_t& states) {
     winningPath.clear();
     states = 0;
     if (root.IsDecided()) {
@@ -319,7 +345,7 @@ Outcome Solver::BestFirst(const Position& root, std::uint64_t budget, std::uint6
     visited.Reset(limits.maxTableBytes, budget);
     visited.Insert(root.Key());
     seen.push_back({root, NO_PARENT, {}});
-    open.push_back({-root.Distance(), 0});
+    open.push_back({-root.Distance(outOfReach), 0});
     states = 1;
     while (!open.empty()) {
         if (states > budget || visited.Full()) {
@@ -350,7 +376,7 @@ Outcome Solver::BestFirst(const Position& root, std::uint64_t budget, std::uint6
                 continue;
             }
             seen.push_back({child, at, move});
-            open.push_back({-child.Distance(), std::uint32_t(seen.size() - 1)});
+            open.push_back({-child.Distance(outOfReach), std::uint32_t(seen.size() - 1)});
             std::push_heap(open.begin(), open.end());
         }
     }

@@ -95,9 +95,9 @@ private:
 
     Outcome SearchInTurn(const Table& table, const Position& root, std::uint64_t& states);
     Outcome Search(const Position& root, std::uint64_t budget, std::uint64_t& states);
-    // Always expands the open position nearest to won; finds many wins sooner than depth-first,
-    // but keeps every position it has seen.
-    Outcome BestFirst(const Position& root, std::uint64_t budget, std::uint64_t& states);
+    // Always expands the open position nearest to won (see Position::Distance, which gets
+    // `outOfReach`); finds many wins sooner than depth-first, but keeps every position it has seen.
+    Outcome BestFirst(const Position& root, int outOfReach, std::uint64_t budget, std::uint64_t& states);
     bool Expand(const Position& position, std::size_t depth, std::uint64_t& states);
     void Shake(std::vector<Move>& moves);
     std::vector<Move> PathTo(std::size_t depth, const Move& last) const;
