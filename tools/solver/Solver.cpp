@@ -21,14 +21,12 @@ constexpr std::size_t GROW_NUMERATOR = 3;
 constexpr std::size_t GROW_DENOMINATOR = 4;
 constexpr std::size_t FULL_NUMERATOR = 7;
 constexpr std::size_t FULL_DENOMINATOR = 8;
-// Shares of the state budget: the best-first try, each try with a shaken move order (in draw
-// three many more and shorter ones), the draw-three best-first try that weighs the stock and waste
-// cards out of reach, and the draw-one check of draw three.
+// Shares of the state budget: the best-first try, each try with a shaken move order, the
+// draw-three best-first try that weighs the stock and waste cards out of reach, and the draw-one
+// check of draw three.
 constexpr std::uint64_t FIRST_SHARE = 40;
-constexpr std::uint64_t SHAKEN_TRIES = 8;
-constexpr std::uint64_t SHAKEN_SHARE = 200;
-constexpr std::uint64_t SHAKEN_TRIES_DRAW3 = 64;
-constexpr std::uint64_t SHAKEN_SHARE_DRAW3 = 1000;
+constexpr std::uint64_t SHAKEN_TRIES = 64;
+constexpr std::uint64_t SHAKEN_SHARE = 1000;
 constexpr std::uint64_t SHAKEN_SEED = 0x5eed;
 constexpr std::uint64_t REACH_SHARE = 25;
 constexpr std::uint64_t RELAXED_SHARE = 2;
@@ -209,15 +207,12 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
         return first;
     }
     // Depth-first search is heavy-tailed: a win its move order misses for millions of positions
-    // is often found in thousands with the order shaken a little. A few short tries with shaken
-    // orders go first; each that runs out of moves proves the table lost all the same. In draw
-    // three the wins that the tries find mostly take a few hundred to a few thousand positions
-    // with the right order, so many more and shorter tries find more of them for the same share.
-    const std::uint64_t tries = drawThree ? SHAKEN_TRIES_DRAW3 : SHAKEN_TRIES;
-    const std::uint64_t tryShare = budget / (drawThree ? SHAKEN_SHARE_DRAW3 : SHAKEN_SHARE);
-    for (std::uint64_t attempt = 1; attempt <= tries; ++attempt) {
+    // is often found in thousands with the order shaken a little, and mostly in a few hundred
+    // when it is found at all, so many short tries with shaken orders go first; each that runs
+    // out of moves proves the table lost all the same.
+    for (std::uint64_t attempt = 1; attempt <= SHAKEN_TRIES; ++attempt) {
         shaker.emplace(Rng::Derive(SHAKEN_SEED, attempt));
-        Outcome shaken = counted(tryShare, depthFirst(root));
+        Outcome shaken = counted(budget / SHAKEN_SHARE, depthFirst(root));
         shaker.reset();
         if (shaken != Outcome::Unknown) {
             return shaken;
