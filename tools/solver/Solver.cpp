@@ -197,11 +197,13 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
         states += spent;
         return outcome;
     };
-    auto bestFirst = [&](const Position& from, int outOfReach) {
-        return [&, outOfReach](std::uint64_t most, std::uint64_t& spent) { return BestFirst(from, outOfReach, most, spent); };
+    auto bestFirst = [this](const Position& from, int outOfReach) {
+        return [this, at = &from, outOfReach](std::uint64_t most, std::uint64_t& spent) {
+            return BestFirst(*at, outOfReach, most, spent);
+        };
     };
-    auto depthFirst = [&](const Position& from) {
-        return [&](std::uint64_t most, std::uint64_t& spent) { return Search(from, most, spent); };
+    auto depthFirst = [this](const Position& from) {
+        return [this, at = &from](std::uint64_t most, std::uint64_t& spent) { return Search(*at, most, spent); };
     };
     if (Outcome first = counted(budget / FIRST_SHARE, bestFirst(root, 0)); first != Outcome::Unknown) {
         return first;
