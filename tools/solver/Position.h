@@ -11,6 +11,8 @@
 namespace solver {
 
 constexpr int MAX_COLUMN = 26;
+// Draw-three waste sizes below this that Position::Reach tells apart: 1, 2, 4, 5 ... 23, one bit each.
+constexpr int REACH_SIZES = 24;
 
 // One move as the game replays it: from pile, to pile, number of cards. A draw is stock to
 // waste with the number of cards turned; turning the waste back is waste to stock with the
@@ -90,6 +92,11 @@ public:
     // How far the table is from won, for the best-first search: face-down cards weigh most.
     int Distance() const;
     std::uint64_t Key() const;
+    // Which waste sizes reach every talon place this one reaches, for positions of one Key(): 0
+    // when any does (a waste of 0, 3, 6 ... cards, the whole talon, or any in draw-one); else one
+    // bit per such waste size w (w mod 3 as here, not above here), this one's own bit the highest.
+    // See StateTable::Insert.
+    std::uint16_t Reach() const;
 
     // Appends the moves worth trying here, best first.
     void GenerateMoves(std::vector<Move>& out) const;

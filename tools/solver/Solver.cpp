@@ -2,6 +2,7 @@
 #include "tools/solver/Solver.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <new>
@@ -85,8 +86,9 @@ void SlotBlock::Swap(SlotBlock& other) noexcept {
 }
 
 void StateTable::Reset(std::size_t maxBytes, std::uint64_t expectedKeys) {
+    // A slot is a key and its waste sizes; growing holds the old slots and twice as many new.
     maxSlots = FIRST_SLOTS;
-    while (maxSlots * 2 * sizeof(std::uint64_t) <= maxBytes) {
+    while (maxSlots * 3 * (sizeof(std::uint64_t) + sizeof(std::uint16_t)) <= maxBytes) {
         maxSlots *= 2;
     }
     // A long search gets room for the keys it expects at once, so that it need not grow the
@@ -99,22 +101,40 @@ void StateTable::Reset(std::size_t maxBytes, std::uint64_t expectedKeys) {
     }
     if (slots.size() != first || first != FIRST_SLOTS) {
         slots = SlotBlock(first);
+        reaches = SlotBlock(first / 4);
     } else {
         std::fill(slots.begin(), slots.end(), 0);
+        std::fill(reaches.begin(), reaches.end(), 0);
     }
     count = 0;
     full = false;
 }
 
-bool StateTable::Insert(std::uint64_t key) {
+// A position that reaches no talon place more than one already seen is not new: the seen one has
+// every move it has, and each of those leads to the same position or to one that reaches more of
+// the talon (a talon move leaves the waste where the card lay, any other move leaves it as it is),
+// so whatever wins from it wins from the seen one, in as many moves or fewer. A search that runs
+// out of moves has therefore still tried every way to win.
+bool StateTable::Insert(std::uint64_t key, std::uint16_t reach) {
     key = key == 0 ? 1 : key;
     std::size_t mask = slots.size() - 1;
+    // The waste size's own bit (see Position::Reach).
+    const std::uint16_t own = reach == 0 ? 0 : std::uint16_t(std::uint16_t(0x8000) >> std::countl_zero(reach));
     for (std::size_t i = std::size_t(key) & mask;; i = (i + 1) & mask) {
         if (slots[i] == key) {
-            return false;
+            // With no bits, any waste size seen reaches all that this one does.
+            if (reach == 0 || (Reaches()[i] & reach) != 0) {
+                return false;
+            }
+            Reaches()[i] |= own;
+            return true;
         }
         if (slots[i] == 0) {
             slots[i] = key;
+            // A slot's waste sizes start empty: only a draw-three waste of its own is written.
+            if (own != 0) {
+                Reaches()[i] = own;
+            }
             break;
         }
     }
@@ -129,22 +149,32 @@ bool StateTable::Insert(std::uint64_t key) {
     return true;
 }
 
-void StateTable::Prefetch(std::uint64_t key) const {
+void StateTable::Prefetch(std::uint64_t key, std::uint16_t reach) const {
     key = key == 0 ? 1 : key;
-    __builtin_prefetch(&slots[std::size_t(key) & (slots.size() - 1)]);
+    const std::size_t i = std::size_t(key) & (slots.size() - 1);
+    __builtin_prefetch(&slots[i]);
+    if (reach != 0) {
+        __builtin_prefetch(&Reaches()[i]);
+    }
 }
 
 void StateTable::Grow() {
     SlotBlock old(slots.size() * 2);
     old.Swap(slots);
+    SlotBlock oldReaches(slots.size() / 4);
+    oldReaches.Swap(reaches);
+    const auto* oldReach = reinterpret_cast<const std::uint16_t*>(oldReaches.begin());
     std::size_t mask = slots.size() - 1;
-    for (std::uint64_t key : old) {
-        if (key != 0) {
-            std::size_t i = std::size_t(key) & mask;
+    for (std::size_t j = 0; j < old.size(); ++j) {
+        if (old[j] != 0) {
+            std::size_t i = std::size_t(old[j]) & mask;
             while (slots[i] != 0) {
                 i = (i + 1) & mask;
             }
-            slots[i] = key;
+            slots[i] = old[j];
+            if (oldReach[j] != 0) {
+                Reaches()[i] = oldReach[j];
+            }
         }
     }
 }
@@ -220,6 +250,7 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
 bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& states) {
     scratch.clear();
     keys.clear();
+    keyReaches.clear();
     position.GenerateMoves(scratch);
     if (shaker) {
         Shake(scratch);
@@ -242,10 +273,11 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
             return true;
         }
         keys.push_back(child.Key());
-        visited.Prefetch(keys.back());
+        keyReaches.push_back(child.Reach());
+        visited.Prefetch(keys.back(), keyReaches.back());
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (visited.Insert(keys[i])) {
+        if (visited.Insert(keys[i], keyReaches[i])) {
             ++states;
             if (!DeadAfter(scratch[i], level.children[i])) {
                 level.kept.push_back(std::uint16_t(i));
@@ -274,7 +306,7 @@ Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t
         return Outcome::Winnable;
     }
     visited.Reset(limits.maxTableBytes, budget);
-    visited.Insert(root.Key());
+    visited.Insert(root.Key(), root.Reach());
     states = 1;
     if (levels.empty()) {
         levels.emplace_back();
@@ -317,7 +349,7 @@ Outcome Solver::BestFirst(const Position& root, std::uint64_t budget, std::uint6
     seen.clear();
     open.clear();
     visited.Reset(limits.maxTableBytes, budget);
-    visited.Insert(root.Key());
+    visited.Insert(root.Key(), root.Reach());
     seen.push_back({root, NO_PARENT, {}});
     open.push_back({-root.Distance(), 0});
     states = 1;
@@ -342,7 +374,7 @@ Outcome Solver::BestFirst(const Position& root, std::uint64_t budget, std::uint6
                 std::reverse(winningPath.begin(), winningPath.end());
                 return Outcome::Winnable;
             }
-            if (!visited.Insert(child.Key())) {
+            if (!visited.Insert(child.Key(), child.Reach())) {
                 continue;
             }
             ++states;
