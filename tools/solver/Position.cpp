@@ -129,15 +129,15 @@ std::uint64_t Position::Key() const {
 // and after a turn 3, 6, 9 ...: a waste of 0, 3, 6 ... cards or the whole talon reaches just the
 // places after a turn, and a waste of w - 3 cards reaches all that w does (three cards drawn
 // make the one into the other). In draw-one every waste size reaches every card.
-std::uint16_t Position::Reach() const {
+std::uint8_t Position::Reach() const {
     const int w = wastePos;
     if (drawCount == 1 || w % 3 == 0 || w == talonLength || w >= REACH_SIZES) {
         return 0;
     }
     // Bit 2 * (w / 3) + w % 3 - 1 for waste size w: the sizes of one remainder share a parity.
     const int bit = 2 * (w / 3) + w % 3 - 1;
-    const unsigned sameRemainder = (bit & 1) != 0 ? 0xaaaau : 0x5555u;
-    return std::uint16_t(((2u << bit) - 1) & sameRemainder);
+    const unsigned sameRemainder = (bit & 1) != 0 ? 0xaau : 0x55u;
+    return std::uint8_t(((2u << bit) - 1) & sameRemainder);
 }
 
 void Position::RehashColumn(int column) {

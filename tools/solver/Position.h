@@ -11,8 +11,9 @@
 namespace solver {
 
 constexpr int MAX_COLUMN = 26;
-// Draw-three waste sizes below this that Position::Reach tells apart: 1, 2, 4, 5 ... 23, one bit each.
-constexpr int REACH_SIZES = 24;
+// Draw-three waste sizes below this that Position::Reach tells apart: 1, 2, 4, 5, 7, 8, 10, 11, one
+// bit each (the bits share a table slot with the key).
+constexpr int REACH_SIZES = 12;
 
 // One move as the game replays it: from pile, to pile, number of cards. A draw is stock to
 // waste with the number of cards turned; turning the waste back is waste to stock with the
@@ -59,7 +60,8 @@ struct Move {
 // "talon", in the order the cards come off the stock; the first `wastePos` of them form the
 // waste. Recycling sets `wastePos` back to 0 and keeps the order, which is exactly what turning
 // the waste over does. Columns keep their places; Key() is the same for positions that differ
-// only in the order of the columns, or in draw-one only in how far the stock has been turned.
+// only in the order of the columns or in how far the stock has been turned (in draw-three, Reach()
+// tells those waste sizes apart, except for long wastes, which the key does).
 //
 // Apply() plays a move, turns up a column's new top card and then plays every card that can
 // safely go to a foundation; when given a line it appends the game moves doing all of that,
@@ -96,7 +98,7 @@ public:
     // when any does (a waste of 0, 3, 6 ... cards, the whole talon, or any in draw-one); else one
     // bit per such waste size w (w mod 3 as here, not above here), this one's own bit the highest.
     // See StateTable::Insert.
-    std::uint16_t Reach() const;
+    std::uint8_t Reach() const;
 
     // Appends the moves worth trying here, best first.
     void GenerateMoves(std::vector<Move>& out) const;

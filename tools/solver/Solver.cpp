@@ -86,9 +86,8 @@ void SlotBlock::Swap(SlotBlock& other) noexcept {
 }
 
 void StateTable::Reset(std::size_t maxBytes, std::uint64_t expectedKeys) {
-    // A slot is a key and its waste sizes; growing holds the old slots and twice as many new.
     maxSlots = FIRST_SLOTS;
-    while (maxSlots * 3 * (sizeof(std::uint64_t) + sizeof(std::uint16_t)) <= maxBytes) {
+    while (maxSlots * 2 * sizeof(std::uint64_t) <= maxBytes) {
         maxSlots *= 2;
     }
     // A long search gets room for the keys it expects at once, so that it need not grow the
@@ -101,10 +100,8 @@ void StateTable::Reset(std::size_t maxBytes, std::uint64_t expectedKeys) {
     }
     if (slots.size() != first || first != FIRST_SLOTS) {
         slots = SlotBlock(first);
-        reaches = SlotBlock(first / 4);
     } else {
         std::fill(slots.begin(), slots.end(), 0);
-        std::fill(reaches.begin(), reaches.end(), 0);
     }
     count = 0;
     full = false;
@@ -115,26 +112,23 @@ void StateTable::Reset(std::size_t maxBytes, std::uint64_t expectedKeys) {
 // the talon (a talon move leaves the waste where the card lay, any other move leaves it as it is),
 // so whatever wins from it wins from the seen one, in as many moves or fewer. A search that runs
 // out of moves has therefore still tried every way to win.
-bool StateTable::Insert(std::uint64_t key, std::uint16_t reach) {
-    key = key == 0 ? 1 : key;
+bool StateTable::Insert(std::uint64_t key, std::uint8_t reach) {
+    key = StoredKey(key);
     std::size_t mask = slots.size() - 1;
     // The waste size's own bit (see Position::Reach).
-    const std::uint16_t own = reach == 0 ? 0 : std::uint16_t(std::uint16_t(0x8000) >> std::countl_zero(reach));
-    for (std::size_t i = std::size_t(key) & mask;; i = (i + 1) & mask) {
-        if (slots[i] == key) {
+    const std::uint64_t own = reach == 0 ? 0 : std::uint8_t(0x80) >> std::countl_zero(reach);
+    for (std::size_t i = Home(key) & mask;; i = (i + 1) & mask) {
+        const std::uint64_t slot = slots[i];
+        if ((slot & ~REACH_BITS) == key) {
             // With no bits, any waste size seen reaches all that this one does.
-            if (reach == 0 || (Reaches()[i] & reach) != 0) {
+            if (reach == 0 || (slot & reach) != 0) {
                 return false;
             }
-            Reaches()[i] |= own;
+            slots[i] = slot | own;
             return true;
         }
-        if (slots[i] == 0) {
-            slots[i] = key;
-            // A slot's waste sizes start empty: only a draw-three waste of its own is written.
-            if (own != 0) {
-                Reaches()[i] = own;
-            }
+        if (slot == 0) {
+            slots[i] = key | own;
             break;
         }
     }
@@ -149,32 +143,21 @@ bool StateTable::Insert(std::uint64_t key, std::uint16_t reach) {
     return true;
 }
 
-void StateTable::Prefetch(std::uint64_t key, std::uint16_t reach) const {
-    key = key == 0 ? 1 : key;
-    const std::size_t i = std::size_t(key) & (slots.size() - 1);
-    __builtin_prefetch(&slots[i]);
-    if (reach != 0) {
-        __builtin_prefetch(&Reaches()[i]);
-    }
+void StateTable::Prefetch(std::uint64_t key) const {
+    __builtin_prefetch(&slots[Home(StoredKey(key)) & (slots.size() - 1)]);
 }
 
 void StateTable::Grow() {
     SlotBlock old(slots.size() * 2);
     old.Swap(slots);
-    SlotBlock oldReaches(slots.size() / 4);
-    oldReaches.Swap(reaches);
-    const auto* oldReach = reinterpret_cast<const std::uint16_t*>(oldReaches.begin());
     std::size_t mask = slots.size() - 1;
-    for (std::size_t j = 0; j < old.size(); ++j) {
-        if (old[j] != 0) {
-            std::size_t i = std::size_t(old[j]) & mask;
+    for (std::uint64_t slot : old) {
+        if (slot != 0) {
+            std::size_t i = Home(slot) & mask;
             while (slots[i] != 0) {
                 i = (i + 1) & mask;
             }
-            slots[i] = old[j];
-            if (oldReach[j] != 0) {
-                Reaches()[i] = oldReach[j];
-            }
+            slots[i] = slot;
         }
     }
 }
@@ -274,7 +257,7 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
         }
         keys.push_back(child.Key());
         keyReaches.push_back(child.Reach());
-        visited.Prefetch(keys.back(), keyReaches.back());
+        visited.Prefetch(keys.back());
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (visited.Insert(keys[i], keyReaches[i])) {

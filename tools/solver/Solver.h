@@ -45,7 +45,6 @@ public:
     std::uint64_t& operator[](std::size_t i) { return data[i]; }
     const std::uint64_t& operator[](std::size_t i) const { return data[i]; }
     std::uint64_t* begin() { return data; }
-    const std::uint64_t* begin() const { return data; }
     std::uint64_t* end() { return data + count; }
     void Swap(SlotBlock& other) noexcept;
 
@@ -55,28 +54,31 @@ private:
     std::size_t bytes = 0;
 };
 
-// An open-addressing set of 64-bit position keys that grows up to a byte budget, with the waste
-// sizes seen for each key (Position::Reach). Insert answers whether the position is new: neither
+// An open-addressing set of position keys that grows up to a byte budget, with the waste sizes
+// seen for each key (Position::Reach) in the low byte of its slot, where the key keeps 56 bits. Insert answers whether the position is new: neither
 // seen nor reaching less than one seen; Full() tells when the budget is spent and nothing more
 // can be kept.
 class StateTable {
 public:
     // Empties the table for a search that expects to keep about `expectedKeys` keys.
     void Reset(std::size_t maxBytes, std::uint64_t expectedKeys);
-    bool Insert(std::uint64_t key, std::uint16_t reach);
-    void Prefetch(std::uint64_t key, std::uint16_t reach) const;
+    bool Insert(std::uint64_t key, std::uint8_t reach);
+    void Prefetch(std::uint64_t key) const;
     bool Full() const { return full; }
     std::size_t Size() const { return count; }
 
 private:
     void Grow();
-
-    std::uint16_t* Reaches() { return reinterpret_cast<std::uint16_t*>(reaches.begin()); }
-    const std::uint16_t* Reaches() const { return reinterpret_cast<const std::uint16_t*>(reaches.begin()); }
+    // A slot holds the key without its low byte, which holds the waste sizes; the slot's place
+    // comes from the bits kept, so that growing can move it. Never zero: zero marks a free slot.
+    static constexpr std::uint64_t REACH_BITS = 0xff;
+    static std::uint64_t StoredKey(std::uint64_t key) {
+        key &= ~REACH_BITS;
+        return key == 0 ? REACH_BITS + 1 : key;
+    }
+    static std::size_t Home(std::uint64_t slot) { return std::size_t(slot >> 8); }
 
     SlotBlock slots;
-    // Per slot: the waste sizes seen for its key, as bits of Position::Reach (four to a word).
-    SlotBlock reaches;
     std::size_t count = 0;
     std::size_t maxSlots = 0;
     bool full = false;
@@ -125,7 +127,7 @@ private:
     std::vector<std::pair<int, std::uint32_t>> open;
     std::vector<Move> scratch;
     std::vector<std::uint64_t> keys;
-    std::vector<std::uint16_t> keyReaches;
+    std::vector<std::uint8_t> keyReaches;
     std::vector<Move> winningPath;
     // Set while a search runs with a shaken move order: the sequence that shakes it.
     std::optional<Rng> shaker;
