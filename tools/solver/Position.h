@@ -96,8 +96,8 @@ public:
     std::uint64_t Key() const;
     // Which waste sizes reach every talon place this one reaches, for positions of one Key(): 0
     // when any does (a waste of 0, 3, 6 ... cards, the whole talon, or any in draw-one); else one
-    // bit per such waste size w (w mod 3 as here, not above here), this one's own bit the highest.
-    // See StateTable::Insert.
+    // bit for each waste size at or below this one with the same remainder mod 3, this one's own
+    // bit the highest. See StateTable::Insert.
     std::uint8_t Reach() const;
 
     // Appends the moves worth trying here, best first.

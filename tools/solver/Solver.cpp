@@ -107,21 +107,22 @@ void StateTable::Reset(std::size_t maxBytes, std::uint64_t expectedKeys) {
     full = false;
 }
 
-// A position that reaches no talon place more than one already seen is not new: the seen one has
-// every move it has, and each of those leads to the same position or to one that reaches more of
-// the talon (a talon move leaves the waste where the card lay, any other move leaves it as it is),
-// so whatever wins from it wins from the seen one, in as many moves or fewer. A search that runs
-// out of moves has therefore still tried every way to win.
+// A position that reaches no talon place more than one already seen (the same but for the waste
+// size) is not new. Move generation asks of the waste only which talon places can be reached, so
+// the seen one has every move this one has; each leads to the same position (a talon move leaves
+// the waste where its card lay) or to one that again differs only in reaching more (any other move
+// leaves the waste as it is). So whatever wins from this one wins from the seen one, in as many
+// moves or fewer, and a search that runs out of moves has still tried every way to win.
 bool StateTable::Insert(std::uint64_t key, std::uint8_t reach) {
     key = StoredKey(key);
     std::size_t mask = slots.size() - 1;
     // The waste size's own bit (see Position::Reach).
-    const std::uint64_t own = reach == 0 ? 0 : std::uint8_t(0x80) >> std::countl_zero(reach);
+    const std::uint64_t own = reach == 0 ? 0 : std::uint64_t(std::uint8_t(0x80) >> std::countl_zero(reach)) << REACH_SHIFT;
     for (std::size_t i = Home(key) & mask;; i = (i + 1) & mask) {
         const std::uint64_t slot = slots[i];
-        if ((slot & ~REACH_BITS) == key) {
+        if ((slot << (64 - REACH_SHIFT)) == (key << (64 - REACH_SHIFT))) {
             // With no bits, any waste size seen reaches all that this one does.
-            if (reach == 0 || (slot & reach) != 0) {
+            if (reach == 0 || ((slot >> REACH_SHIFT) & reach) != 0) {
                 return false;
             }
             slots[i] = slot | own;

@@ -55,9 +55,9 @@ private:
 };
 
 // An open-addressing set of position keys that grows up to a byte budget, with the waste sizes
-// seen for each key (Position::Reach) in the low byte of its slot, where the key keeps 56 bits. Insert answers whether the position is new: neither
-// seen nor reaching less than one seen; Full() tells when the budget is spent and nothing more
-// can be kept.
+// seen for each key (Position::Reach) in the top byte of its slot, where the key keeps 56 bits.
+// Insert answers whether the position is new: neither seen nor reaching no more of the talon than
+// one seen; Full() tells when the budget is spent and nothing more can be kept.
 class StateTable {
 public:
     // Empties the table for a search that expects to keep about `expectedKeys` keys.
@@ -69,14 +69,14 @@ public:
 
 private:
     void Grow();
-    // A slot holds the key without its low byte, which holds the waste sizes; the slot's place
-    // comes from the bits kept, so that growing can move it. Never zero: zero marks a free slot.
-    static constexpr std::uint64_t REACH_BITS = 0xff;
+    // A slot holds the key without its top byte, which holds the waste sizes; the slot's place
+    // comes from the low bits, so that growing can move it. Never zero: zero marks a free slot.
+    static constexpr int REACH_SHIFT = 56;
     static std::uint64_t StoredKey(std::uint64_t key) {
-        key &= ~REACH_BITS;
-        return key == 0 ? REACH_BITS + 1 : key;
+        key &= (std::uint64_t(1) << REACH_SHIFT) - 1;
+        return key == 0 ? 1 : key;
     }
-    static std::size_t Home(std::uint64_t slot) { return std::size_t(slot >> 8); }
+    static std::size_t Home(std::uint64_t slot) { return std::size_t(slot); }
 
     SlotBlock slots;
     std::size_t count = 0;
