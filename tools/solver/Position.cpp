@@ -120,13 +120,28 @@ std::uint64_t Position::Key() const {
         int k = std::countr_zero(stale);
         columns += Mix(columnHash[k]) - columnKey[k];
     }
-    // In draw-three a waste of 0, 3, 6 ... cards or the whole talon reach the same places, and
-    // in draw-one every waste size reaches every card, so those positions are one.
+    // The waste size is left out (see Reach), except for the long talons that Reach has no bit
+    // for: those positions are told apart by it, as each waste size on its own.
     std::uint64_t rest = talonMask;
-    if (drawCount == 3 && wastePos % 3 != 0 && wastePos != talonLength) {
+    if (drawCount == 3 && wastePos % 3 != 0 && wastePos != talonLength && wastePos >= REACH_SIZES) {
         rest |= std::uint64_t(wastePos) << 56;
     }
     return Mix(columns ^ Mix(rest + 0x2545f4914f6cdd1dULL));
+}
+
+// In draw-three a waste of w cards reaches the talon places w, w + 3, w + 6 ..., the last place,
+// and after a turn 3, 6, 9 ...: a waste of 0, 3, 6 ... cards or the whole talon reaches just the
+// places after a turn, and a waste of w - 3 cards reaches all that w does (three cards drawn
+// make the one into the other). In draw-one every waste size reaches every card.
+std::uint8_t Position::Reach() const {
+    const int w = wastePos;
+    if (drawCount == 1 || w % 3 == 0 || w == talonLength || w >= REACH_SIZES) {
+        return 0;
+    }
+    // Bit 2 * (w / 3) + w % 3 - 1 for waste size w: the sizes of one remainder share a parity.
+    const int bit = 2 * (w / 3) + w % 3 - 1;
+    const unsigned sameRemainder = (bit & 1) != 0 ? 0xaau : 0x55u;
+    return std::uint8_t(((2u << bit) - 1) & sameRemainder);
 }
 
 void Position::RehashColumn(int column) {

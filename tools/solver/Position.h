@@ -11,6 +11,9 @@
 namespace solver {
 
 constexpr int MAX_COLUMN = 26;
+// Draw-three waste sizes below this that Position::Reach tells apart: 1, 2, 4, 5, 7, 8, 10, 11, one
+// bit each (the bits share a table slot with the key).
+constexpr int REACH_SIZES = 12;
 
 // One move as the game replays it: from pile, to pile, number of cards. A draw is stock to
 // waste with the number of cards turned; turning the waste back is waste to stock with the
@@ -57,7 +60,8 @@ struct Move {
 // "talon", in the order the cards come off the stock; the first `wastePos` of them form the
 // waste. Recycling sets `wastePos` back to 0 and keeps the order, which is exactly what turning
 // the waste over does. Columns keep their places; Key() is the same for positions that differ
-// only in the order of the columns, or in draw-one only in how far the stock has been turned.
+// only in the order of the columns or in how far the stock has been turned (in draw-three, Reach()
+// tells those waste sizes apart, except for long wastes, which the key does).
 //
 // Apply() plays a move, turns up a column's new top card and then plays every card that can
 // safely go to a foundation; when given a line it appends the game moves doing all of that,
@@ -91,6 +95,11 @@ public:
     // stock or waste card that no number of draws can bring up now weighs `outOfReach` more.
     int Distance(int outOfReach = 0) const;
     std::uint64_t Key() const;
+    // Which waste sizes reach every talon place this one reaches, for positions of one Key(): 0
+    // when any does (a waste of 0, 3, 6 ... cards, the whole talon, or any in draw-one); else one
+    // bit for each waste size at or below this one with the same remainder mod 3, this one's own
+    // bit the highest. See StateTable::Insert.
+    std::uint8_t Reach() const;
 
     // Appends the moves worth trying here, best first.
     void GenerateMoves(std::vector<Move>& out) const;

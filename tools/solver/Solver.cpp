@@ -2,6 +2,7 @@
 #include "tools/solver/Solver.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <new>
@@ -111,15 +112,29 @@ void StateTable::Reset(std::size_t maxBytes, std::uint64_t expectedKeys) {
     full = false;
 }
 
-bool StateTable::Insert(std::uint64_t key) {
-    key = key == 0 ? 1 : key;
+// A position that reaches no talon place more than one already seen (the same but for the waste
+// size) is not new. Move generation asks of the waste only which talon places can be reached, so
+// the seen one has every move this one has; each leads to the same position (a talon move leaves
+// the waste where its card lay) or to one that again differs only in reaching more (any other move
+// leaves the waste as it is). So whatever wins from this one wins from the seen one, in as many
+// moves or fewer, and a search that runs out of moves has still tried every way to win.
+bool StateTable::Insert(std::uint64_t key, std::uint8_t reach) {
+    key = StoredKey(key);
     std::size_t mask = slots.size() - 1;
-    for (std::size_t i = std::size_t(key) & mask;; i = (i + 1) & mask) {
-        if (slots[i] == key) {
-            return false;
+    // The waste size's own bit (see Position::Reach).
+    const std::uint64_t own = reach == 0 ? 0 : std::uint64_t(std::uint8_t(0x80) >> std::countl_zero(reach)) << REACH_SHIFT;
+    for (std::size_t i = Home(key) & mask;; i = (i + 1) & mask) {
+        const std::uint64_t slot = slots[i];
+        if ((slot << (64 - REACH_SHIFT)) == (key << (64 - REACH_SHIFT))) {
+            // With no bits, any waste size seen reaches all that this one does.
+            if (reach == 0 || ((slot >> REACH_SHIFT) & reach) != 0) {
+                return false;
+            }
+            slots[i] = slot | own;
+            return true;
         }
-        if (slots[i] == 0) {
-            slots[i] = key;
+        if (slot == 0) {
+            slots[i] = key | own;
             break;
         }
     }
@@ -135,21 +150,20 @@ bool StateTable::Insert(std::uint64_t key) {
 }
 
 void StateTable::Prefetch(std::uint64_t key) const {
-    key = key == 0 ? 1 : key;
-    __builtin_prefetch(&slots[std::size_t(key) & (slots.size() - 1)]);
+    __builtin_prefetch(&slots[Home(StoredKey(key)) & (slots.size() - 1)]);
 }
 
 void StateTable::Grow() {
     SlotBlock old(slots.size() * 2);
     old.Swap(slots);
     std::size_t mask = slots.size() - 1;
-    for (std::uint64_t key : old) {
-        if (key != 0) {
-            std::size_t i = std::size_t(key) & mask;
+    for (std::uint64_t slot : old) {
+        if (slot != 0) {
+            std::size_t i = Home(slot) & mask;
             while (slots[i] != 0) {
                 i = (i + 1) & mask;
             }
-            slots[i] = key;
+            slots[i] = slot;
         }
     }
 }
@@ -243,6 +257,7 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
 bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& states) {
     scratch.clear();
     keys.clear();
+    keyReaches.clear();
     position.GenerateMoves(scratch);
     if (shaker) {
         Shake(scratch);
@@ -265,10 +280,11 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
             return true;
         }
         keys.push_back(child.Key());
+        keyReaches.push_back(child.Reach());
         visited.Prefetch(keys.back());
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (visited.Insert(keys[i])) {
+        if (visited.Insert(keys[i], keyReaches[i])) {
             ++states;
             if (!DeadAfter(scratch[i], level.children[i])) {
                 level.kept.push_back(std::uint16_t(i));
@@ -297,7 +313,7 @@ Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t
         return Outcome::Winnable;
     }
     visited.Reset(limits.maxTableBytes, budget);
-    visited.Insert(root.Key());
+    visited.Insert(root.Key(), root.Reach());
     states = 1;
     if (levels.empty()) {
         levels.emplace_back();
@@ -340,7 +356,7 @@ Outcome Solver::BestFirst(const Position& root, int outOfReach, std::uint64_t bu
     seen.clear();
     open.clear();
     visited.Reset(limits.maxTableBytes, budget);
-    visited.Insert(root.Key());
+    visited.Insert(root.Key(), root.Reach());
     seen.push_back({root, NO_PARENT, {}});
     open.push_back({-root.Distance(outOfReach), 0});
     states = 1;
@@ -365,7 +381,7 @@ Outcome Solver::BestFirst(const Position& root, int outOfReach, std::uint64_t bu
                 std::reverse(winningPath.begin(), winningPath.end());
                 return Outcome::Winnable;
             }
-            if (!visited.Insert(child.Key())) {
+            if (!visited.Insert(child.Key(), child.Reach())) {
                 continue;
             }
             ++states;

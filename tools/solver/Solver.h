@@ -54,19 +54,29 @@ private:
     std::size_t bytes = 0;
 };
 
-// An open-addressing set of 64-bit position keys that grows up to a byte budget. Insert answers
-// whether the key is new; Full() tells when the budget is spent and nothing more can be kept.
+// An open-addressing set of position keys that grows up to a byte budget, with the waste sizes
+// seen for each key (Position::Reach) in the top byte of its slot, where the key keeps 56 bits.
+// Insert answers whether the position is new: neither seen nor reaching no more of the talon than
+// one seen; Full() tells when the budget is spent and nothing more can be kept.
 class StateTable {
 public:
     // Empties the table for a search that expects to keep about `expectedKeys` keys.
     void Reset(std::size_t maxBytes, std::uint64_t expectedKeys);
-    bool Insert(std::uint64_t key);
+    bool Insert(std::uint64_t key, std::uint8_t reach);
     void Prefetch(std::uint64_t key) const;
     bool Full() const { return full; }
     std::size_t Size() const { return count; }
 
 private:
     void Grow();
+    // A slot holds the key without its top byte, which holds the waste sizes; the slot's place
+    // comes from the low bits, so that growing can move it. Never zero: zero marks a free slot.
+    static constexpr int REACH_SHIFT = 56;
+    static std::uint64_t StoredKey(std::uint64_t key) {
+        key &= (std::uint64_t(1) << REACH_SHIFT) - 1;
+        return key == 0 ? 1 : key;
+    }
+    static std::size_t Home(std::uint64_t slot) { return std::size_t(slot); }
 
     SlotBlock slots;
     std::size_t count = 0;
@@ -117,6 +127,7 @@ private:
     std::vector<std::pair<int, std::uint32_t>> open;
     std::vector<Move> scratch;
     std::vector<std::uint64_t> keys;
+    std::vector<std::uint8_t> keyReaches;
     std::vector<Move> winningPath;
     // Set while a search runs with a shaken move order: the sequence that shakes it.
     std::optional<Rng> shaker;

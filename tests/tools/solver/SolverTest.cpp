@@ -238,6 +238,63 @@ TEST(SolverTest, AceGoesToTheFirstEmptyFoundation) {
     EXPECT_TRUE(ReplaysToWin(table, 1, result.line, &why)) << why;
 }
 
+// The talon places that a draw-three waste of `waste` cards can bring to the top, drawing and
+// turning the waste over as often as one likes (bit q: place q).
+std::uint64_t PlacesReached(int waste, int talon) {
+    std::uint64_t places = 0;
+    int top = waste;
+    for (int pass = 0; pass < 2; ++pass, top = 0) {
+        if (top > 0) {
+            places |= std::uint64_t(1) << top;
+        }
+        while (top < talon) {
+            top = std::min(top + 3, talon);
+            places |= std::uint64_t(1) << top;
+        }
+    }
+    return places;
+}
+
+// The table may count a position as seen when the same position with another waste size was, but
+// only when that waste reaches every talon place this one does. Short talons get every such case;
+// long ones may keep some waste sizes apart.
+TEST(SolverTest, DrawThreeWasteCountsAsSeenOnlyWhenASeenOneReachesAllItDoes) {
+    const std::vector<Card> cards = Cards("2c 3c 4c 5c 6c 7c 8c 9c Tc Jc Qc Kc 2d 3d 4d 5d");
+    for (int length : {10, 16}) {
+        SCOPED_TRACE(length);
+        // One position for each waste size: the queen of spades, taken from just after the waste,
+        // lies on the king of diamonds, and the other cards are the talon (the rest of the pack
+        // plays no part).
+        std::vector<Position> positions;
+        for (int waste = 0; waste <= length; ++waste) {
+            Table table = MakeTable({0, 0, 0, 0}, {{"", "Kd"}}, "");
+            table.stock.assign(cards.begin(), cards.begin() + length);
+            table.stock.insert(table.stock.begin() + waste, Cards("Qs")[0]);
+            Position position = Position::FromTable(table, 3);
+            Move move;
+            move.step = {MoveKind::TalonToColumn, std::uint8_t(waste + 1), 0, 0};
+            position.Apply(move, nullptr);
+            positions.push_back(position);
+        }
+        for (int first = 0; first <= length; ++first) {
+            for (int second = 0; second <= length; ++second) {
+                SCOPED_TRACE(testing::Message() << "waste " << first << " then " << second);
+                StateTable table;
+                table.Reset(std::size_t(1) << 20, 16);
+                EXPECT_TRUE(table.Insert(positions[first].Key(), positions[first].Reach()));
+                bool seen = !table.Insert(positions[second].Key(), positions[second].Reach());
+                bool reachesNoMore = (PlacesReached(second, length) & ~PlacesReached(first, length)) == 0;
+                if (seen) {
+                    EXPECT_TRUE(reachesNoMore);
+                }
+                if (length < REACH_SIZES || second == first) {
+                    EXPECT_EQ(seen, reachesNoMore);
+                }
+            }
+        }
+    }
+}
+
 // A few top cards of each suit off their foundations, spread over columns (one face up each) and
 // the stock: small enough for the plain search to settle, varied enough to find unsound pruning.
 // Few columns make cards lie on one another, so that some positions are lost.
