@@ -139,7 +139,6 @@ private:
     int PlaceOf(Card card, const MoveContext& ctx) const {
         return ((talonMask >> card) & 1) != 0 ? ctx.place[card] : 0;
     }
-    bool Sits(int column, int index) const;
 
     void AddColumnMoves(const MoveContext& ctx, std::vector<Move>& out) const;
     void AddEmptyingMoves(int column, const MoveContext& ctx, std::vector<Move>& out) const;
