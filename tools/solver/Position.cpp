@@ -279,8 +279,15 @@ void Position::EmitDraws(int place, std::vector<GameMove>* line) const {
 Card Position::TakeFromTalon(int place, std::vector<GameMove>* line) {
     EmitDraws(place, line);
     Card card = talon[place - 1];
-    // A short move, quicker in place than through a call.
-    for (int q = place; q < talonLength; ++q) {
+    // The cards behind it move up by one, sixteen at a time while the blocks stay inside the
+    // array (what they carry past the talon's end is never read); a call would cost more.
+    int q = place;
+    for (; q < talonLength && q + 16 <= CARDS; q += 16) {
+        std::uint8_t block[16];
+        std::memcpy(block, talon + q, sizeof block);
+        std::memcpy(talon + q - 1, block, sizeof block);
+    }
+    for (; q < talonLength; ++q) {
         talon[q - 1] = talon[q];
     }
     --talonLength;

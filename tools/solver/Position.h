@@ -70,12 +70,13 @@ public:
 
     // The same as assigning. Every child position starts as a copy of its parent, and for a block
     // of this size the compiler's own copy (a string move) is slow to start; sixteen bytes at a
-    // time is quicker.
+    // time, unrolled, is quicker.
     void CopyFrom(const Position& other) {
         using Block = std::uint64_t __attribute__((vector_size(16)));
         static_assert(sizeof(Position) % sizeof(Block) == 0);
         auto* to = reinterpret_cast<unsigned char*>(this);
         const auto* from = reinterpret_cast<const unsigned char*>(&other);
+#pragma GCC unroll 32
         for (std::size_t i = 0; i < sizeof(Position); i += sizeof(Block)) {
             Block block;
             std::memcpy(&block, from + i, sizeof block);
