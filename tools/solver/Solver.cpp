@@ -218,22 +218,25 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
 // Plays every move of a position at once, so that the table look-ups of all its children can be
 // fetched together, and keeps the children that are new in `levels[depth]`.
 bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& states) {
-    scratch.clear();
-    keys.clear();
-    position.GenerateMoves(scratch);
-    if (shaker) {
-        Shake(scratch);
-    }
     Level& level = levels[depth];
-    // The room for the children only grows, so that making one is a plain copy.
-    if (level.children.size() < scratch.size()) {
-        level.children.resize(scratch.size());
+    std::vector<Move>& moves = level.moves;
+    moves.clear();
+    position.GenerateMoves(moves);
+    if (shaker) {
+        Shake(moves);
     }
-    level.kept.clear();
-    level.moves.clear();
-    level.next = 0;
-    for (std::size_t i = 0; i < scratch.size(); ++i) {
-        const Move& move = scratch[i];
+    const std::size_t count = moves.size();
+    // The room for the children, their keys and the list of the new ones only grows, so that
+    // each is a plain store.
+    if (level.children.size() < count) {
+        level.children.resize(count);
+        level.kept.resize(count);
+    }
+    if (keys.size() < count) {
+        keys.resize(count);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const Move& move = moves[i];
         Position& child = level.children[i];
         child.CopyFrom(position);
         child.Apply(move, nullptr);
@@ -241,18 +244,20 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
             winningPath = PathTo(depth, move);
             return true;
         }
-        keys.push_back(child.Key());
-        visited.Prefetch(keys.back());
+        keys[i] = child.Key();
+        visited.Prefetch(keys[i]);
     }
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
         if (visited.Insert(keys[i])) {
             ++states;
-            if (!DeadAfter(scratch[i], level.children[i])) {
-                level.kept.push_back(std::uint16_t(i));
-                level.moves.push_back(scratch[i]);
+            if (!DeadAfter(moves[i], level.children[i])) {
+                level.kept[kept++] = std::uint16_t(i);
             }
         }
     }
+    level.keptCount = kept;
+    level.next = 0;
     return false;
 }
 
@@ -284,7 +289,7 @@ Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t
     }
     std::size_t depth = 0;
     while (true) {
-        if (levels[depth].next == levels[depth].kept.size()) {
+        if (levels[depth].next == levels[depth].keptCount) {
             if (depth == 0) {
                 return Outcome::NotWinnable;
             }
@@ -360,7 +365,8 @@ Outcome Solver::BestFirst(const Position& root, std::uint64_t budget, std::uint6
 std::vector<Move> Solver::PathTo(std::size_t depth, const Move& last) const {
     std::vector<Move> path;
     for (std::size_t d = 0; d < depth; ++d) {
-        path.push_back(levels[d].moves[levels[d].next - 1]);
+        const Level& level = levels[d];
+        path.push_back(level.moves[level.kept[level.next - 1]]);
     }
     path.push_back(last);
     return path;

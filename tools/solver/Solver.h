@@ -84,12 +84,14 @@ public:
     SolveResult Solve(const Table& table, int drawCount);
 
 private:
-    // The children of one position on the current search path: which of them are new, with the
-    // moves to those, and which of those to descend into next.
+    // The children of one position on the current search path, with the moves to them: which of
+    // them are new (the first `keptCount` entries of `kept`), and which of those to descend into
+    // next.
     struct Level {
         std::vector<Position> children;
-        std::vector<std::uint16_t> kept;
         std::vector<Move> moves;
+        std::vector<std::uint16_t> kept;
+        std::size_t keptCount = 0;
         std::size_t next = 0;
     };
 
