@@ -79,18 +79,6 @@ bool Position::IsWon() const {
     return foundation[0] + foundation[1] + foundation[2] + foundation[3] == CARDS;
 }
 
-bool Position::IsDecided() const {
-    if (talonLength > 0) {
-        return false;
-    }
-    for (int k = 0; k < COLUMNS; ++k) {
-        if (faceDown[k] > 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Face-down cards weigh four, cards not up and stock cards one. In draw-one a pile of face-down
 // cards also weighs more the taller it is (its i-th card i - 1 more), so that the best-first search
 // turns to the tall columns, whose cards come out only one at a time: over many deals that finds
@@ -107,10 +95,7 @@ int Position::Distance() const {
 }
 
 std::uint64_t Position::Key() const {
-    std::uint64_t columns = 0;
-    for (int k = 0; k < COLUMNS; ++k) {
-        columns += columnKey[k];
-    }
+    std::uint64_t columns = keySum;
     // A column changed since the keys were last refreshed counts with its current hash.
     for (unsigned stale = staleKeys; stale != 0; stale &= stale - 1) {
         int k = std::countr_zero(stale);
@@ -137,7 +122,9 @@ void Position::RehashColumn(int column) {
 void Position::RefreshKeys() {
     for (; staleKeys != 0; staleKeys &= std::uint8_t(staleKeys - 1)) {
         int k = std::countr_zero(staleKeys);
-        columnKey[k] = Mix(columnHash[k]);
+        const std::uint64_t key = Mix(columnHash[k]);
+        keySum += key - columnKey[k];
+        columnKey[k] = key;
     }
 }
 

@@ -87,7 +87,17 @@ public:
     int DrawCount() const { return drawCount; }
     bool IsWon() const;
     // Nothing face down and the stock and waste empty: the rest goes up by itself.
-    bool IsDecided() const;
+    bool IsDecided() const {
+        if (talonLength > 0) {
+            return false;
+        }
+        for (int k = 0; k < COLUMNS; ++k) {
+            if (faceDown[k] > 0) {
+                return false;
+            }
+        }
+        return true;
+    }
     // How far the table is from won, for the best-first search: face-down cards weigh most.
     int Distance() const;
     std::uint64_t Key() const;
@@ -167,14 +177,16 @@ private:
     void PushCard(int column, Card card);
     Card PopCard(int column);
 
+    // Per column: a hash of what lies in it, kept up to date card by card, and that hash mixed,
+    // refreshed for the columns in `staleKeys` once a move is over; `keySum` is the sum of the
+    // mixed hashes. (The wide members come first, so that the position packs tightly.)
+    std::uint64_t columnHash[COLUMNS];
+    std::uint64_t columnKey[COLUMNS];
+    std::uint64_t keySum;
+    std::uint64_t talonMask;
     std::uint8_t cards[COLUMNS][MAX_COLUMN];
     std::uint8_t length[COLUMNS];
     std::uint8_t faceDown[COLUMNS];
-    // Per column: a hash of what lies in it, kept up to date card by card, and that hash mixed,
-    // refreshed for the columns in `staleKeys` once a move is over.
-    std::uint64_t columnHash[COLUMNS];
-    std::uint64_t columnKey[COLUMNS];
-    std::uint8_t staleKeys;
     // Per face-up column card: its column and index, as column << SPOT_SHIFT | index; NOWHERE for
     // the other cards. Kept up to date card by card, so that move generation need not look.
     static constexpr int SPOT_SHIFT = 5;
@@ -184,7 +196,7 @@ private:
     std::uint8_t talon[CARDS];
     std::uint8_t talonLength;
     std::uint8_t wastePos;
-    std::uint64_t talonMask;
+    std::uint8_t staleKeys;
     std::uint8_t foundation[SUITS];
     // Which foundation pile holds each suit (-1 when none), so the line names the right pile.
     std::int8_t pileOfSuit[SUITS];
