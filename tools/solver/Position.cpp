@@ -244,32 +244,31 @@ unsigned Position::Play(const Step& move, std::vector<GameMove>* line) {
     return 0;
 }
 
-void Position::EmitDraws(int place, std::vector<GameMove>* line) const {
-    if (line == nullptr || place == wastePos) {
-        return;
-    }
+void Position::EmitDraws(int place, std::vector<GameMove>& line) const {
     const int n = talonLength;
     int p = wastePos;
     bool ahead = place > p && (drawCount == 1 || (place - p) % 3 == 0 || place == n);
     if (!ahead) {
         for (; p < n; p += std::min<int>(drawCount, n - p)) {
-            line->push_back({STOCK_PILE, WASTE_PILE, std::uint8_t(std::min<int>(drawCount, n - p))});
+            line.push_back({STOCK_PILE, WASTE_PILE, std::uint8_t(std::min<int>(drawCount, n - p))});
         }
-        line->push_back({WASTE_PILE, STOCK_PILE, std::uint8_t(n)});
+        line.push_back({WASTE_PILE, STOCK_PILE, std::uint8_t(n)});
         p = 0;
     }
     for (; p < place; p += std::min<int>(drawCount, n - p)) {
-        line->push_back({STOCK_PILE, WASTE_PILE, std::uint8_t(std::min<int>(drawCount, n - p))});
+        line.push_back({STOCK_PILE, WASTE_PILE, std::uint8_t(std::min<int>(drawCount, n - p))});
     }
 }
 
 Card Position::TakeFromTalon(int place, std::vector<GameMove>* line) {
-    EmitDraws(place, line);
+    if (line != nullptr && place != wastePos) {
+        EmitDraws(place, *line);
+    }
     Card card = talon[place - 1];
     // The cards behind it move up by one, sixteen at a time while the blocks stay inside the
     // array (what they carry past the talon's end is never read); a call would cost more.
     int q = place;
-    for (; q < talonLength && q + 16 <= CARDS; q += 16) {
+    for (; q < talonLength && q + 16 <= int(sizeof talon); q += 16) {
         std::uint8_t block[16];
         std::memcpy(block, talon + q, sizeof block);
         std::memcpy(talon + q - 1, block, sizeof block);

@@ -168,7 +168,8 @@ private:
     static constexpr unsigned PUT_UP = 1u << COLUMNS;
     unsigned Play(const Step& step, std::vector<GameMove>* line);
     Card TakeFromTalon(int place, std::vector<GameMove>* line);
-    void EmitDraws(int place, std::vector<GameMove>* line) const;
+    // The draws and turns that bring talon place `place` to the top of the waste.
+    void EmitDraws(int place, std::vector<GameMove>& line) const;
     void ToFoundation(Card card, int fromPile, std::vector<GameMove>* line);
     Card FromFoundation(int suit);
     void AfterColumnLeft(int column);
