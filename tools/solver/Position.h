@@ -156,8 +156,10 @@ private:
     void AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) const;
     void AddFoundationMoves(int suit, const MoveContext& ctx, std::vector<Move>& out) const;
     MoveContext Context() const;
-    // The columns `card` may go to by `step`, written to targets; returns how many.
-    int Targets(const Step& step, Card card, const MoveContext& ctx, std::uint8_t* targets) const;
+    // The column `card` may go to, leaving column `from` (NO_COLUMN when it comes from elsewhere),
+    // or -1 when none is worth trying.
+    static constexpr int NO_COLUMN = COLUMNS;
+    int Target(Card card, int from, const MoveContext& ctx) const;
     void AddFollowUps(const Move& first, int target, Card base, const MoveContext& ctx, std::vector<Move>& out) const;
     void AddKingFollowUps(const Move& first, int target, const MoveContext& ctx, std::vector<Move>& out) const;
 
