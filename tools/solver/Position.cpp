@@ -107,7 +107,9 @@ std::uint64_t Position::Key() const {
     if (drawCount == 3 && wastePos % 3 != 0 && wastePos != talonLength) {
         rest |= std::uint64_t(wastePos) << 56;
     }
-    return Mix(columns ^ Mix(rest + 0x2545f4914f6cdd1dULL));
+    // The column sum is well mixed already, and an odd multiple keeps talons apart: one more mix
+    // spreads both over the key.
+    return Mix(columns + rest * 0x2545f4914f6cdd1dULL);
 }
 
 void Position::RehashColumn(int column) {
