@@ -79,7 +79,6 @@ Position::Places Position::ReachablePlaces() const {
 Position::MoveContext Position::Context() const {
     MoveContext ctx;
     ctx.places = ReachablePlaces();
-    std::memset(ctx.fits, 0, sizeof ctx.fits);
     std::memset(ctx.exposes, 0, sizeof ctx.exposes);
     // The next card of each suit; when it lies under face-up cards, the part from the card above it
     // may move so that it can go up.
@@ -100,13 +99,8 @@ Position::MoveContext Position::Context() const {
             continue;
         }
         const Card top = cards[b][n - 1];
-        if (const int rank = RankOf(top); rank > 1) {
-            // The two cards of the other colour one rank lower, red or black: MakeCard(0 or 2,
-            // rank - 1) and the card one suit on.
-            const int first = (IsRed(top) ? 2 * RANKS : 0) + rank - 2;
-            ctx.fits[first] |= std::uint8_t(1 << b);
-            ctx.fits[first + RANKS] |= std::uint8_t(1 << b);
-        }
+        ctx.tops |= std::uint64_t(1) << top;
+        ctx.topColumn[top] = std::uint8_t(b);
     }
     for (int q = 1; q <= talonLength; ++q) {
         ctx.place[talon[q - 1]] = std::uint8_t(q);
@@ -133,7 +127,7 @@ inline int Position::Target(Card card, int from, const MoveContext& ctx) const {
     // Two columns can take the card only when their top cards are twins (same rank and colour).
     // Either choice leads to the same game: the run laid on one twin can move over to the other
     // in a single move and back. So the first column is enough.
-    const unsigned columns = ctx.fits[card] & ~(1u << from);
+    const unsigned columns = ctx.Fits(card) & ~(1u << from);
     return columns == 0 ? -1 : std::countr_zero(columns);
 }
 
@@ -280,7 +274,7 @@ void Position::AddFoundationMoves(int suit, const MoveContext& ctx, std::vector<
     // The bared card can then only come down with a card laid on it, and until it does, leaving
     // both up loses nothing: both come down together with that card. It needs a column to go to:
     // the card brought down, of its own suit, cannot take it.
-    if ((ctx.fits[card - 1] & ~(1u << to)) == 0) {
+    if ((ctx.Fits(Card(card - 1)) & ~(1u << to)) == 0) {
         return;
     }
     Position after;

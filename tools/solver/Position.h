@@ -119,8 +119,9 @@ private:
         Places places = 0;
         int empty = -1;                // the first empty column
         std::uint64_t next = 0;        // the next card of each suit, as a card mask
-        // Per card: the columns whose top card takes it.
-        std::uint8_t fits[CARDS];
+        // The columns' top cards, and per top card its column (left unset for the other cards).
+        std::uint64_t tops = 0;
+        std::uint8_t topColumn[CARDS];
         // Per column: the indices of the face-up cards that lie on the next card of its suit.
         std::uint32_t exposes[COLUMNS];
         // Per stock or waste card: its talon place. Left unset for the other cards, so that the
@@ -129,6 +130,19 @@ private:
 
         // Whether `card` could go up now (wherever it lies).
         bool Next(Card card) const { return ((next >> card) & 1) != 0; }
+        // The columns whose top card takes `card`, not a king: the two cards of the other colour
+        // one rank up, MakeCard(0 or 2, rank + 1) and the card one suit on.
+        unsigned Fits(Card card) const {
+            const int taker = (IsRed(card) ? 2 * RANKS : 0) + RankOf(card);
+            unsigned columns = 0;
+            if (((tops >> taker) & 1) != 0) {
+                columns |= 1u << topColumn[taker];
+            }
+            if (((tops >> (taker + RANKS)) & 1) != 0) {
+                columns |= 1u << topColumn[taker + RANKS];
+            }
+            return columns;
+        }
     };
 
     bool Playable(Card card) const { return foundation[SuitOf(card)] == RankOf(card) - 1; }
