@@ -106,7 +106,8 @@ void StateTable::Reset(std::size_t maxBytes, std::uint64_t expectedKeys) {
     full = false;
 }
 
-bool StateTable::Insert(std::uint64_t key) {
+// Inline in the search loop; growing is rare and stays out of line.
+inline bool StateTable::Insert(std::uint64_t key) {
     key = key == 0 ? 1 : key;
     std::size_t mask = slots.size() - 1;
     for (std::size_t i = std::size_t(key) & mask;; i = (i + 1) & mask) {
@@ -120,13 +121,17 @@ bool StateTable::Insert(std::uint64_t key) {
     }
     ++count;
     if (count * GROW_DENOMINATOR > slots.size() * GROW_NUMERATOR) {
-        if (slots.size() < maxSlots) {
-            Grow();
-        } else if (count * FULL_DENOMINATOR > slots.size() * FULL_NUMERATOR) {
-            full = true;
-        }
+        AfterFilling();
     }
     return true;
+}
+
+void StateTable::AfterFilling() {
+    if (slots.size() < maxSlots) {
+        Grow();
+    } else if (count * FULL_DENOMINATOR > slots.size() * FULL_NUMERATOR) {
+        full = true;
+    }
 }
 
 void StateTable::Prefetch(std::uint64_t key) const {

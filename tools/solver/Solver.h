@@ -66,6 +66,8 @@ public:
     std::size_t Size() const { return count; }
 
 private:
+    // Past the growth mark: grows the table, or at the memory budget marks it full near the end.
+    void AfterFilling();
     void Grow();
 
     SlotBlock slots;
