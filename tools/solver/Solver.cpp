@@ -104,26 +104,7 @@ void StateTable::Reset(std::size_t maxBytes, std::uint64_t expectedKeys) {
     }
     count = 0;
     full = false;
-}
-
-// Inline in the search loop; growing is rare and stays out of line.
-inline bool StateTable::Insert(std::uint64_t key) {
-    key = key == 0 ? 1 : key;
-    std::size_t mask = slots.size() - 1;
-    for (std::size_t i = std::size_t(key) & mask;; i = (i + 1) & mask) {
-        if (slots[i] == key) {
-            return false;
-        }
-        if (slots[i] == 0) {
-            slots[i] = key;
-            break;
-        }
-    }
-    ++count;
-    if (count * GROW_DENOMINATOR > slots.size() * GROW_NUMERATOR) {
-        AfterFilling();
-    }
-    return true;
+    SetGrowthMark();
 }
 
 void StateTable::AfterFilling() {
@@ -132,6 +113,10 @@ void StateTable::AfterFilling() {
     } else if (count * FULL_DENOMINATOR > slots.size() * FULL_NUMERATOR) {
         full = true;
     }
+}
+
+void StateTable::SetGrowthMark() {
+    growAt = slots.size() / GROW_DENOMINATOR * GROW_NUMERATOR;
 }
 
 void StateTable::Prefetch(std::uint64_t key) const {
@@ -152,6 +137,7 @@ void StateTable::Grow() {
             slots[i] = key;
         }
     }
+    SetGrowthMark();
 }
 
 // A short best-first search goes first: it settles small tables either way and finds many wins

@@ -60,7 +60,24 @@ class StateTable {
 public:
     // Empties the table for a search that expects to keep about `expectedKeys` keys.
     void Reset(std::size_t maxBytes, std::uint64_t expectedKeys);
-    bool Insert(std::uint64_t key);
+    // Inline, for the search loop; growing is rare and stays out of line.
+    bool Insert(std::uint64_t key) {
+        key = key == 0 ? 1 : key;
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = std::size_t(key) & mask;; i = (i + 1) & mask) {
+            if (slots[i] == key) {
+                return false;
+            }
+            if (slots[i] == 0) {
+                slots[i] = key;
+                break;
+            }
+        }
+        if (++count > growAt) {
+            AfterFilling();
+        }
+        return true;
+    }
     void Prefetch(std::uint64_t key) const;
     bool Full() const { return full; }
     std::size_t Size() const { return count; }
@@ -68,10 +85,13 @@ public:
 private:
     // Past the growth mark: grows the table, or at the memory budget marks it full near the end.
     void AfterFilling();
+    void SetGrowthMark();
     void Grow();
 
     SlotBlock slots;
     std::size_t count = 0;
+    // The number of keys past which the table grows (or, at the budget, may be full).
+    std::size_t growAt = 0;
     std::size_t maxSlots = 0;
     bool full = false;
 };
