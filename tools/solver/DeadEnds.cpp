@@ -22,8 +22,6 @@
 // asks at the start and after a run has moved on its own to turn up a card (see Solver.cpp).
 #include "tools/solver/Position.h"
 
-#include <bit>
-
 namespace solver {
 namespace {
 
@@ -31,80 +29,125 @@ using CardSet = std::uint64_t;
 
 constexpr CardSet Bit(Card card) { return CardSet(1) << card; }
 
-} // namespace
+// Card sets are four groups of thirteen bits, one per suit, from the ace up.
+constexpr CardSet SUIT_BITS = (CardSet(1) << RANKS) - 1;
 
-// Whether `card`, at index i of column k, could only leave by itself, never on a run from under it.
-bool Position::Sits(int k, int i) const {
-    return i <= faceDown[k] || !Takes(cards[k][i - 1], cards[k][i]);
+constexpr CardSet Group(CardSet set, int suit) { return (set >> (suit * RANKS)) & SUIT_BITS; }
+
+// The set with the same ranks in both suits of a colour: red (suits 0 and 1) or black (2 and 3).
+constexpr CardSet Red(CardSet ranks) { return ranks | ranks << RANKS; }
+constexpr CardSet Black(CardSet ranks) { return ranks << (2 * RANKS) | ranks << (3 * RANKS); }
+
+// The cards that could go up if only the buried cards stay where they are: those below every
+// buried card of their suit.
+constexpr CardSet BelowBuried(CardSet buried) {
+    CardSet free = 0;
+    for (int suit = 0; suit < SUITS; ++suit) {
+        const CardSet group = Group(buried, suit);
+        // Bits under the lowest buried one, or all thirteen when none is buried.
+        free |= (((group & (~group + 1)) - 1) & SUIT_BITS) << (suit * RANKS);
+    }
+    return free;
 }
 
+// The cards one of whose two takers (the cards of the other colour one rank up) is in `set`.
+// Kings have none.
+constexpr CardSet TakenByAny(CardSet set) {
+    return Red((Group(set, 2) | Group(set, 3)) >> 1) | Black((Group(set, 0) | Group(set, 1)) >> 1);
+}
+
+// The cards both of whose takers are in `set`.
+constexpr CardSet TakenByBoth(CardSet set) {
+    return Red((Group(set, 2) & Group(set, 3)) >> 1) | Black((Group(set, 0) & Group(set, 1)) >> 1);
+}
+
+// Per card: the cards that may lie on it in a column.
+struct LaidOn {
+    CardSet cards[CARDS] = {};
+};
+
+constexpr LaidOn MakeLaidOn() {
+    LaidOn laidOn;
+    for (int lower = 0; lower < CARDS; ++lower) {
+        for (int upper = 0; upper < CARDS; ++upper) {
+            if (Takes(Card(lower), Card(upper))) {
+                laidOn.cards[lower] |= Bit(Card(upper));
+            }
+        }
+    }
+    return laidOn;
+}
+
+constexpr LaidOn LAID_ON = MakeLaidOn();
+
+constexpr CardSet KINGS = Bit(MakeCard(0, KING)) | Bit(MakeCard(1, KING)) | Bit(MakeCard(2, KING)) | Bit(MakeCard(3, KING));
+constexpr CardSet ALL_CARDS = (CardSet(1) << CARDS) - 1;
+
+} // namespace
+
+// The conditions only get easier to meet as the set grows, so the largest closed set is the union
+// of all of them, and dropping cards that fail them, in any order, until none fails finds it. The
+// sets are bit masks by suit, which lets the conditions be checked for all cards at once: a lower
+// card of a card's suit that is not up is a buried card of that suit below it (buried cards are all
+// in the columns), and a column's buried cards are those under the topmost card of the set there.
 bool Position::HasStuckCard() const {
-    // under[c]: the cards below c in its column; lower[c], takers[c]: the cards that must not be
-    // buried for c to have a way out (the lower cards of its suit not yet up, the two that take
-    // it); carrier[c]: the card under c when c could ride on a run lifted from under it.
+    // under[c]: the cards below c in its column.
     CardSet under[CARDS];
-    CardSet lower[CARDS];
-    CardSet takers[CARDS];
-    CardSet carrier[CARDS];
-    CardSet set = 0;
+    // The cards that could ride on a run lifted from under them, each with the card under it, from
+    // the bottom of each column up.
+    Card rider[CARDS];
+    Card carrier[CARDS];
+    int riders = 0;
+    // Per column: the index of its topmost card of the set (-1 when none).
+    int top[COLUMNS];
     CardSet inColumns = 0;
     for (int k = 0; k < COLUMNS; ++k) {
+        const std::uint8_t* column = cards[k];
+        const int n = length[k];
         CardSet below = 0;
-        for (int i = 0; i < length[k]; ++i) {
-            Card card = cards[k][i];
-            under[card] = below;
-            below |= Bit(card);
-            inColumns |= Bit(card);
-            int rank = RankOf(card);
-            int suit = SuitOf(card);
-            if (rank == KING) {
-                continue;
-            }
-            // A card that can ride along on a run from under it needs that card in the set too.
-            carrier[card] = Sits(k, i) ? 0 : Bit(cards[k][i - 1]);
-            lower[card] = 0;
-            for (int r = foundation[suit] + 1; r < rank; ++r) {
-                lower[card] |= Bit(MakeCard(suit, r));
-            }
-            int firstSuit = IsRed(card) ? 2 : 0;
-            takers[card] = Bit(MakeCard(firstSuit, rank + 1)) | Bit(MakeCard(firstSuit + 1, rank + 1));
-            set |= Bit(card);
+        for (int i = 0; i < n; ++i) {
+            under[column[i]] = below;
+            below |= Bit(column[i]);
         }
+        // A face-up card above the first one rides when the card under it takes it.
+        for (int i = faceDown[k] + 1; i < n; ++i) {
+            if ((LAID_ON.cards[column[i - 1]] & Bit(column[i])) != 0) {
+                rider[riders] = column[i];
+                carrier[riders++] = column[i - 1];
+            }
+        }
+        inColumns |= below;
+        top[k] = n - 1;
     }
+    CardSet set = inColumns & ~KINGS;
     // The cards outside the columns (up or in the stock and waste) other than kings: each can come
     // into a column only onto a card that takes it.
-    CardSet outside = 0;
-    CardSet outsideTakers[CARDS];
-    for (int card = 0; card < CARDS; ++card) {
-        if ((inColumns & Bit(Card(card))) == 0 && RankOf(Card(card)) != KING) {
-            outside |= Bit(Card(card));
-            int firstSuit = IsRed(Card(card)) ? 2 : 0;
-            int rank = RankOf(Card(card));
-            outsideTakers[card] = Bit(MakeCard(firstSuit, rank + 1)) | Bit(MakeCard(firstSuit + 1, rank + 1));
-        }
-    }
-    for (bool changed = true; changed && set != 0;) {
-        changed = false;
+    const CardSet outside = ALL_CARDS & ~inColumns & ~KINGS;
+    while (set != 0) {
         CardSet buried = 0;
-        for (CardSet rest = set; rest != 0; rest &= rest - 1) {
-            buried |= under[std::countr_zero(rest)];
+        for (int k = 0; k < COLUMNS; ++k) {
+            int i = top[k];
+            while (i >= 0 && (set & Bit(cards[k][i])) == 0) {
+                --i;
+            }
+            top[k] = i;
+            if (i >= 0) {
+                buried |= under[cards[k][i]];
+            }
         }
         // An outside card both of whose takers are buried never comes into a column.
-        CardSet barred = 0;
-        for (CardSet rest = outside; rest != 0; rest &= rest - 1) {
-            int card = std::countr_zero(rest);
-            if ((outsideTakers[card] & ~buried) == 0) {
-                barred |= Bit(Card(card));
+        const CardSet barred = outside & TakenByBoth(buried);
+        CardSet left = set & ~BelowBuried(buried) & ~TakenByAny(ALL_CARDS & ~buried & ~barred);
+        // A card that rides needs the card under it in the set; bottom up, a whole run goes at once.
+        for (int r = 0; r < riders; ++r) {
+            if ((left & Bit(carrier[r])) == 0) {
+                left &= ~Bit(rider[r]);
             }
         }
-        for (CardSet rest = set; rest != 0; rest &= rest - 1) {
-            Card card = Card(std::countr_zero(rest));
-            bool canGoUp = (lower[card] & buried) == 0 && (buried & Bit(card)) == 0;
-            if (canGoUp || (takers[card] & ~buried & ~barred) != 0 || (carrier[card] & ~set) != 0) {
-                set &= ~Bit(card);
-                changed = true;
-            }
+        if (left == set) {
+            break;
         }
+        set = left;
     }
     return set != 0;
 }

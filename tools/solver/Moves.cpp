@@ -79,7 +79,6 @@ Position::Places Position::ReachablePlaces() const {
 Position::MoveContext Position::Context() const {
     MoveContext ctx;
     ctx.places = ReachablePlaces();
-    std::memset(ctx.fits, 0, sizeof ctx.fits);
     std::memset(ctx.exposes, 0, sizeof ctx.exposes);
     // The next card of each suit; when it lies under face-up cards, the part from the card above it
     // may move so that it can go up.
@@ -100,13 +99,8 @@ Position::MoveContext Position::Context() const {
             continue;
         }
         const Card top = cards[b][n - 1];
-        if (const int rank = RankOf(top); rank > 1) {
-            // The two cards of the other colour one rank lower, red or black: MakeCard(0 or 2,
-            // rank - 1) and the card one suit on.
-            const int first = (IsRed(top) ? 2 * RANKS : 0) + rank - 2;
-            ctx.fits[first] |= std::uint8_t(1 << b);
-            ctx.fits[first + RANKS] |= std::uint8_t(1 << b);
-        }
+        ctx.tops |= std::uint64_t(1) << top;
+        ctx.topColumn[top] = std::uint8_t(b);
     }
     for (int q = 1; q <= talonLength; ++q) {
         ctx.place[talon[q - 1]] = std::uint8_t(q);
@@ -125,28 +119,19 @@ void Position::GenerateMoves(std::vector<Move>& out) const {
     SortBestFirst(out, first);
 }
 
-int Position::Targets(const Step& step, Card card, const MoveContext& ctx, std::uint8_t* targets) const {
+inline int Position::Target(Card card, int from, const MoveContext& ctx) const {
     if (RankOf(card) == KING) {
         // Empty columns are all alike: trying the first is enough.
-        targets[0] = std::uint8_t(ctx.empty);
-        return ctx.empty >= 0 ? 1 : 0;
-    }
-    unsigned columns = ctx.fits[card];
-    if (step.kind == MoveKind::ColumnToColumn) {
-        columns &= ~(1u << step.from);
+        return ctx.empty;
     }
     // Two columns can take the card only when their top cards are twins (same rank and colour).
     // Either choice leads to the same game: the run laid on one twin can move over to the other
     // in a single move and back. So the first column is enough.
-    if (columns == 0) {
-        return 0;
-    }
-    targets[0] = std::uint8_t(std::countr_zero(columns));
-    return 1;
+    const unsigned columns = ctx.Fits(card) & ~(1u << from);
+    return columns == 0 ? -1 : std::countr_zero(columns);
 }
 
 void Position::AddColumnMoves(const MoveContext& ctx, std::vector<Move>& out) const {
-    std::uint8_t targets[COLUMNS];
     for (int a = 0; a < COLUMNS; ++a) {
         if (length[a] == 0) {
             continue;
@@ -167,19 +152,15 @@ void Position::AddColumnMoves(const MoveContext& ctx, std::vector<Move>& out) co
                 AddEmptyingMoves(a, ctx, out);
             }
         } else {
-            Step step{MoveKind::ColumnToColumn, std::uint8_t(a), 0, std::uint8_t(down)};
-            int count = Targets(step, cards[a][down], ctx, targets);
-            for (int t = 0; t < count; ++t) {
-                out.push_back(Single(MoveKind::ColumnToColumn, a, targets[t], down, PRIORITY_UNCOVER + down));
+            if (const int to = Target(cards[a][down], a, ctx); to >= 0) {
+                out.push_back(Single(MoveKind::ColumnToColumn, a, to, down, PRIORITY_UNCOVER + down));
             }
         }
         // Part of it, to let the card under the part go up.
         for (std::uint32_t rest = ctx.exposes[a]; rest != 0; rest &= rest - 1) {
             int i = std::countr_zero(rest);
-            Step step{MoveKind::ColumnToColumn, std::uint8_t(a), 0, std::uint8_t(i)};
-            int count = Targets(step, cards[a][i], ctx, targets);
-            for (int t = 0; t < count; ++t) {
-                Move first = Single(MoveKind::ColumnToColumn, a, targets[t], i, PRIORITY_EXPOSE_FOR_UP);
+            if (const int to = Target(cards[a][i], a, ctx); to >= 0) {
+                Move first = Single(MoveKind::ColumnToColumn, a, to, i, PRIORITY_EXPOSE_FOR_UP);
                 out.push_back(WithThen(first, MoveKind::ColumnToFoundation, a, 0, 0));
             }
         }
@@ -187,11 +168,8 @@ void Position::AddColumnMoves(const MoveContext& ctx, std::vector<Move>& out) co
 }
 
 void Position::AddEmptyingMoves(int a, const MoveContext& ctx, std::vector<Move>& out) const {
-    std::uint8_t targets[COLUMNS];
-    Step step{MoveKind::ColumnToColumn, std::uint8_t(a), 0, 0};
-    int count = Targets(step, cards[a][0], ctx, targets);
-    for (int t = 0; t < count; ++t) {
-        AddKingFollowUps(Single(MoveKind::ColumnToColumn, a, targets[t], 0, PRIORITY_KING_IN), a, ctx, out);
+    if (const int to = Target(cards[a][0], a, ctx); to >= 0) {
+        AddKingFollowUps(Single(MoveKind::ColumnToColumn, a, to, 0, PRIORITY_KING_IN), a, ctx, out);
     }
 }
 
@@ -251,7 +229,6 @@ void Position::AddFollowUps(const Move& first, int target, Card base, const Move
 }
 
 void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) const {
-    std::uint8_t targets[COLUMNS];
     for (Places rest = ctx.places; rest != 0; rest &= rest - 1) {
         int place = std::countr_zero(rest);
         Card card = talon[place - 1];
@@ -259,12 +236,10 @@ void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) con
             out.push_back(Single(MoveKind::TalonToFoundation, place, 0, 0, PRIORITY_TALON_UP));
         }
         int priority = RankOf(card) == KING ? PRIORITY_TALON_KING : PRIORITY_TALON_DOWN;
-        Step step{MoveKind::TalonToColumn, std::uint8_t(place), 0, 0};
-        int count = Targets(step, card, ctx, targets);
-        for (int t = 0; t < count; ++t) {
-            Move move = Single(MoveKind::TalonToColumn, place, targets[t], 0, priority);
+        if (const int to = Target(card, NO_COLUMN, ctx); to >= 0) {
+            Move move = Single(MoveKind::TalonToColumn, place, to, 0, priority);
             if (drawCount == 1) {
-                AddFollowUps(move, targets[t], card, ctx, out);
+                AddFollowUps(move, to, card, ctx, out);
             } else {
                 out.push_back(move);
             }
@@ -281,36 +256,34 @@ void Position::AddFoundationMoves(int suit, const MoveContext& ctx, std::vector<
     if (IsSafe(card)) {
         return;
     }
-    std::uint8_t targets[COLUMNS];
-    Step step{MoveKind::FoundationToColumn, std::uint8_t(suit), 0, 0};
-    int count = Targets(step, card, ctx, targets);
-    for (int t = 0; t < count; ++t) {
-        Move first = Single(MoveKind::FoundationToColumn, suit, targets[t], 0, PRIORITY_FOUNDATION_DOWN);
-        AddFollowUps(first, targets[t], card, ctx, out);
-        // Or it comes down to bare the card under it, which may be wanted down here too, maybe
-        // only once more cards have come down.
-        if (RankOf(card) <= 2 || IsSafe(Card(card - 1))) {
-            continue;
-        }
-        if (!IsSafe(Card(card - 2))) {
-            out.push_back(first);
-            continue;
-        }
-        // The bared card can then only come down with a card laid on it, and until it does,
-        // leaving both up loses nothing: both come down together with that card. It needs a
-        // column to go to: the card brought down, of its own suit, cannot take it.
-        if ((ctx.fits[card - 1] & ~(1u << targets[t])) == 0) {
-            continue;
-        }
-        Position after;
-        after.CopyFrom(*this);
-        after.Play(first.step, nullptr);
-        std::vector<Move> bared;
-        after.AddFoundationMoves(suit, after.Context(), bared);
-        for (Move move : bared) {
-            move.before = first.step;
-            out.push_back(move);
-        }
+    const int to = Target(card, NO_COLUMN, ctx);
+    if (to < 0) {
+        return;
+    }
+    Move first = Single(MoveKind::FoundationToColumn, suit, to, 0, PRIORITY_FOUNDATION_DOWN);
+    AddFollowUps(first, to, card, ctx, out);
+    // Or it comes down to bare the card under it, which may be wanted down here too, maybe only
+    // once more cards have come down.
+    if (RankOf(card) <= 2 || IsSafe(Card(card - 1))) {
+        return;
+    }
+    if (!IsSafe(Card(card - 2))) {
+        out.push_back(first);
+        return;
+    }
+    // The bared card can then only come down with a card laid on it, and until it does, leaving
+    // both up loses nothing: both come down together with that card. It needs a column to go to:
+    // the card brought down, of its own suit, cannot take it.
+    if ((ctx.Fits(Card(card - 1)) & ~(1u << to)) == 0) {
+        return;
+    }
+    Position after;
+    after.CopyFrom(*this);
+    after.Play(first.step, nullptr);
+    const std::size_t bared = out.size();
+    after.AddFoundationMoves(suit, after.Context(), out);
+    for (std::size_t i = bared; i < out.size(); ++i) {
+        out[i].before = first.step;
     }
 }
 

@@ -79,18 +79,6 @@ bool Position::IsWon() const {
     return foundation[0] + foundation[1] + foundation[2] + foundation[3] == CARDS;
 }
 
-bool Position::IsDecided() const {
-    if (talonLength > 0) {
-        return false;
-    }
-    for (int k = 0; k < COLUMNS; ++k) {
-        if (faceDown[k] > 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Face-down cards weigh four, cards not up and stock cards one. In draw-one a pile of face-down
 // cards also weighs more the taller it is (its i-th card i - 1 more), so that the best-first search
 // turns to the tall columns, whose cards come out only one at a time: over many deals that finds
@@ -111,10 +99,7 @@ int Position::Distance(int outOfReach) const {
 }
 
 std::uint64_t Position::Key() const {
-    std::uint64_t columns = 0;
-    for (int k = 0; k < COLUMNS; ++k) {
-        columns += columnKey[k];
-    }
+    std::uint64_t columns = keySum;
     // A column changed since the keys were last refreshed counts with its current hash.
     for (unsigned stale = staleKeys; stale != 0; stale &= stale - 1) {
         int k = std::countr_zero(stale);
@@ -126,7 +111,9 @@ std::uint64_t Position::Key() const {
     if (drawCount == 3 && wastePos % 3 != 0 && wastePos != talonLength && wastePos >= REACH_SIZES) {
         rest |= std::uint64_t(wastePos) << 56;
     }
-    return Mix(columns ^ Mix(rest + 0x2545f4914f6cdd1dULL));
+    // The column sum is well mixed already, and an odd multiple keeps talons apart: one more mix
+    // spreads both over the key.
+    return Mix(columns + rest * 0x2545f4914f6cdd1dULL);
 }
 
 // In draw-three a waste of w cards reaches the talon places w, w + 3, w + 6 ..., the last place,
@@ -156,7 +143,9 @@ void Position::RehashColumn(int column) {
 void Position::RefreshKeys() {
     for (; staleKeys != 0; staleKeys &= std::uint8_t(staleKeys - 1)) {
         int k = std::countr_zero(staleKeys);
-        columnKey[k] = Mix(columnHash[k]);
+        const std::uint64_t key = Mix(columnHash[k]);
+        keySum += key - columnKey[k];
+        columnKey[k] = key;
     }
 }
 
@@ -276,30 +265,36 @@ unsigned Position::Play(const Step& move, std::vector<GameMove>* line) {
     return 0;
 }
 
-void Position::EmitDraws(int place, std::vector<GameMove>* line) const {
-    if (line == nullptr || place == wastePos) {
-        return;
-    }
+void Position::EmitDraws(int place, std::vector<GameMove>& line) const {
     const int n = talonLength;
     int p = wastePos;
     bool ahead = place > p && (drawCount == 1 || (place - p) % 3 == 0 || place == n);
     if (!ahead) {
         for (; p < n; p += std::min<int>(drawCount, n - p)) {
-            line->push_back({STOCK_PILE, WASTE_PILE, std::uint8_t(std::min<int>(drawCount, n - p))});
+            line.push_back({STOCK_PILE, WASTE_PILE, std::uint8_t(std::min<int>(drawCount, n - p))});
         }
-        line->push_back({WASTE_PILE, STOCK_PILE, std::uint8_t(n)});
+        line.push_back({WASTE_PILE, STOCK_PILE, std::uint8_t(n)});
         p = 0;
     }
     for (; p < place; p += std::min<int>(drawCount, n - p)) {
-        line->push_back({STOCK_PILE, WASTE_PILE, std::uint8_t(std::min<int>(drawCount, n - p))});
+        line.push_back({STOCK_PILE, WASTE_PILE, std::uint8_t(std::min<int>(drawCount, n - p))});
     }
 }
 
 Card Position::TakeFromTalon(int place, std::vector<GameMove>* line) {
-    EmitDraws(place, line);
+    if (line != nullptr && place != wastePos) {
+        EmitDraws(place, *line);
+    }
     Card card = talon[place - 1];
-    // A short move, quicker in place than through a call.
-    for (int q = place; q < talonLength; ++q) {
+    // The cards behind it move up by one, sixteen at a time while the blocks stay inside the
+    // array (what they carry past the talon's end is never read); a call would cost more.
+    int q = place;
+    for (; q < talonLength && q + 16 <= int(sizeof talon); q += 16) {
+        std::uint8_t block[16];
+        std::memcpy(block, talon + q, sizeof block);
+        std::memcpy(talon + q - 1, block, sizeof block);
+    }
+    for (; q < talonLength; ++q) {
         talon[q - 1] = talon[q];
     }
     --talonLength;

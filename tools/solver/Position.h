@@ -74,12 +74,13 @@ public:
 
     // The same as assigning. Every child position starts as a copy of its parent, and for a block
     // of this size the compiler's own copy (a string move) is slow to start; sixteen bytes at a
-    // time is quicker.
+    // time, unrolled, is quicker.
     void CopyFrom(const Position& other) {
         using Block = std::uint64_t __attribute__((vector_size(16)));
         static_assert(sizeof(Position) % sizeof(Block) == 0);
         auto* to = reinterpret_cast<unsigned char*>(this);
         const auto* from = reinterpret_cast<const unsigned char*>(&other);
+#pragma GCC unroll 32
         for (std::size_t i = 0; i < sizeof(Position); i += sizeof(Block)) {
             Block block;
             std::memcpy(&block, from + i, sizeof block);
@@ -90,7 +91,17 @@ public:
     int DrawCount() const { return drawCount; }
     bool IsWon() const;
     // Nothing face down and the stock and waste empty: the rest goes up by itself.
-    bool IsDecided() const;
+    bool IsDecided() const {
+        if (talonLength > 0) {
+            return false;
+        }
+        for (int k = 0; k < COLUMNS; ++k) {
+            if (faceDown[k] > 0) {
+                return false;
+            }
+        }
+        return true;
+    }
     // How far the table is from won, for the best-first search: face-down cards weigh most. Each
     // stock or waste card that no number of draws can bring up now weighs `outOfReach` more.
     int Distance(int outOfReach = 0) const;
@@ -118,8 +129,9 @@ private:
         Places places = 0;
         int empty = -1;                // the first empty column
         std::uint64_t next = 0;        // the next card of each suit, as a card mask
-        // Per card: the columns whose top card takes it.
-        std::uint8_t fits[CARDS];
+        // The columns' top cards, and per top card its column (left unset for the other cards).
+        std::uint64_t tops = 0;
+        std::uint8_t topColumn[CARDS];
         // Per column: the indices of the face-up cards that lie on the next card of its suit.
         std::uint32_t exposes[COLUMNS];
         // Per stock or waste card: its talon place. Left unset for the other cards, so that the
@@ -128,6 +140,19 @@ private:
 
         // Whether `card` could go up now (wherever it lies).
         bool Next(Card card) const { return ((next >> card) & 1) != 0; }
+        // The columns whose top card takes `card`, not a king: the two cards of the other colour
+        // one rank up, MakeCard(0 or 2, rank + 1) and the card one suit on.
+        unsigned Fits(Card card) const {
+            const int taker = (IsRed(card) ? 2 * RANKS : 0) + RankOf(card);
+            unsigned columns = 0;
+            if (((tops >> taker) & 1) != 0) {
+                columns |= 1u << topColumn[taker];
+            }
+            if (((tops >> (taker + RANKS)) & 1) != 0) {
+                columns |= 1u << topColumn[taker + RANKS];
+            }
+            return columns;
+        }
     };
 
     bool Playable(Card card) const { return foundation[SuitOf(card)] == RankOf(card) - 1; }
@@ -149,15 +174,16 @@ private:
     int PlaceOf(Card card, const MoveContext& ctx) const {
         return ((talonMask >> card) & 1) != 0 ? ctx.place[card] : 0;
     }
-    bool Sits(int column, int index) const;
 
     void AddColumnMoves(const MoveContext& ctx, std::vector<Move>& out) const;
     void AddEmptyingMoves(int column, const MoveContext& ctx, std::vector<Move>& out) const;
     void AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) const;
     void AddFoundationMoves(int suit, const MoveContext& ctx, std::vector<Move>& out) const;
     MoveContext Context() const;
-    // The columns `card` may go to by `step`, written to targets; returns how many.
-    int Targets(const Step& step, Card card, const MoveContext& ctx, std::uint8_t* targets) const;
+    // The column `card` may go to, leaving column `from` (NO_COLUMN when it comes from elsewhere),
+    // or -1 when none is worth trying.
+    static constexpr int NO_COLUMN = COLUMNS;
+    int Target(Card card, int from, const MoveContext& ctx) const;
     void AddFollowUps(const Move& first, int target, Card base, const MoveContext& ctx, std::vector<Move>& out) const;
     void AddKingFollowUps(const Move& first, int target, const MoveContext& ctx, std::vector<Move>& out) const;
 
@@ -168,7 +194,8 @@ private:
     static constexpr unsigned PUT_UP = 1u << COLUMNS;
     unsigned Play(const Step& step, std::vector<GameMove>* line);
     Card TakeFromTalon(int place, std::vector<GameMove>* line);
-    void EmitDraws(int place, std::vector<GameMove>* line) const;
+    // The draws and turns that bring talon place `place` to the top of the waste.
+    void EmitDraws(int place, std::vector<GameMove>& line) const;
     void ToFoundation(Card card, int fromPile, std::vector<GameMove>* line);
     Card FromFoundation(int suit);
     void AfterColumnLeft(int column);
@@ -177,14 +204,16 @@ private:
     void PushCard(int column, Card card);
     Card PopCard(int column);
 
+    // Per column: a hash of what lies in it, kept up to date card by card, and that hash mixed,
+    // refreshed for the columns in `staleKeys` once a move is over; `keySum` is the sum of the
+    // mixed hashes. (The wide members come first, so that the position packs tightly.)
+    std::uint64_t columnHash[COLUMNS];
+    std::uint64_t columnKey[COLUMNS];
+    std::uint64_t keySum;
+    std::uint64_t talonMask;
     std::uint8_t cards[COLUMNS][MAX_COLUMN];
     std::uint8_t length[COLUMNS];
     std::uint8_t faceDown[COLUMNS];
-    // Per column: a hash of what lies in it, kept up to date card by card, and that hash mixed,
-    // refreshed for the columns in `staleKeys` once a move is over.
-    std::uint64_t columnHash[COLUMNS];
-    std::uint64_t columnKey[COLUMNS];
-    std::uint8_t staleKeys;
     // Per face-up column card: its column and index, as column << SPOT_SHIFT | index; NOWHERE for
     // the other cards. Kept up to date card by card, so that move generation need not look.
     static constexpr int SPOT_SHIFT = 5;
@@ -194,7 +223,7 @@ private:
     std::uint8_t talon[CARDS];
     std::uint8_t talonLength;
     std::uint8_t wastePos;
-    std::uint64_t talonMask;
+    std::uint8_t staleKeys;
     std::uint8_t foundation[SUITS];
     // Which foundation pile holds each suit (-1 when none), so the line names the right pile.
     std::int8_t pileOfSuit[SUITS];

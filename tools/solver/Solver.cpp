@@ -110,43 +110,19 @@ void StateTable::Reset(std::size_t maxBytes, std::uint64_t expectedKeys) {
     }
     count = 0;
     full = false;
+    SetGrowthMark();
 }
 
-// A position that reaches no talon place more than one already seen (the same but for the waste
-// size) is not new. Move generation asks of the waste only which talon places can be reached, so
-// the seen one has every move this one has; each leads to the same position (a talon move leaves
-// the waste where its card lay) or to one that again differs only in reaching more (any other move
-// leaves the waste as it is). So whatever wins from this one wins from the seen one, in as many
-// moves or fewer, and a search that runs out of moves has still tried every way to win.
-bool StateTable::Insert(std::uint64_t key, std::uint8_t reach) {
-    key = StoredKey(key);
-    std::size_t mask = slots.size() - 1;
-    // The waste size's own bit (see Position::Reach).
-    const std::uint64_t own = reach == 0 ? 0 : std::uint64_t(std::uint8_t(0x80) >> std::countl_zero(reach)) << REACH_SHIFT;
-    for (std::size_t i = Home(key) & mask;; i = (i + 1) & mask) {
-        const std::uint64_t slot = slots[i];
-        if ((slot << (64 - REACH_SHIFT)) == (key << (64 - REACH_SHIFT))) {
-            // With no bits, any waste size seen reaches all that this one does.
-            if (reach == 0 || ((slot >> REACH_SHIFT) & reach) != 0) {
-                return false;
-            }
-            slots[i] = slot | own;
-            return true;
-        }
-        if (slot == 0) {
-            slots[i] = key | own;
-            break;
-        }
+void StateTable::AfterFilling() {
+    if (slots.size() < maxSlots) {
+        Grow();
+    } else if (count * FULL_DENOMINATOR > slots.size() * FULL_NUMERATOR) {
+        full = true;
     }
-    ++count;
-    if (count * GROW_DENOMINATOR > slots.size() * GROW_NUMERATOR) {
-        if (slots.size() < maxSlots) {
-            Grow();
-        } else if (count * FULL_DENOMINATOR > slots.size() * FULL_NUMERATOR) {
-            full = true;
-        }
-    }
-    return true;
+}
+
+void StateTable::SetGrowthMark() {
+    growAt = slots.size() / GROW_DENOMINATOR * GROW_NUMERATOR;
 }
 
 void StateTable::Prefetch(std::uint64_t key) const {
@@ -166,6 +142,7 @@ void StateTable::Grow() {
             slots[i] = slot;
         }
     }
+    SetGrowthMark();
 }
 
 // A short best-first search goes first: it settles small tables either way and finds many wins
@@ -255,23 +232,26 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
 // Plays every move of a position at once, so that the table look-ups of all its children can be
 // fetched together, and keeps the children that are new in `levels[depth]`.
 bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& states) {
-    scratch.clear();
-    keys.clear();
-    keyReaches.clear();
-    position.GenerateMoves(scratch);
-    if (shaker) {
-        Shake(scratch);
-    }
     Level& level = levels[depth];
-    // The room for the children only grows, so that making one is a plain copy.
-    if (level.children.size() < scratch.size()) {
-        level.children.resize(scratch.size());
+    std::vector<Move>& moves = level.moves;
+    moves.clear();
+    position.GenerateMoves(moves);
+    if (shaker) {
+        Shake(moves);
     }
-    level.kept.clear();
-    level.moves.clear();
-    level.next = 0;
-    for (std::size_t i = 0; i < scratch.size(); ++i) {
-        const Move& move = scratch[i];
+    const std::size_t count = moves.size();
+    // The room for the children, their keys and the list of the new ones only grows, so that
+    // each is a plain store.
+    if (level.children.size() < count) {
+        level.children.resize(count);
+        level.kept.resize(count);
+    }
+    if (keys.size() < count) {
+        keys.resize(count);
+        keyReaches.resize(count);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const Move& move = moves[i];
         Position& child = level.children[i];
         child.CopyFrom(position);
         child.Apply(move, nullptr);
@@ -279,19 +259,21 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
             winningPath = PathTo(depth, move);
             return true;
         }
-        keys.push_back(child.Key());
-        keyReaches.push_back(child.Reach());
-        visited.Prefetch(keys.back());
+        keys[i] = child.Key();
+        keyReaches[i] = child.Reach();
+        visited.Prefetch(keys[i]);
     }
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
         if (visited.Insert(keys[i], keyReaches[i])) {
             ++states;
-            if (!DeadAfter(scratch[i], level.children[i])) {
-                level.kept.push_back(std::uint16_t(i));
-                level.moves.push_back(scratch[i]);
+            if (!DeadAfter(moves[i], level.children[i])) {
+                level.kept[kept++] = std::uint16_t(i);
             }
         }
     }
+    level.keptCount = kept;
+    level.next = 0;
     return false;
 }
 
@@ -323,7 +305,7 @@ Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t
     }
     std::size_t depth = 0;
     while (true) {
-        if (levels[depth].next == levels[depth].kept.size()) {
+        if (levels[depth].next == levels[depth].keptCount) {
             if (depth == 0) {
                 return Outcome::NotWinnable;
             }
@@ -399,7 +381,8 @@ Outcome Solver::BestFirst(const Position& root, int outOfReach, std::uint64_t bu
 std::vector<Move> Solver::PathTo(std::size_t depth, const Move& last) const {
     std::vector<Move> path;
     for (std::size_t d = 0; d < depth; ++d) {
-        path.push_back(levels[d].moves[levels[d].next - 1]);
+        const Level& level = levels[d];
+        path.push_back(level.moves[level.kept[level.next - 1]]);
     }
     path.push_back(last);
     return path;

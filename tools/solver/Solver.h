@@ -3,6 +3,7 @@
 
 #include "tools/solver/Position.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -62,12 +63,46 @@ class StateTable {
 public:
     // Empties the table for a search that expects to keep about `expectedKeys` keys.
     void Reset(std::size_t maxBytes, std::uint64_t expectedKeys);
-    bool Insert(std::uint64_t key, std::uint8_t reach);
+    // A position that reaches no talon place more than one already seen (the same but for the waste
+    // size) is not new. Move generation asks of the waste only which talon places can be reached, so
+    // the seen one has every move this one has; each leads to the same position (a talon move leaves
+    // the waste where its card lay) or to one that again differs only in reaching more (any other move
+    // leaves the waste as it is). So whatever wins from this one wins from the seen one, in as many
+    // moves or fewer, and a search that runs out of moves has still tried every way to win.
+    // Inline, for the search loop; growing is rare and stays out of line.
+    bool Insert(std::uint64_t key, std::uint8_t reach) {
+        key = StoredKey(key);
+        const std::size_t mask = slots.size() - 1;
+        // The waste size's own bit (see Position::Reach).
+        const std::uint64_t own = reach == 0 ? 0 : std::uint64_t(std::uint8_t(0x80) >> std::countl_zero(reach)) << REACH_SHIFT;
+        for (std::size_t i = Home(key) & mask;; i = (i + 1) & mask) {
+            const std::uint64_t slot = slots[i];
+            if ((slot << (64 - REACH_SHIFT)) == (key << (64 - REACH_SHIFT))) {
+                // With no bits, any waste size seen reaches all that this one does.
+                if (reach == 0 || ((slot >> REACH_SHIFT) & reach) != 0) {
+                    return false;
+                }
+                slots[i] = slot | own;
+                return true;
+            }
+            if (slot == 0) {
+                slots[i] = key | own;
+                break;
+            }
+        }
+        if (++count > growAt) {
+            AfterFilling();
+        }
+        return true;
+    }
     void Prefetch(std::uint64_t key) const;
     bool Full() const { return full; }
     std::size_t Size() const { return count; }
 
 private:
+    // Past the growth mark: grows the table, or at the memory budget marks it full near the end.
+    void AfterFilling();
+    void SetGrowthMark();
     void Grow();
     // A slot holds the key without its top byte, which holds the waste sizes; the slot's place
     // comes from the low bits, so that growing can move it. Never zero: zero marks a free slot.
@@ -80,6 +115,8 @@ private:
 
     SlotBlock slots;
     std::size_t count = 0;
+    // The number of keys past which the table grows (or, at the budget, may be full).
+    std::size_t growAt = 0;
     std::size_t maxSlots = 0;
     bool full = false;
 };
@@ -94,12 +131,14 @@ public:
     SolveResult Solve(const Table& table, int drawCount);
 
 private:
-    // The children of one position on the current search path: which of them are new, with the
-    // moves to those, and which of those to descend into next.
+    // The children of one position on the current search path, with the moves to them: which of
+    // them are new (the first `keptCount` entries of `kept`), and which of those to descend into
+    // next.
     struct Level {
         std::vector<Position> children;
-        std::vector<std::uint16_t> kept;
         std::vector<Move> moves;
+        std::vector<std::uint16_t> kept;
+        std::size_t keptCount = 0;
         std::size_t next = 0;
     };
 
