@@ -108,7 +108,7 @@ std::uint64_t Position::Key() const {
     // The waste size is left out (see Reach), except for the long talons that Reach has no bit
     // for: those positions are told apart by it, as each waste size on its own.
     std::uint64_t rest = talonMask;
-    if (drawCount == 3 && wastePos % 3 != 0 && wastePos != talonLength && wastePos >= REACH_SIZES) {
+    if (WasteReachesMore() && wastePos >= REACH_SIZES) {
         rest |= std::uint64_t(wastePos) << 56;
     }
     // The column sum is well mixed already, and an odd multiple keeps talons apart: one more mix
@@ -122,7 +122,7 @@ std::uint64_t Position::Key() const {
 // make the one into the other). In draw-one every waste size reaches every card.
 std::uint8_t Position::Reach() const {
     const int w = wastePos;
-    if (drawCount == 1 || w % 3 == 0 || w == talonLength || w >= REACH_SIZES) {
+    if (!WasteReachesMore() || w >= REACH_SIZES) {
         return 0;
     }
     // Bit 2 * (w / 3) + w % 3 - 1 for waste size w: the sizes of one remainder share a parity.

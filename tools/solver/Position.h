@@ -170,6 +170,9 @@ private:
     int IndexOf(Card card) const { return spot[card] & ((1 << SPOT_SHIFT) - 1); }
     Places ReachablePlaces() const;
     bool CanReach(Card card, const MoveContext& ctx) const;
+    // Whether the waste reaches more talon places than a fresh pass does: in draw-three, unless it
+    // holds a multiple of three cards or the whole talon (see Reach).
+    bool WasteReachesMore() const { return drawCount == 3 && wastePos % 3 != 0 && wastePos != talonLength; }
     // The talon place of `card`, or 0 when it is not in the stock or waste.
     int PlaceOf(Card card, const MoveContext& ctx) const {
         return ((talonMask >> card) & 1) != 0 ? ctx.place[card] : 0;
