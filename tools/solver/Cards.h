@@ -54,6 +54,28 @@ constexpr bool Takes(Card lower, Card upper) {
     return RankOf(lower) == RankOf(upper) + 1 && IsRed(lower) != IsRed(upper);
 }
 
+// Per card: the cards that may lie on it in a column, as a mask (bit c for card c).
+struct LaidOnTable {
+    std::uint64_t cards[CARDS] = {};
+};
+
+constexpr LaidOnTable MakeLaidOnTable() {
+    LaidOnTable table;
+    for (int lower = 0; lower < CARDS; ++lower) {
+        for (int upper = 0; upper < CARDS; ++upper) {
+            if (Takes(Card(lower), Card(upper))) {
+                table.cards[lower] |= std::uint64_t(1) << upper;
+            }
+        }
+    }
+    return table;
+}
+
+inline constexpr LaidOnTable LAID_ON = MakeLaidOnTable();
+
+// Takes for two cards of the pack, with one look-up.
+constexpr bool LiesOn(Card lower, Card upper) { return ((LAID_ON.cards[lower] >> upper) & 1) != 0; }
+
 // The deal file numbers suits its own way: 0 spades, 1 hearts, 2 clubs, anything else diamonds.
 int SuitFromFileCode(long long code);
 int FileCodeOfSuit(int suit);

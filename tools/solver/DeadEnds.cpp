@@ -61,25 +61,6 @@ constexpr CardSet TakenByBoth(CardSet set) {
     return Red((Group(set, 2) & Group(set, 3)) >> 1) | Black((Group(set, 0) & Group(set, 1)) >> 1);
 }
 
-// Per card: the cards that may lie on it in a column.
-struct LaidOn {
-    CardSet cards[CARDS] = {};
-};
-
-constexpr LaidOn MakeLaidOn() {
-    LaidOn laidOn;
-    for (int lower = 0; lower < CARDS; ++lower) {
-        for (int upper = 0; upper < CARDS; ++upper) {
-            if (Takes(Card(lower), Card(upper))) {
-                laidOn.cards[lower] |= Bit(Card(upper));
-            }
-        }
-    }
-    return laidOn;
-}
-
-constexpr LaidOn LAID_ON = MakeLaidOn();
-
 constexpr CardSet KINGS = Bit(MakeCard(0, KING)) | Bit(MakeCard(1, KING)) | Bit(MakeCard(2, KING)) | Bit(MakeCard(3, KING));
 constexpr CardSet ALL_CARDS = (CardSet(1) << CARDS) - 1;
 

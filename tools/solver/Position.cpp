@@ -184,8 +184,15 @@ void Position::Apply(const Move& move, std::vector<GameMove>* line) {
             any = ColumnTopGoesUp(std::countr_zero(changed));
         }
         if (!any) {
-            RefreshKeys();
-            return;
+            // A run put on the smaller twin bares the larger one, which may go up in turn.
+            const unsigned bared = PutRunsOnSmallerTwins(line);
+            for (changed = bared; changed != 0 && !any; changed &= changed - 1) {
+                any = ColumnTopGoesUp(std::countr_zero(changed));
+            }
+            if (!any) {
+                RefreshKeys();
+                return;
+            }
         }
     }
     PlaySafeCards(line);
@@ -391,8 +398,74 @@ void Position::PlaySafeCards(std::vector<GameMove>* line) {
                 played = true;
             }
         }
+        if (!played) {
+            for (unsigned bared = PutRunsOnSmallerTwins(line); bared != 0 && !played; bared &= bared - 1) {
+                played = ColumnTopGoesUp(std::countr_zero(bared));
+            }
+        }
     }
     RefreshKeys();
+}
+
+// Twins are the two cards of one rank and colour. When one of them is a column's top card and the
+// other carries a run, the run can move from the one to the other in a single move and back, so the
+// two tables are one game. Keeping every run on the twin with the smaller card number makes them one
+// position, which the search otherwise tells apart, for every such pair at once.
+unsigned Position::PutRunsOnSmallerTwins(std::vector<GameMove>* line) {
+    if (staleKeys == 0) {
+        return 0;
+    }
+    // The larger twin of each pair is of suit 1 or 3: the other suit of its colour is 0 or 2.
+    constexpr std::uint64_t SUIT_BITS = (std::uint64_t(1) << RANKS) - 1;
+    constexpr std::uint64_t LARGER = SUIT_BITS << RANKS | SUIT_BITS << (3 * RANKS);
+    // Only a column changed since the keys were last refreshed can hold a pair out of order: the
+    // position before the move kept every pair in order.
+    unsigned bared = 0;
+    for (unsigned pending = staleKeys; pending != 0;) {
+        const int x = std::countr_zero(pending);
+        pending &= pending - 1;
+        const int n = length[x];
+        if (n <= faceDown[x]) {
+            continue;
+        }
+        const std::uint8_t* column = cards[x];
+        // Column x as the one whose top card is the smaller twin, then as the one with the larger
+        // twin in its top run, carrying the cards above it.
+        Card smaller = column[n - 1];
+        int carrierColumn = -1;
+        if (((LARGER >> smaller) & 1) == 0) {
+            const Card twin = Card(smaller + RANKS);
+            if (const int c = ColumnOf(twin); c >= 0 && IndexOf(twin) + 1 < length[c] && IsRunFrom(c, IndexOf(twin))) {
+                carrierColumn = c;
+            }
+        }
+        if (carrierColumn < 0) {
+            std::uint64_t carriers = 0;
+            for (int i = n - 1; i > faceDown[x] && LiesOn(column[i - 1], column[i]); --i) {
+                carriers |= std::uint64_t(1) << column[i - 1];
+            }
+            // The smaller twins of the larger carriers, each checked for being a column's top card.
+            std::uint64_t twins = (carriers & LARGER) >> RANKS;
+            for (; twins != 0; twins &= twins - 1) {
+                const Card twin = Card(std::countr_zero(twins));
+                if (const int k = ColumnOf(twin); k >= 0 && IndexOf(twin) == length[k] - 1) {
+                    break;
+                }
+            }
+            if (twins == 0) {
+                continue;
+            }
+            smaller = Card(std::countr_zero(twins));
+            carrierColumn = x;
+        }
+        const Card larger = Card(smaller + RANKS);
+        const int to = ColumnOf(smaller);
+        Play({MoveKind::ColumnToColumn, std::uint8_t(carrierColumn), std::uint8_t(to), std::uint8_t(IndexOf(larger) + 1)}, line);
+        // The run's top card may be one that an earlier move here bared.
+        bared |= 1u << carrierColumn | 1u << to;
+        pending |= 1u << carrierColumn | 1u << to;
+    }
+    return bared;
 }
 
 void Position::FinishDecided(std::vector<GameMove>* line) {

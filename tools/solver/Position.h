@@ -190,6 +190,18 @@ private:
     void AddFollowUps(const Move& first, int target, Card base, const MoveContext& ctx, std::vector<Move>& out) const;
     void AddKingFollowUps(const Move& first, int target, const MoveContext& ctx, std::vector<Move>& out) const;
 
+    // Moves a run from the larger of two twins onto the smaller one where that is a column's top
+    // card (see the definition); answers which columns it changed (bit k: column k).
+    unsigned PutRunsOnSmallerTwins(std::vector<GameMove>* line);
+    // Whether the cards of column `column` from index `first` up form one run, each on the one under it.
+    bool IsRunFrom(int column, int first) const {
+        for (int j = first + 1; j < length[column]; ++j) {
+            if (!LiesOn(cards[column][j - 1], cards[column][j])) {
+                return false;
+            }
+        }
+        return true;
+    }
     // Whether PlaySafeCards would play the column's top card.
     bool ColumnTopGoesUp(int column) const;
     // Plays one step; answers which columns got a new top card (bit k: column k), or PUT_UP when

@@ -53,6 +53,16 @@ Table HeartsInStock(const std::string& stock) {
                      stock);
 }
 
+// The fours of spades and clubs and the three of hearts in the first two columns, the rest of
+// spades, hearts and clubs in three more; the five of spades lies on the two of hearts.
+Table TwinsShareARun(const std::vector<ColumnText>& fours) {
+    std::vector<ColumnText> columns = fours;
+    columns.push_back({"Ks Qs Js Ts 9s 8s 7s 6s 2h", "5s"});
+    columns.push_back({"Kh Qh Jh Th 9h 8h 7h 6h 5h", "4h"});
+    columns.push_back({"Kc Qc Jc Tc 9c 8c 7c 6c", "5c"});
+    return MakeTable({13, 1, 3, 3}, columns, "");
+}
+
 struct Case {
     const char* name;
     Table table;
@@ -105,6 +115,8 @@ std::vector<Case> HandBuiltCases() {
         {"jack of clubs comes down on the queen of diamonds only to bare the ten of clubs for the nine of diamonds",
          MakeTable({6, 11, 7, 11}, {{"Td 8d Ts Qh", "9d"}, {"Ks", "Qc"}, {"Kd Kc 8s", "9s"}}, "Js Kh 7d Jd Qd Qs"), 1,
          Outcome::Winnable, noFoundationDown},
+        {"the three of hearts leaves the four of spades for its twin so that the four can go up",
+         TwinsShareARun({{"", "4s"}, {"", "4c 3h"}}), 1, Outcome::Winnable, all},
         {"draw three reaches the two of hearts after a turn of the waste", HeartsInStock("4h 3h Ah 2h 5h"), 3,
          Outcome::Winnable, noRecycle},
         {"draw three never reaches the two of hearts", HeartsInStock("2h 3h Ah 4h 5h"), 3, Outcome::NotWinnable, all},
@@ -127,6 +139,25 @@ TEST(SolverTest, HandBuiltPositions) {
         if (c.without) {
             EXPECT_EQ(SearchExhaustively(c.table, c.draw, *c.without, PLAIN_LIMIT), Outcome::NotWinnable);
         }
+    }
+}
+
+// A run on one of two twins (same rank and colour) while the other is a column's top card can move
+// over and back in one move each way, so the two tables are one game: the search keeps them as one.
+TEST(SolverTest, RunOnEitherTwinIsOnePosition) {
+    const Table onClubs = TwinsShareARun({{"", "4s"}, {"", "4c 3h"}});
+    const Table onSpades = TwinsShareARun({{"", "4s 3h"}, {"", "4c"}});
+    for (int draw : {1, 3}) {
+        SCOPED_TRACE(draw);
+        Solver solver;
+        SolveResult a = solver.Solve(onClubs, draw);
+        SolveResult b = solver.Solve(onSpades, draw);
+        EXPECT_EQ(a.outcome, Outcome::Winnable);
+        EXPECT_EQ(b.outcome, Outcome::Winnable);
+        EXPECT_EQ(a.states, b.states);
+        std::string why;
+        EXPECT_TRUE(ReplaysToWin(onClubs, draw, a.line, &why)) << why;
+        EXPECT_TRUE(ReplaysToWin(onSpades, draw, b.line, &why)) << why;
     }
 }
 
