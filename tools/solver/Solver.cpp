@@ -29,7 +29,7 @@ constexpr std::uint64_t FIRST_SHARE = 40;
 constexpr std::uint64_t SHAKEN_TRIES = 64;
 constexpr std::uint64_t SHAKEN_SHARE = 1000;
 constexpr std::uint64_t SHAKEN_SEED = 0x5eed;
-constexpr std::uint64_t REACH_SHARE = 25;
+constexpr std::uint64_t REACH_SHARE = 16;
 constexpr std::uint64_t RELAXED_SHARE = 2;
 // What a stock or waste card out of reach weighs in the draw-three best-first try: as much as
 // four face-down cards.
