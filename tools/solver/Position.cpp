@@ -58,6 +58,9 @@ Position Position::FromTable(const Table& table, int drawCount) {
             p.spot[p.cards[k][i]] = std::uint8_t(k << SPOT_SHIFT | i);
         }
         p.RehashColumn(k);
+        if (p.length[k] > 0) {
+            p.topMask |= std::uint64_t(1) << p.cards[k][p.length[k] - 1];
+        }
     }
     p.talonLength = std::uint8_t(table.stock.size());
     for (std::size_t i = 0; i < table.stock.size(); ++i) {
@@ -150,6 +153,10 @@ void Position::RefreshKeys() {
 }
 
 inline void Position::PushCard(int column, Card card) {
+    if (length[column] > 0) {
+        topMask &= ~(std::uint64_t(1) << cards[column][length[column] - 1]);
+    }
+    topMask |= std::uint64_t(1) << card;
     columnHash[column] ^= HASH.up[length[column]][card];
     staleKeys |= std::uint8_t(1 << column);
     spot[card] = std::uint8_t(column << SPOT_SHIFT | length[column]);
@@ -158,6 +165,10 @@ inline void Position::PushCard(int column, Card card) {
 
 inline Card Position::PopCard(int column) {
     Card card = cards[column][--length[column]];
+    topMask &= ~(std::uint64_t(1) << card);
+    if (length[column] > 0) {
+        topMask |= std::uint64_t(1) << cards[column][length[column] - 1];
+    }
     spot[card] = NOWHERE;
     columnHash[column] ^= HASH.up[length[column]][card];
     staleKeys |= std::uint8_t(1 << column);
@@ -241,6 +252,15 @@ unsigned Position::Play(const Step& move, std::vector<GameMove>* line) {
         const int base = length[to];
         std::uint64_t fromHash = columnHash[from];
         std::uint64_t toHash = columnHash[to];
+        // The run's top card stays a top card; the one it covers and the one it bares change.
+        std::uint64_t tops = topMask;
+        if (base > 0) {
+            tops &= ~(std::uint64_t(1) << cards[to][base - 1]);
+        }
+        if (first > 0) {
+            tops |= std::uint64_t(1) << cards[from][first - 1];
+        }
+        topMask = tops;
         for (int j = 0; j < count; ++j) {
             const Card card = cards[from][first + j];
             fromHash ^= HASH.up[first + j][card];
@@ -418,52 +438,60 @@ unsigned Position::PutRunsOnSmallerTwins(std::vector<GameMove>* line) {
     // The larger twin of each pair is of suit 1 or 3: the other suit of its colour is 0 or 2.
     constexpr std::uint64_t SUIT_BITS = (std::uint64_t(1) << RANKS) - 1;
     constexpr std::uint64_t LARGER = SUIT_BITS << RANKS | SUIT_BITS << (3 * RANKS);
+    // The larger twins that carry cards while the smaller one is a column's top card: only these
+    // can be out of order, and most of the time there are none. Looking at them is cheaper than
+    // walking the top runs of the changed columns.
+    auto carriers = [this] {
+        // A face-up card that is not a top card carries cards.
+        std::uint64_t found = ((topMask & ~LARGER) << RANKS) & ~topMask;
+        for (std::uint64_t rest = found; rest != 0; rest &= rest - 1) {
+            const int twin = std::countr_zero(rest);
+            if (spot[twin] == NOWHERE) {
+                found &= ~(std::uint64_t(1) << twin);
+            }
+        }
+        return found;
+    };
+    std::uint64_t candidates = carriers();
+    if (candidates == 0) {
+        return 0;
+    }
     // Only a column changed since the keys were last refreshed can hold a pair out of order: the
     // position before the move kept every pair in order.
     unsigned bared = 0;
-    for (unsigned pending = staleKeys; pending != 0;) {
+    for (unsigned pending = staleKeys; pending != 0 && candidates != 0;) {
         const int x = std::countr_zero(pending);
         pending &= pending - 1;
         const int n = length[x];
         if (n <= faceDown[x]) {
             continue;
         }
-        const std::uint8_t* column = cards[x];
         // Column x as the one whose top card is the smaller twin, then as the one with the larger
-        // twin in its top run, carrying the cards above it.
-        Card smaller = column[n - 1];
+        // twin in its top run, carrying the cards above it (the smallest such twin first).
+        const Card top = cards[x][n - 1];
+        Card larger = Card(top + RANKS);
         int carrierColumn = -1;
-        if (((LARGER >> smaller) & 1) == 0) {
-            const Card twin = Card(smaller + RANKS);
-            if (const int c = ColumnOf(twin); c >= 0 && IndexOf(twin) + 1 < length[c] && IsRunFrom(c, IndexOf(twin))) {
-                carrierColumn = c;
-            }
-        }
-        if (carrierColumn < 0) {
-            std::uint64_t carriers = 0;
-            for (int i = n - 1; i > faceDown[x] && LiesOn(column[i - 1], column[i]); --i) {
-                carriers |= std::uint64_t(1) << column[i - 1];
-            }
-            // The smaller twins of the larger carriers, each checked for being a column's top card.
-            std::uint64_t twins = (carriers & LARGER) >> RANKS;
-            for (; twins != 0; twins &= twins - 1) {
-                const Card twin = Card(std::countr_zero(twins));
-                if (const int k = ColumnOf(twin); k >= 0 && IndexOf(twin) == length[k] - 1) {
+        if (((LARGER >> top) & 1) == 0 && ((candidates >> larger) & 1) != 0 && IsRunFrom(ColumnOf(larger), IndexOf(larger))) {
+            carrierColumn = ColumnOf(larger);
+        } else {
+            for (std::uint64_t rest = candidates; rest != 0; rest &= rest - 1) {
+                const Card twin = Card(std::countr_zero(rest));
+                if (ColumnOf(twin) == x && IsRunFrom(x, IndexOf(twin))) {
+                    larger = twin;
+                    carrierColumn = x;
                     break;
                 }
             }
-            if (twins == 0) {
+            if (carrierColumn < 0) {
                 continue;
             }
-            smaller = Card(std::countr_zero(twins));
-            carrierColumn = x;
         }
-        const Card larger = Card(smaller + RANKS);
-        const int to = ColumnOf(smaller);
+        const int to = ColumnOf(Card(larger - RANKS));
         Play({MoveKind::ColumnToColumn, std::uint8_t(carrierColumn), std::uint8_t(to), std::uint8_t(IndexOf(larger) + 1)}, line);
         // The run's top card may be one that an earlier move here bared.
         bared |= 1u << carrierColumn | 1u << to;
         pending |= 1u << carrierColumn | 1u << to;
+        candidates = carriers();
     }
     return bared;
 }

@@ -226,6 +226,8 @@ private:
     std::uint64_t columnKey[COLUMNS];
     std::uint64_t keySum;
     std::uint64_t talonMask;
+    // The columns' top cards, kept up to date card by card (see PutRunsOnSmallerTwins).
+    std::uint64_t topMask;
     std::uint8_t cards[COLUMNS][MAX_COLUMN];
     std::uint8_t length[COLUMNS];
     std::uint8_t faceDown[COLUMNS];
