@@ -377,25 +377,18 @@ void Position::PlaySafeCards(std::vector<GameMove>* line) {
     bool played = true;
     while (played) {
         played = false;
-        // The next cards that lie where they could go up from as the pass starts: on top of a
-        // column, or anywhere in the stock and waste in draw-one.
-        std::uint64_t reachable = 0;
+        // A pass plays only the next cards that lay where they could go up from as it started: on top
+        // of a column, or anywhere in the stock and waste in draw-one. A column that lost its top card
+        // in this pass shows a card that was not on top then.
+        unsigned left = 0;
         for (int suit = 0; suit < SUITS; ++suit) {
-            if (foundation[suit] < RANKS) {
-                const Card card = MakeCard(suit, foundation[suit] + 1);
-                const int k = ColumnOf(card);
-                if ((k >= 0 && IndexOf(card) == length[k] - 1) ||
-                    (drawCount == 1 && ((talonMask >> card) & 1) != 0)) {
-                    reachable |= std::uint64_t(1) << card;
-                }
-            }
-        }
-        for (int suit = 0; suit < SUITS && reachable != 0; ++suit) {
             if (foundation[suit] == RANKS) {
                 continue;
             }
-            Card card = MakeCard(suit, foundation[suit] + 1);
-            if (((reachable >> card) & 1) == 0) {
+            const Card card = MakeCard(suit, foundation[suit] + 1);
+            const bool inTalon = drawCount == 1 && ((talonMask >> card) & 1) != 0;
+            const int k = ColumnOf(card);
+            if (!inTalon && (k < 0 || IndexOf(card) != length[k] - 1 || ((left >> k) & 1) != 0)) {
                 continue;
             }
             bool safe = IsSafe(card);
@@ -404,17 +397,17 @@ void Position::PlaySafeCards(std::vector<GameMove>* line) {
             }
             // In draw-one every talon card can be reached at any time, so taking one out loses
             // nothing; in draw-three it would shift the cards behind it.
-            if (drawCount == 1 && ((talonMask >> card) & 1) != 0) {
+            if (inTalon) {
                 int place = int(std::find(talon, talon + talonLength, card) - talon) + 1;
                 ToFoundation(TakeFromTalon(place, line), WASTE_PILE, line);
                 played = true;
                 continue;
             }
-            const int k = ColumnOf(card);
             if (ColumnTopGoesUp(k)) {
                 PopCard(k);
                 ToFoundation(card, FIRST_COLUMN_PILE + k, line);
                 AfterColumnLeft(k);
+                left |= 1u << k;
                 played = true;
             }
         }
