@@ -178,11 +178,11 @@ inline Card Position::PopCard(int column) {
 void Position::Apply(const Move& move, std::vector<GameMove>* line) {
     unsigned changed = 0;
     if (move.before.kind != MoveKind::None) {
-        changed |= Play(move.before, line);
+        changed |= PlayStep(move.before, line);
     }
-    changed |= Play(move.step, line);
+    changed |= PlayStep(move.step, line);
     if (move.then.kind != MoveKind::None) {
-        changed |= Play(move.then, line);
+        changed |= PlayStep(move.then, line);
     }
     // Nothing could go up before the move. Unless the move put a card up, which makes more cards
     // safe and brings up the next card of its suit, only a new top card of a column that it
@@ -224,7 +224,10 @@ inline bool Position::ColumnTopGoesUp(int column) const {
                             Takes(cards[column][n - 2], card));
 }
 
-unsigned Position::Play(const Step& move, std::vector<GameMove>* line) {
+unsigned Position::Play(const Step& move, std::vector<GameMove>* line) { return PlayStep(move, line); }
+
+// Played in line where the search plays moves, which saves a call on every child.
+[[gnu::always_inline]] inline unsigned Position::PlayStep(const Step& move, std::vector<GameMove>* line) {
     switch (move.kind) {
     case MoveKind::None:
         break;
@@ -480,7 +483,7 @@ unsigned Position::PutRunsOnSmallerTwins(std::vector<GameMove>* line) {
             }
         }
         const int to = ColumnOf(Card(larger - RANKS));
-        Play({MoveKind::ColumnToColumn, std::uint8_t(carrierColumn), std::uint8_t(to), std::uint8_t(IndexOf(larger) + 1)}, line);
+        PlayStep({MoveKind::ColumnToColumn, std::uint8_t(carrierColumn), std::uint8_t(to), std::uint8_t(IndexOf(larger) + 1)}, line);
         // The run's top card may be one that an earlier move here bared.
         bared |= 1u << carrierColumn | 1u << to;
         pending |= 1u << carrierColumn | 1u << to;

@@ -208,6 +208,7 @@ private:
     // the step put a card up.
     static constexpr unsigned PUT_UP = 1u << COLUMNS;
     unsigned Play(const Step& step, std::vector<GameMove>* line);
+    unsigned PlayStep(const Step& step, std::vector<GameMove>* line);
     Card TakeFromTalon(int place, std::vector<GameMove>* line);
     // The draws and turns that bring talon place `place` to the top of the waste.
     void EmitDraws(int place, std::vector<GameMove>& line) const;
