@@ -211,7 +211,7 @@ void Position::Apply(const Move& move, std::vector<GameMove>* line) {
 
 // Whether a column's top card may go up at once (see PlaySafeCards): it is the next card of its
 // suit, and safe, or the card under it on the foundation is safe and it lies on a card that takes it.
-inline bool Position::ColumnTopGoesUp(int column) const {
+[[gnu::always_inline]] inline bool Position::ColumnTopGoesUp(int column) const {
     const int n = length[column];
     if (n <= faceDown[column]) {
         return false;
