@@ -380,18 +380,20 @@ void Position::PlaySafeCards(std::vector<GameMove>* line) {
     bool played = true;
     while (played) {
         played = false;
-        // A pass plays only the next cards that lay where they could go up from as it started: on top
-        // of a column, or anywhere in the stock and waste in draw-one. A column that lost its top card
-        // in this pass shows a card that was not on top then.
-        unsigned left = 0;
+        // A pass plays only the next cards that lie where they could go up from as it starts: on top
+        // of a column, or anywhere in the stock and waste in draw-one.
+        const std::uint64_t reachable = topMask | (drawCount == 1 ? talonMask : 0);
         for (int suit = 0; suit < SUITS; ++suit) {
             if (foundation[suit] == RANKS) {
                 continue;
             }
             const Card card = MakeCard(suit, foundation[suit] + 1);
+            if (((reachable >> card) & 1) == 0) {
+                continue;
+            }
             const bool inTalon = drawCount == 1 && ((talonMask >> card) & 1) != 0;
             const int k = ColumnOf(card);
-            if (!inTalon && (k < 0 || IndexOf(card) != length[k] - 1 || ((left >> k) & 1) != 0)) {
+            if (!inTalon && k < 0) {
                 continue;
             }
             bool safe = IsSafe(card);
@@ -410,7 +412,6 @@ void Position::PlaySafeCards(std::vector<GameMove>* line) {
                 PopCard(k);
                 ToFoundation(card, FIRST_COLUMN_PILE + k, line);
                 AfterColumnLeft(k);
-                left |= 1u << k;
                 played = true;
             }
         }
