@@ -424,35 +424,42 @@ void Position::PlaySafeCards(std::vector<GameMove>* line) {
     RefreshKeys();
 }
 
+namespace {
+// The larger twin of each pair is of suit 1 or 3: the other suit of its colour is 0 or 2.
+constexpr std::uint64_t SUIT_BITS = (std::uint64_t(1) << RANKS) - 1;
+constexpr std::uint64_t LARGER = SUIT_BITS << RANKS | SUIT_BITS << (3 * RANKS);
+} // namespace
+
+// The larger twins that carry cards while the smaller one is a column's top card: only these can be
+// out of order, and most of the time there are none. Looking at them is cheaper than walking the top
+// runs of the changed columns.
+[[gnu::always_inline]] inline std::uint64_t Position::TwinCarriers() const {
+    // A face-up card that is not a top card carries cards.
+    std::uint64_t found = ((topMask & ~LARGER) << RANKS) & ~topMask;
+    for (std::uint64_t rest = found; rest != 0; rest &= rest - 1) {
+        const int twin = std::countr_zero(rest);
+        if (spot[twin] == NOWHERE) {
+            found &= ~(std::uint64_t(1) << twin);
+        }
+    }
+    return found;
+}
+
 // Twins are the two cards of one rank and colour. When one of them is a column's top card and the
 // other carries a run, the run can move from the one to the other in a single move and back, so the
 // two tables are one game. Keeping every run on the twin with the smaller card number makes them one
 // position, which the search otherwise tells apart, for every such pair at once.
-unsigned Position::PutRunsOnSmallerTwins(std::vector<GameMove>* line) {
+//
+// The quick answer is played in line and the moves out of it: most positions have nothing to move.
+[[gnu::always_inline]] inline unsigned Position::PutRunsOnSmallerTwins(std::vector<GameMove>* line) {
     if (staleKeys == 0) {
         return 0;
     }
-    // The larger twin of each pair is of suit 1 or 3: the other suit of its colour is 0 or 2.
-    constexpr std::uint64_t SUIT_BITS = (std::uint64_t(1) << RANKS) - 1;
-    constexpr std::uint64_t LARGER = SUIT_BITS << RANKS | SUIT_BITS << (3 * RANKS);
-    // The larger twins that carry cards while the smaller one is a column's top card: only these
-    // can be out of order, and most of the time there are none. Looking at them is cheaper than
-    // walking the top runs of the changed columns.
-    auto carriers = [this] {
-        // A face-up card that is not a top card carries cards.
-        std::uint64_t found = ((topMask & ~LARGER) << RANKS) & ~topMask;
-        for (std::uint64_t rest = found; rest != 0; rest &= rest - 1) {
-            const int twin = std::countr_zero(rest);
-            if (spot[twin] == NOWHERE) {
-                found &= ~(std::uint64_t(1) << twin);
-            }
-        }
-        return found;
-    };
-    std::uint64_t candidates = carriers();
-    if (candidates == 0) {
-        return 0;
-    }
+    const std::uint64_t candidates = TwinCarriers();
+    return candidates == 0 ? 0 : MoveRunsToSmallerTwins(candidates, line);
+}
+
+[[gnu::noinline]] unsigned Position::MoveRunsToSmallerTwins(std::uint64_t candidates, std::vector<GameMove>* line) {
     // Only a column changed since the keys were last refreshed can hold a pair out of order: the
     // position before the move kept every pair in order.
     unsigned bared = 0;
@@ -488,7 +495,7 @@ unsigned Position::PutRunsOnSmallerTwins(std::vector<GameMove>* line) {
         // The run's top card may be one that an earlier move here bared.
         bared |= 1u << carrierColumn | 1u << to;
         pending |= 1u << carrierColumn | 1u << to;
-        candidates = carriers();
+        candidates = TwinCarriers();
     }
     return bared;
 }

@@ -193,6 +193,10 @@ private:
     // Moves a run from the larger of two twins onto the smaller one where that is a column's top
     // card (see the definition); answers which columns it changed (bit k: column k).
     unsigned PutRunsOnSmallerTwins(std::vector<GameMove>* line);
+    // The larger twins that carry cards while the smaller one is a column's top card.
+    std::uint64_t TwinCarriers() const;
+    // The moves themselves, given TwinCarriers when it is not empty.
+    unsigned MoveRunsToSmallerTwins(std::uint64_t candidates, std::vector<GameMove>* line);
     // Whether the cards of column `column` from index `first` up form one run, each on the one under it.
     bool IsRunFrom(int column, int first) const {
         for (int j = first + 1; j < length[column]; ++j) {
