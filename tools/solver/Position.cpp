@@ -143,7 +143,7 @@ void Position::RehashColumn(int column) {
     staleKeys |= std::uint8_t(1 << column);
 }
 
-void Position::RefreshKeys() {
+[[gnu::always_inline]] inline void Position::RefreshKeys() {
     for (; staleKeys != 0; staleKeys &= std::uint8_t(staleKeys - 1)) {
         int k = std::countr_zero(staleKeys);
         const std::uint64_t key = Mix(columnHash[k]);
