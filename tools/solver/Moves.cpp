@@ -93,6 +93,7 @@ Position::MoveContext Position::Context() const {
         }
     }
     ctx.tops = topMask;
+    // From the last column down, so that the first empty column is the one left in `empty`.
     for (int b = COLUMNS - 1; b >= 0; --b) {
         const int n = length[b];
         if (n == 0) {
