@@ -92,15 +92,15 @@ Position::MoveContext Position::Context() const {
             ctx.exposes[k] |= std::uint32_t(1) << (IndexOf(card) + 1);
         }
     }
-    for (int b = 0; b < COLUMNS; ++b) {
+    ctx.tops = topMask;
+    // From the last column down, so that the first empty column is the one left in `empty`.
+    for (int b = COLUMNS - 1; b >= 0; --b) {
         const int n = length[b];
         if (n == 0) {
-            ctx.empty = ctx.empty < 0 ? b : ctx.empty;
+            ctx.empty = b;
             continue;
         }
-        const Card top = cards[b][n - 1];
-        ctx.tops |= std::uint64_t(1) << top;
-        ctx.topColumn[top] = std::uint8_t(b);
+        ctx.topColumn[cards[b][n - 1]] = std::uint8_t(b);
     }
     for (int q = 1; q <= talonLength; ++q) {
         ctx.place[talon[q - 1]] = std::uint8_t(q);

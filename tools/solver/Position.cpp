@@ -58,6 +58,9 @@ Position Position::FromTable(const Table& table, int drawCount) {
             p.spot[p.cards[k][i]] = std::uint8_t(k << SPOT_SHIFT | i);
         }
         p.RehashColumn(k);
+        if (p.length[k] > 0) {
+            p.topMask |= std::uint64_t(1) << p.cards[k][p.length[k] - 1];
+        }
     }
     p.talonLength = std::uint8_t(table.stock.size());
     for (std::size_t i = 0; i < table.stock.size(); ++i) {
@@ -140,7 +143,7 @@ void Position::RehashColumn(int column) {
     staleKeys |= std::uint8_t(1 << column);
 }
 
-void Position::RefreshKeys() {
+[[gnu::always_inline]] inline void Position::RefreshKeys() {
     for (; staleKeys != 0; staleKeys &= std::uint8_t(staleKeys - 1)) {
         int k = std::countr_zero(staleKeys);
         const std::uint64_t key = Mix(columnHash[k]);
@@ -150,6 +153,10 @@ void Position::RefreshKeys() {
 }
 
 inline void Position::PushCard(int column, Card card) {
+    if (length[column] > 0) {
+        topMask &= ~(std::uint64_t(1) << cards[column][length[column] - 1]);
+    }
+    topMask |= std::uint64_t(1) << card;
     columnHash[column] ^= HASH.up[length[column]][card];
     staleKeys |= std::uint8_t(1 << column);
     spot[card] = std::uint8_t(column << SPOT_SHIFT | length[column]);
@@ -158,6 +165,10 @@ inline void Position::PushCard(int column, Card card) {
 
 inline Card Position::PopCard(int column) {
     Card card = cards[column][--length[column]];
+    topMask &= ~(std::uint64_t(1) << card);
+    if (length[column] > 0) {
+        topMask |= std::uint64_t(1) << cards[column][length[column] - 1];
+    }
     spot[card] = NOWHERE;
     columnHash[column] ^= HASH.up[length[column]][card];
     staleKeys |= std::uint8_t(1 << column);
@@ -167,11 +178,11 @@ inline Card Position::PopCard(int column) {
 void Position::Apply(const Move& move, std::vector<GameMove>* line) {
     unsigned changed = 0;
     if (move.before.kind != MoveKind::None) {
-        changed |= Play(move.before, line);
+        changed |= PlayStep(move.before, line);
     }
-    changed |= Play(move.step, line);
+    changed |= PlayStep(move.step, line);
     if (move.then.kind != MoveKind::None) {
-        changed |= Play(move.then, line);
+        changed |= PlayStep(move.then, line);
     }
     // Nothing could go up before the move. Unless the move put a card up, which makes more cards
     // safe and brings up the next card of its suit, only a new top card of a column that it
@@ -200,7 +211,7 @@ void Position::Apply(const Move& move, std::vector<GameMove>* line) {
 
 // Whether a column's top card may go up at once (see PlaySafeCards): it is the next card of its
 // suit, and safe, or the card under it on the foundation is safe and it lies on a card that takes it.
-inline bool Position::ColumnTopGoesUp(int column) const {
+[[gnu::always_inline]] inline bool Position::ColumnTopGoesUp(int column) const {
     const int n = length[column];
     if (n <= faceDown[column]) {
         return false;
@@ -213,7 +224,10 @@ inline bool Position::ColumnTopGoesUp(int column) const {
                             Takes(cards[column][n - 2], card));
 }
 
-unsigned Position::Play(const Step& move, std::vector<GameMove>* line) {
+unsigned Position::Play(const Step& move, std::vector<GameMove>* line) { return PlayStep(move, line); }
+
+// Played in line where the search plays moves, which saves a call on every child.
+[[gnu::always_inline]] inline unsigned Position::PlayStep(const Step& move, std::vector<GameMove>* line) {
     switch (move.kind) {
     case MoveKind::None:
         break;
@@ -241,6 +255,15 @@ unsigned Position::Play(const Step& move, std::vector<GameMove>* line) {
         const int base = length[to];
         std::uint64_t fromHash = columnHash[from];
         std::uint64_t toHash = columnHash[to];
+        // The run's top card stays a top card; the one it covers and the one it bares change.
+        std::uint64_t tops = topMask;
+        if (base > 0) {
+            tops &= ~(std::uint64_t(1) << cards[to][base - 1]);
+        }
+        if (first > 0) {
+            tops |= std::uint64_t(1) << cards[from][first - 1];
+        }
+        topMask = tops;
         for (int j = 0; j < count; ++j) {
             const Card card = cards[from][first + j];
             fromHash ^= HASH.up[first + j][card];
@@ -357,25 +380,20 @@ void Position::PlaySafeCards(std::vector<GameMove>* line) {
     bool played = true;
     while (played) {
         played = false;
-        // The next cards that lie where they could go up from as the pass starts: on top of a
-        // column, or anywhere in the stock and waste in draw-one.
-        std::uint64_t reachable = 0;
+        // A pass plays only the next cards that lie where they could go up from as it starts: on top
+        // of a column, or anywhere in the stock and waste in draw-one.
+        const std::uint64_t reachable = topMask | (drawCount == 1 ? talonMask : 0);
         for (int suit = 0; suit < SUITS; ++suit) {
-            if (foundation[suit] < RANKS) {
-                const Card card = MakeCard(suit, foundation[suit] + 1);
-                const int k = ColumnOf(card);
-                if ((k >= 0 && IndexOf(card) == length[k] - 1) ||
-                    (drawCount == 1 && ((talonMask >> card) & 1) != 0)) {
-                    reachable |= std::uint64_t(1) << card;
-                }
-            }
-        }
-        for (int suit = 0; suit < SUITS && reachable != 0; ++suit) {
             if (foundation[suit] == RANKS) {
                 continue;
             }
-            Card card = MakeCard(suit, foundation[suit] + 1);
+            const Card card = MakeCard(suit, foundation[suit] + 1);
             if (((reachable >> card) & 1) == 0) {
+                continue;
+            }
+            const bool inTalon = drawCount == 1 && ((talonMask >> card) & 1) != 0;
+            const int k = ColumnOf(card);
+            if (!inTalon && k < 0) {
                 continue;
             }
             bool safe = IsSafe(card);
@@ -384,13 +402,12 @@ void Position::PlaySafeCards(std::vector<GameMove>* line) {
             }
             // In draw-one every talon card can be reached at any time, so taking one out loses
             // nothing; in draw-three it would shift the cards behind it.
-            if (drawCount == 1 && ((talonMask >> card) & 1) != 0) {
+            if (inTalon) {
                 int place = int(std::find(talon, talon + talonLength, card) - talon) + 1;
                 ToFoundation(TakeFromTalon(place, line), WASTE_PILE, line);
                 played = true;
                 continue;
             }
-            const int k = ColumnOf(card);
             if (ColumnTopGoesUp(k)) {
                 PopCard(k);
                 ToFoundation(card, FIRST_COLUMN_PILE + k, line);
@@ -407,63 +424,78 @@ void Position::PlaySafeCards(std::vector<GameMove>* line) {
     RefreshKeys();
 }
 
+namespace {
+// The larger twin of each pair is of suit 1 or 3: the other suit of its colour is 0 or 2.
+constexpr std::uint64_t SUIT_BITS = (std::uint64_t(1) << RANKS) - 1;
+constexpr std::uint64_t LARGER = SUIT_BITS << RANKS | SUIT_BITS << (3 * RANKS);
+} // namespace
+
+// The larger twins that carry cards while the smaller one is a column's top card: only these can be
+// out of order, and most of the time there are none. Looking at them is cheaper than walking the top
+// runs of the changed columns.
+[[gnu::always_inline]] inline std::uint64_t Position::TwinCarriers() const {
+    // A face-up card that is not a top card carries cards.
+    std::uint64_t found = ((topMask & ~LARGER) << RANKS) & ~topMask;
+    for (std::uint64_t rest = found; rest != 0; rest &= rest - 1) {
+        const int twin = std::countr_zero(rest);
+        if (spot[twin] == NOWHERE) {
+            found &= ~(std::uint64_t(1) << twin);
+        }
+    }
+    return found;
+}
+
 // Twins are the two cards of one rank and colour. When one of them is a column's top card and the
 // other carries a run, the run can move from the one to the other in a single move and back, so the
 // two tables are one game. Keeping every run on the twin with the smaller card number makes them one
 // position, which the search otherwise tells apart, for every such pair at once.
-unsigned Position::PutRunsOnSmallerTwins(std::vector<GameMove>* line) {
+//
+// The quick answer is played in line and the moves out of it: most positions have nothing to move.
+[[gnu::always_inline]] inline unsigned Position::PutRunsOnSmallerTwins(std::vector<GameMove>* line) {
     if (staleKeys == 0) {
         return 0;
     }
-    // The larger twin of each pair is of suit 1 or 3: the other suit of its colour is 0 or 2.
-    constexpr std::uint64_t SUIT_BITS = (std::uint64_t(1) << RANKS) - 1;
-    constexpr std::uint64_t LARGER = SUIT_BITS << RANKS | SUIT_BITS << (3 * RANKS);
+    const std::uint64_t candidates = TwinCarriers();
+    return candidates == 0 ? 0 : MoveRunsToSmallerTwins(candidates, line);
+}
+
+[[gnu::noinline]] unsigned Position::MoveRunsToSmallerTwins(std::uint64_t candidates, std::vector<GameMove>* line) {
     // Only a column changed since the keys were last refreshed can hold a pair out of order: the
     // position before the move kept every pair in order.
     unsigned bared = 0;
-    for (unsigned pending = staleKeys; pending != 0;) {
+    for (unsigned pending = staleKeys; pending != 0 && candidates != 0;) {
         const int x = std::countr_zero(pending);
         pending &= pending - 1;
         const int n = length[x];
         if (n <= faceDown[x]) {
             continue;
         }
-        const std::uint8_t* column = cards[x];
         // Column x as the one whose top card is the smaller twin, then as the one with the larger
-        // twin in its top run, carrying the cards above it.
-        Card smaller = column[n - 1];
+        // twin in its top run, carrying the cards above it (the smallest such twin first).
+        const Card top = cards[x][n - 1];
+        Card larger = Card(top + RANKS);
         int carrierColumn = -1;
-        if (((LARGER >> smaller) & 1) == 0) {
-            const Card twin = Card(smaller + RANKS);
-            if (const int c = ColumnOf(twin); c >= 0 && IndexOf(twin) + 1 < length[c] && IsRunFrom(c, IndexOf(twin))) {
-                carrierColumn = c;
-            }
-        }
-        if (carrierColumn < 0) {
-            std::uint64_t carriers = 0;
-            for (int i = n - 1; i > faceDown[x] && LiesOn(column[i - 1], column[i]); --i) {
-                carriers |= std::uint64_t(1) << column[i - 1];
-            }
-            // The smaller twins of the larger carriers, each checked for being a column's top card.
-            std::uint64_t twins = (carriers & LARGER) >> RANKS;
-            for (; twins != 0; twins &= twins - 1) {
-                const Card twin = Card(std::countr_zero(twins));
-                if (const int k = ColumnOf(twin); k >= 0 && IndexOf(twin) == length[k] - 1) {
+        if (((LARGER >> top) & 1) == 0 && ((candidates >> larger) & 1) != 0 && IsRunFrom(ColumnOf(larger), IndexOf(larger))) {
+            carrierColumn = ColumnOf(larger);
+        } else {
+            for (std::uint64_t rest = candidates; rest != 0; rest &= rest - 1) {
+                const Card twin = Card(std::countr_zero(rest));
+                if (ColumnOf(twin) == x && IsRunFrom(x, IndexOf(twin))) {
+                    larger = twin;
+                    carrierColumn = x;
                     break;
                 }
             }
-            if (twins == 0) {
+            if (carrierColumn < 0) {
                 continue;
             }
-            smaller = Card(std::countr_zero(twins));
-            carrierColumn = x;
         }
-        const Card larger = Card(smaller + RANKS);
-        const int to = ColumnOf(smaller);
-        Play({MoveKind::ColumnToColumn, std::uint8_t(carrierColumn), std::uint8_t(to), std::uint8_t(IndexOf(larger) + 1)}, line);
+        const int to = ColumnOf(Card(larger - RANKS));
+        PlayStep({MoveKind::ColumnToColumn, std::uint8_t(carrierColumn), std::uint8_t(to), std::uint8_t(IndexOf(larger) + 1)}, line);
         // The run's top card may be one that an earlier move here bared.
         bared |= 1u << carrierColumn | 1u << to;
         pending |= 1u << carrierColumn | 1u << to;
+        candidates = TwinCarriers();
     }
     return bared;
 }

@@ -193,6 +193,10 @@ private:
     // Moves a run from the larger of two twins onto the smaller one where that is a column's top
     // card (see the definition); answers which columns it changed (bit k: column k).
     unsigned PutRunsOnSmallerTwins(std::vector<GameMove>* line);
+    // The larger twins that carry cards while the smaller one is a column's top card.
+    std::uint64_t TwinCarriers() const;
+    // The moves themselves, given TwinCarriers when it is not empty.
+    unsigned MoveRunsToSmallerTwins(std::uint64_t candidates, std::vector<GameMove>* line);
     // Whether the cards of column `column` from index `first` up form one run, each on the one under it.
     bool IsRunFrom(int column, int first) const {
         for (int j = first + 1; j < length[column]; ++j) {
@@ -208,6 +212,7 @@ private:
     // the step put a card up.
     static constexpr unsigned PUT_UP = 1u << COLUMNS;
     unsigned Play(const Step& step, std::vector<GameMove>* line);
+    unsigned PlayStep(const Step& step, std::vector<GameMove>* line);
     Card TakeFromTalon(int place, std::vector<GameMove>* line);
     // The draws and turns that bring talon place `place` to the top of the waste.
     void EmitDraws(int place, std::vector<GameMove>& line) const;
@@ -226,6 +231,8 @@ private:
     std::uint64_t columnKey[COLUMNS];
     std::uint64_t keySum;
     std::uint64_t talonMask;
+    // The columns' top cards, kept up to date card by card (see PutRunsOnSmallerTwins).
+    std::uint64_t topMask;
     std::uint8_t cards[COLUMNS][MAX_COLUMN];
     std::uint8_t length[COLUMNS];
     std::uint8_t faceDown[COLUMNS];
