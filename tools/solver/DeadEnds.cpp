@@ -92,7 +92,7 @@ bool Position::HasStuckCard() const {
         }
         // A face-up card above the first one rides when the card under it takes it.
         for (int i = faceDown[k] + 1; i < n; ++i) {
-            if ((LAID_ON.cards[column[i - 1]] & Bit(column[i])) != 0) {
+            if (LiesOn(column[i - 1], column[i])) {
                 rider[riders] = column[i];
                 carrier[riders++] = column[i - 1];
             }
