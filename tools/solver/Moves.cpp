@@ -11,7 +11,9 @@
 //   come down with a card laid on it, all three come down in one move);
 // - in draw-one a stock or waste card goes to a column only together with a card laid on it:
 //   every stock card can be reached at any time, so laying it down can wait until it is needed;
-// - a card that is safe on its foundation never comes down.
+// - a card that is safe on its foundation never comes down;
+// - a stock or waste card is never laid alone on a column where it would go straight up: that is
+//   the same as playing it up, which is tried too.
 #include "tools/solver/Position.h"
 
 #include <algorithm>
@@ -126,9 +128,17 @@ inline int Position::Target(Card card, int from, const MoveContext& ctx) const {
     }
     // Two columns can take the card only when their top cards are twins (same rank and colour).
     // Either choice leads to the same game: the run laid on one twin can move over to the other
-    // in a single move and back. So the first column is enough.
+    // in a single move and back, and every position keeps such a run on the smaller twin. So the
+    // smaller twin it is, when it is a top card.
     const unsigned columns = ctx.Fits(card) & ~(1u << from);
-    return columns == 0 ? -1 : std::countr_zero(columns);
+    if (columns == 0) {
+        return -1;
+    }
+    const Card smaller = ctx.SmallerTaker(card);
+    if (((ctx.tops >> smaller) & 1) != 0 && ctx.topColumn[smaller] != from) {
+        return ctx.topColumn[smaller];
+    }
+    return std::countr_zero(columns);
 }
 
 void Position::AddColumnMoves(const MoveContext& ctx, std::vector<Move>& out) const {
@@ -240,7 +250,7 @@ void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) con
             Move move = Single(MoveKind::TalonToColumn, place, to, 0, priority);
             if (drawCount == 1) {
                 AddFollowUps(move, to, card, ctx, out);
-            } else {
+            } else if (!LaidDownGoesUp(card, to)) {
                 out.push_back(move);
             }
         }

@@ -216,12 +216,8 @@ void Position::Apply(const Move& move, std::vector<GameMove>* line) {
     if (n <= faceDown[column]) {
         return false;
     }
-    const Card card = cards[column][n - 1];
-    if (!Playable(card)) {
-        return false;
-    }
-    return IsSafe(card) || (RankOf(card) > 1 && IsSafe(Card(card - 1)) && n > faceDown[column] + 1 &&
-                            Takes(cards[column][n - 2], card));
+    const bool onFaceUp = n > faceDown[column] + 1;
+    return TopGoesUp(cards[column][n - 1], onFaceUp, onFaceUp ? cards[column][n - 2] : Card(0));
 }
 
 unsigned Position::Play(const Step& move, std::vector<GameMove>* line) { return PlayStep(move, line); }

@@ -140,10 +140,12 @@ private:
 
         // Whether `card` could go up now (wherever it lies).
         bool Next(Card card) const { return ((next >> card) & 1) != 0; }
+        // The smaller of the two cards that take `card`, not a king (see Fits).
+        static Card SmallerTaker(Card card) { return Card((IsRed(card) ? 2 * RANKS : 0) + RankOf(card)); }
         // The columns whose top card takes `card`, not a king: the two cards of the other colour
         // one rank up, MakeCard(0 or 2, rank + 1) and the card one suit on.
         unsigned Fits(Card card) const {
-            const int taker = (IsRed(card) ? 2 * RANKS : 0) + RankOf(card);
+            const int taker = SmallerTaker(card);
             unsigned columns = 0;
             if (((tops >> taker) & 1) != 0) {
                 columns |= 1u << topColumn[taker];
@@ -156,6 +158,17 @@ private:
     };
 
     bool Playable(Card card) const { return foundation[SuitOf(card)] == RankOf(card) - 1; }
+    // Whether a column's top card `card` would go up at once (see ColumnTopGoesUp), given the
+    // face-up card it lies on, if any.
+    bool TopGoesUp(Card card, bool onFaceUp, Card under) const {
+        return Playable(card) && (IsSafe(card) || (RankOf(card) > 1 && IsSafe(Card(card - 1)) && onFaceUp && Takes(under, card)));
+    }
+    // Whether a stock or waste card laid on column `column` would go straight up from there: then
+    // the move is the same as playing it up.
+    bool LaidDownGoesUp(Card card, int column) const {
+        const int n = length[column];
+        return TopGoesUp(card, n > 0, n > 0 ? cards[column][n - 1] : card);
+    }
     // A card may go up without loss once nothing could ever want to lie on it: both cards of the
     // other colour one rank lower are up, and so is the other suit of its colour two ranks lower
     // (the cards that could lie on those). Aces and twos always may.
