@@ -46,12 +46,15 @@ void SortBestFirst(std::vector<Move>& moves, std::size_t first) {
 }
 
 Move Single(MoveKind kind, int from, int to, int index, int priority) {
-    return {{}, {kind, std::uint8_t(from), std::uint8_t(to), std::uint8_t(index)}, {}, std::uint8_t(priority)};
+    Move move;
+    move.Add({kind, std::uint8_t(from), std::uint8_t(to), std::uint8_t(index)});
+    move.priority = std::uint8_t(priority);
+    return move;
 }
 
 Move WithThen(const Move& first, MoveKind kind, int from, int to, int index) {
     Move move = first;
-    move.then = {kind, std::uint8_t(from), std::uint8_t(to), std::uint8_t(index)};
+    move.Add({kind, std::uint8_t(from), std::uint8_t(to), std::uint8_t(index)});
     return move;
 }
 
@@ -219,7 +222,7 @@ void Position::AddFollowUps(const Move& first, int target, Card base, const Move
         if (int place = PlaceOf(card, ctx); place > 0) {
             if (((ctx.places >> place) & 1) != 0) {
                 // Taking the first card out of the talon moves the later ones up by one.
-                bool shifted = first.step.kind == MoveKind::TalonToColumn && place > first.step.from;
+                bool shifted = first.steps[0].kind == MoveKind::TalonToColumn && place > first.steps[0].from;
                 out.push_back(WithThen(first, MoveKind::TalonToColumn, place - shifted, target, 0));
             }
         } else if (foundation[suit] == rank && rank > 1 &&
@@ -289,11 +292,16 @@ void Position::AddFoundationMoves(int suit, const MoveContext& ctx, std::vector<
     }
     Position after;
     after.CopyFrom(*this);
-    after.Play(first.step, nullptr);
+    after.Play(first.steps[0], nullptr);
     const std::size_t bared = out.size();
     after.AddFoundationMoves(suit, after.Context(), out);
     for (std::size_t i = bared; i < out.size(); ++i) {
-        out[i].before = first.step;
+        Move chained = first;
+        for (int k = 0; k < out[i].count; ++k) {
+            chained.Add(out[i].steps[k]);
+        }
+        chained.priority = out[i].priority;
+        out[i] = chained;
     }
 }
 

@@ -177,12 +177,8 @@ inline Card Position::PopCard(int column) {
 
 void Position::Apply(const Move& move, std::vector<GameMove>* line) {
     unsigned changed = 0;
-    if (move.before.kind != MoveKind::None) {
-        changed |= PlayStep(move.before, line);
-    }
-    changed |= PlayStep(move.step, line);
-    if (move.then.kind != MoveKind::None) {
-        changed |= PlayStep(move.then, line);
+    for (int i = 0; i < move.count; ++i) {
+        changed |= PlayStep(move.steps[i], line);
     }
     // Nothing could go up before the move. Unless the move put a card up, which makes more cards
     // safe and brings up the next card of its suit, only a new top card of a column that it

@@ -45,15 +45,21 @@ struct Step {
     std::uint8_t index = 0;
 };
 
-// One search move: a step, or two or three steps played as one when the first ones are only
-// worth making for the sake of the last (a card laid down only so that another card can go on
-// it, a column emptied only so that a king can go into it, a foundation card brought down only
-// to bare the one under it).
+// The most steps one search move plays (see Move).
+constexpr int MAX_STEPS = 6;
+
+// One search move: a step, or a few steps played as one when the first ones are only worth making
+// for the sake of the last (a card laid down only so that another card can go on it, a column
+// emptied only so that a king can go into it, foundation cards brought down only so that a card
+// can be laid on the last of them).
 struct Move {
-    Step before;
-    Step step;
-    Step then;
+    Step steps[MAX_STEPS];
+    std::uint8_t count = 0;
     std::uint8_t priority = 0;
+
+    // Appends a step; the caller keeps to MAX_STEPS.
+    void Add(const Step& next) { steps[count++] = next; }
+    bool IsSingle(MoveKind kind) const { return count == 1 && steps[0].kind == kind; }
 };
 
 // A position of the game with every card known. The stock and waste are one sequence, the

@@ -40,8 +40,7 @@ constexpr int OUT_OF_REACH = 16;
 // sets mostly form (a run laid over the last cards that could take the cards under it), and
 // asking after every move costs more than it saves.
 bool DeadAfter(const Move& move, const Position& child) {
-    return move.step.kind == MoveKind::ColumnToColumn && move.before.kind == MoveKind::None &&
-           move.then.kind == MoveKind::None && child.HasStuckCard();
+    return move.IsSingle(MoveKind::ColumnToColumn) && child.HasStuckCard();
 }
 
 } // namespace

@@ -303,7 +303,7 @@ TEST(SolverTest, DrawThreeWasteCountsAsSeenOnlyWhenASeenOneReachesAllItDoes) {
             table.stock.insert(table.stock.begin() + waste, Cards("Qs")[0]);
             Position position = Position::FromTable(table, 3);
             Move move;
-            move.step = {MoveKind::TalonToColumn, std::uint8_t(waste + 1), 0, 0};
+            move.Add({MoveKind::TalonToColumn, std::uint8_t(waste + 1), 0, 0});
             position.Apply(move, nullptr);
             positions.push_back(position);
         }
