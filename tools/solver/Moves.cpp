@@ -118,8 +118,8 @@ void Position::GenerateMoves(std::vector<Move>& out) const {
     const MoveContext ctx = Context();
     AddColumnMoves(ctx, out);
     AddTalonMoves(ctx, out);
-    for (int suit = 0; suit < SUITS; ++suit) {
-        AddFoundationMoves(suit, ctx, out);
+    if (CanBringDown(ctx)) {
+        AddChains(Move{}, LaidCards{}, out);
     }
     SortBestFirst(out, first);
 }
@@ -217,6 +217,7 @@ void Position::AddFollowUps(const Move& first, int target, Card base, const Move
                             std::vector<Move>& out) const {
     const int rank = RankOf(base) - 1;
     const int firstSuit = IsRed(base) ? 2 : 0;
+    bool fromFoundation = false;
     for (int suit = firstSuit; rank > 0 && suit < firstSuit + 2; ++suit) {
         Card card = MakeCard(suit, rank);
         if (int place = PlaceOf(card, ctx); place > 0) {
@@ -225,13 +226,8 @@ void Position::AddFollowUps(const Move& first, int target, Card base, const Move
                 bool shifted = first.steps[0].kind == MoveKind::TalonToColumn && place > first.steps[0].from;
                 out.push_back(WithThen(first, MoveKind::TalonToColumn, place - shifted, target, 0));
             }
-        } else if (foundation[suit] == rank && rank > 1 &&
-                   (CanReach(MakeCard(SuitOf(base), rank - 1), ctx) ||
-                    CanReach(MakeCard(SuitOf(base) ^ 1, rank - 1), ctx) ||
-                    (rank > 2 && !IsSafe(MakeCard(suit, rank - 1))))) {
-            // It comes down for a card to be laid on it, or to bare the card under it, which may be
-            // wanted down here too.
-            out.push_back(WithThen(first, MoveKind::FoundationToColumn, suit, target, 0));
+        } else if (foundation[suit] == rank) {
+            fromFoundation = true;
         } else if (int c = ColumnOf(card); c >= 0 && c != target) {
             int i = IndexOf(card);
             if (i == faceDown[c] || ctx.Next(cards[c][i - 1])) {
@@ -239,8 +235,17 @@ void Position::AddFollowUps(const Move& first, int target, Card base, const Move
             }
         }
     }
+    // A foundation card laid on it stays only with a card laid on it in turn, or on the card
+    // brought down after it: a chain (see AddChains).
+    if (fromFoundation) {
+        Position after;
+        after.CopyFrom(*this);
+        after.Play(first.steps[0], nullptr);
+        LaidCards laid;
+        laid.Lay(base, false, length[target] > 0 ? int(cards[target][length[target] - 1]) : -1);
+        after.AddChains(first, laid, out);
+    }
 }
-
 void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) const {
     for (Places rest = ctx.places; rest != 0; rest &= rest - 1) {
         int place = std::countr_zero(rest);
@@ -260,49 +265,128 @@ void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) con
     }
 }
 
-void Position::AddFoundationMoves(int suit, const MoveContext& ctx, std::vector<Move>& out) const {
-    if (foundation[suit] == 0) {
-        return;
-    }
-    Card card = MakeCard(suit, foundation[suit]);
-    // A card that is safe up there would only come straight back.
-    if (IsSafe(card)) {
-        return;
-    }
-    const int to = Target(card, NO_COLUMN, ctx);
-    if (to < 0) {
-        return;
-    }
-    Move first = Single(MoveKind::FoundationToColumn, suit, to, 0, PRIORITY_FOUNDATION_DOWN);
-    AddFollowUps(first, to, card, ctx, out);
-    // Or it comes down to bare the card under it, which may be wanted down here too, maybe only
-    // once more cards have come down.
-    if (RankOf(card) <= 2 || IsSafe(Card(card - 1))) {
-        return;
-    }
-    if (!IsSafe(Card(card - 2))) {
-        out.push_back(first);
-        return;
-    }
-    // The bared card can then only come down with a card laid on it, and until it does, leaving
-    // both up loses nothing: both come down together with that card. It needs a column to go to:
-    // the card brought down, of its own suit, cannot take it.
-    if ((ctx.Fits(Card(card - 1)) & ~(1u << to)) == 0) {
-        return;
-    }
-    Position after;
-    after.CopyFrom(*this);
-    after.Play(first.steps[0], nullptr);
-    const std::size_t bared = out.size();
-    after.AddFoundationMoves(suit, after.Context(), out);
-    for (std::size_t i = bared; i < out.size(); ++i) {
-        Move chained = first;
-        for (int k = 0; k < out[i].count; ++k) {
-            chained.Add(out[i].steps[k]);
+// Brings foundation cards down in chains. A card brought down lands on a column's top card that
+// takes it (a king in an empty column), and there it is a next card of its suit lying on a card
+// that takes it, so it goes straight back up unless it stays covered, or the card under it on the
+// foundation comes down too. So a chain brings down cards, each onto a top card (maybe one
+// brought down before it), and ends with a card from a column or the stock laid on one of them;
+// only chains where every card brought down stays down are kept (any other leaves the same table
+// as the chain without the cards that go back up, which is tried too). A king brought down into an
+// empty column stays there on its own.
+//
+// `this` is the table after `move`, whose cards laid so far are `laid`.
+void Position::AddChains(const Move& move, const LaidCards& laid, std::vector<Move>& out) const {
+    const MoveContext ctx = Context();
+    // A chain ends with a card laid on one of its cards brought down (in draw-one a stock card laid
+    // first is followed up by AddFollowUps instead).
+    if (move.count > 0 && move.steps[move.count - 1].kind == MoveKind::FoundationToColumn) {
+        for (int j = 0; j < laid.count; ++j) {
+            const Card base = laid.cards[j];
+            if (((ctx.tops >> base) & 1) == 0 || RankOf(base) == 1) {
+                continue;
+            }
+            const int target = ColumnOf(base);
+            const int firstSuit = IsRed(base) ? 2 : 0;
+            for (int suit = firstSuit; suit < firstSuit + 2; ++suit) {
+                const Card card = MakeCard(suit, RankOf(base) - 1);
+                Step last;
+                if (int place = PlaceOf(card, ctx); place > 0) {
+                    if (((ctx.places >> place) & 1) == 0) {
+                        continue;
+                    }
+                    last = {MoveKind::TalonToColumn, std::uint8_t(place), std::uint8_t(target), 0};
+                } else if (int c = ColumnOf(card); c >= 0 && c != target) {
+                    const int i = IndexOf(card);
+                    if (i != faceDown[c] && !ctx.Next(cards[c][i - 1])) {
+                        continue;
+                    }
+                    last = {MoveKind::ColumnToColumn, std::uint8_t(c), std::uint8_t(target), std::uint8_t(i)};
+                } else {
+                    continue;
+                }
+                // A card that would go straight up from there makes the chain go back up.
+                if (TopGoesUp(card, true, base)) {
+                    continue;
+                }
+                if (laid.AllStay(j)) {
+                    Move chain = move;
+                    chain.Add(last);
+                    out.push_back(chain);
+                }
+            }
         }
-        chained.priority = out[i].priority;
-        out[i] = chained;
     }
+    // Room for one more card brought down and the card laid on it.
+    if (move.count + 2 > MAX_STEPS) {
+        return;
+    }
+    for (int suit = 0; suit < SUITS; ++suit) {
+        if (foundation[suit] == 0) {
+            continue;
+        }
+        const Card card = MakeCard(suit, foundation[suit]);
+        // A card that is safe up there would only come straight back.
+        if (IsSafe(card)) {
+            continue;
+        }
+        const int to = Target(card, NO_COLUMN, ctx);
+        if (to < 0) {
+            continue;
+        }
+        Move chain = move;
+        chain.Add({MoveKind::FoundationToColumn, std::uint8_t(suit), std::uint8_t(to), 0});
+        chain.priority = PRIORITY_FOUNDATION_DOWN;
+        LaidCards more = laid;
+        more.Lay(card, true, length[to] > 0 ? int(cards[to][length[to] - 1]) : -1);
+        if (length[to] == 0 && more.AllStay(-1)) {
+            out.push_back(chain);
+        }
+        Position after;
+        after.CopyFrom(*this);
+        after.Play(chain.steps[chain.count - 1], nullptr);
+        after.AddChains(chain, more, out);
+    }
+}
+
+bool Position::CanBringDown(const MoveContext& ctx) const {
+    for (int suit = 0; suit < SUITS; ++suit) {
+        if (foundation[suit] > 0 && !IsSafe(MakeCard(suit, foundation[suit])) &&
+            Target(MakeCard(suit, foundation[suit]), NO_COLUMN, ctx) >= 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether every card laid stays where it is, once a card that does not go up is laid on card
+// `coveredLast` (-1: none): a card stays when a card that stays lies on it, when it is a king
+// brought down into an empty column, or when it was brought down and the card under it on the
+// foundation was brought down too and stays.
+bool Position::LaidCards::AllStay(int coveredLast) const {
+    bool stays[MAX_STEPS] = {};
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int k = 0; k < count; ++k) {
+            if (stays[k]) {
+                continue;
+            }
+            bool stay = k == coveredLast || (fromFoundation[k] && under[k] < 0);
+            for (int m = 0; m < count && !stay; ++m) {
+                stay = stays[m] && ((under[m] == cards[k]) || (fromFoundation[k] && fromFoundation[m] && cards[m] + 1 == cards[k] &&
+                                                                 SuitOf(cards[m]) == SuitOf(cards[k])));
+            }
+            if (stay) {
+                stays[k] = true;
+                changed = true;
+            }
+        }
+    }
+    for (int k = 0; k < count; ++k) {
+        if (!stays[k]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace solver

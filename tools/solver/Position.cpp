@@ -388,13 +388,12 @@ void Position::PlaySafeCards(std::vector<GameMove>* line) {
             if (!inTalon && k < 0) {
                 continue;
             }
-            bool safe = IsSafe(card);
-            if (!safe && (foundation[suit] == 0 || !IsSafe(Card(card - 1)))) {
-                continue;
-            }
             // In draw-one every talon card can be reached at any time, so taking one out loses
             // nothing; in draw-three it would shift the cards behind it.
             if (inTalon) {
+                if (!IsSafe(card) && (foundation[suit] == 0 || !IsSafe(Card(card - 1)))) {
+                    continue;
+                }
                 int place = int(std::find(talon, talon + talonLength, card) - talon) + 1;
                 ToFoundation(TakeFromTalon(place, line), WASTE_PILE, line);
                 played = true;

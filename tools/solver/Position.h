@@ -167,7 +167,7 @@ private:
     // Whether a column's top card `card` would go up at once (see ColumnTopGoesUp), given the
     // face-up card it lies on, if any.
     bool TopGoesUp(Card card, bool onFaceUp, Card under) const {
-        return Playable(card) && (IsSafe(card) || (RankOf(card) > 1 && IsSafe(Card(card - 1)) && onFaceUp && Takes(under, card)));
+        return Playable(card) && (IsSafe(card) || (onFaceUp && Takes(under, card)));
     }
     // Whether a stock or waste card laid on column `column` would go straight up from there: then
     // the move is the same as playing it up.
@@ -200,7 +200,24 @@ private:
     void AddColumnMoves(const MoveContext& ctx, std::vector<Move>& out) const;
     void AddEmptyingMoves(int column, const MoveContext& ctx, std::vector<Move>& out) const;
     void AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) const;
-    void AddFoundationMoves(int suit, const MoveContext& ctx, std::vector<Move>& out) const;
+    // The cards a chain of moves has laid on columns, in order: each with whether it came from a
+    // foundation and the card it was laid on (-1: an empty column).
+    struct LaidCards {
+        Card cards[MAX_STEPS];
+        bool fromFoundation[MAX_STEPS];
+        int under[MAX_STEPS];
+        int count = 0;
+
+        void Lay(Card card, bool foundationCard, int onto) {
+            cards[count] = card;
+            fromFoundation[count] = foundationCard;
+            under[count++] = onto;
+        }
+        bool AllStay(int coveredLast) const;
+    };
+    void AddChains(const Move& move, const LaidCards& laid, std::vector<Move>& out) const;
+    // Whether a foundation card could come down now.
+    bool CanBringDown(const MoveContext& ctx) const;
     MoveContext Context() const;
     // The column `card` may go to, leaving column `from` (NO_COLUMN when it comes from elsewhere),
     // or -1 when none is worth trying.
