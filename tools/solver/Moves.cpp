@@ -119,7 +119,7 @@ void Position::GenerateMoves(std::vector<Move>& out) const {
     AddColumnMoves(ctx, out);
     AddTalonMoves(ctx, out);
     if (CanBringDown(ctx)) {
-        AddChains(Move{}, LaidCards{}, out);
+        AddChains(ctx, StartChain(ctx), Move{}, LaidCards{}, out);
     }
     SortBestFirst(out, first);
 }
@@ -238,12 +238,18 @@ void Position::AddFollowUps(const Move& first, int target, Card base, const Move
     // A foundation card laid on it stays only with a card laid on it in turn, or on the card
     // brought down after it: a chain (see AddChains).
     if (fromFoundation) {
-        Position after;
-        after.CopyFrom(*this);
-        after.Play(first.steps[0], nullptr);
+        ChainTable table = StartChain(ctx);
+        const int under = length[target] > 0 ? int(cards[target][length[target] - 1]) : -1;
+        if (under >= 0) {
+            table.tops &= ~(std::uint64_t(1) << under);
+        }
+        table.tops |= std::uint64_t(1) << base;
+        table.topColumn[base] = std::uint8_t(target);
+        table.empty &= ~(1u << target);
+        table.taken = first.steps[0].from;
         LaidCards laid;
-        laid.Lay(base, false, length[target] > 0 ? int(cards[target][length[target] - 1]) : -1);
-        after.AddChains(first, laid, out);
+        laid.Lay(base, false, under);
+        AddChains(ctx, table, first, laid, out);
     }
 }
 void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) const {
@@ -274,38 +280,48 @@ void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) con
 // as the chain without the cards that go back up, which is tried too). A king brought down into an
 // empty column stays there on its own.
 //
-// `this` is the table after `move`, whose cards laid so far are `laid`.
-void Position::AddChains(const Move& move, const LaidCards& laid, std::vector<Move>& out) const {
-    const MoveContext ctx = Context();
+// `table` is what `move` has left, whose cards laid so far are `laid`; the rest of the position is
+// as here (`ctx` is its context): a chain takes no card from a column, and in draw-one at most one
+// from the stock, first.
+void Position::AddChains(const MoveContext& ctx, const ChainTable& table, const Move& move, const LaidCards& laid,
+                         std::vector<Move>& out) const {
     // A chain ends with a card laid on one of its cards brought down (in draw-one a stock card laid
     // first is followed up by AddFollowUps instead).
     if (move.count > 0 && move.steps[move.count - 1].kind == MoveKind::FoundationToColumn) {
         for (int j = 0; j < laid.count; ++j) {
             const Card base = laid.cards[j];
-            if (((ctx.tops >> base) & 1) == 0 || RankOf(base) == 1) {
+            if (((table.tops >> base) & 1) == 0 || RankOf(base) == 1) {
                 continue;
             }
-            const int target = ColumnOf(base);
+            const int target = table.topColumn[base];
             const int firstSuit = IsRed(base) ? 2 : 0;
             for (int suit = firstSuit; suit < firstSuit + 2; ++suit) {
                 const Card card = MakeCard(suit, RankOf(base) - 1);
+                // A card that would go straight up from there (the next card of its suit) makes
+                // the chain go back up.
+                if (table.foundation[suit] == RankOf(card) - 1) {
+                    continue;
+                }
                 Step last;
                 if (int place = PlaceOf(card, ctx); place > 0) {
-                    if (((ctx.places >> place) & 1) == 0) {
+                    // (Not the stock card that this chain laid first.)
+                    if (((ctx.places >> place) & 1) == 0 || place == table.taken) {
                         continue;
+                    }
+                    if (table.taken > 0 && place > table.taken) {
+                        --place;
                     }
                     last = {MoveKind::TalonToColumn, std::uint8_t(place), std::uint8_t(target), 0};
                 } else if (int c = ColumnOf(card); c >= 0 && c != target) {
                     const int i = IndexOf(card);
-                    if (i != faceDown[c] && !ctx.Next(cards[c][i - 1])) {
-                        continue;
+                    if (i != faceDown[c]) {
+                        const Card under = cards[c][i - 1];
+                        if (table.foundation[SuitOf(under)] != RankOf(under) - 1) {
+                            continue;
+                        }
                     }
                     last = {MoveKind::ColumnToColumn, std::uint8_t(c), std::uint8_t(target), std::uint8_t(i)};
                 } else {
-                    continue;
-                }
-                // A card that would go straight up from there makes the chain go back up.
-                if (TopGoesUp(card, true, base)) {
                     continue;
                 }
                 if (laid.AllStay(j)) {
@@ -321,41 +337,144 @@ void Position::AddChains(const Move& move, const LaidCards& laid, std::vector<Mo
         return;
     }
     for (int suit = 0; suit < SUITS; ++suit) {
-        if (foundation[suit] == 0) {
+        const int height = table.foundation[suit];
+        if (height == 0) {
             continue;
         }
-        const Card card = MakeCard(suit, foundation[suit]);
+        const Card card = MakeCard(suit, height);
         // A card that is safe up there would only come straight back.
-        if (IsSafe(card)) {
+        if (IsSafeOn(card, table.foundation)) {
             continue;
         }
-        const int to = Target(card, NO_COLUMN, ctx);
+        int to = -1;
+        if (RankOf(card) == KING) {
+            to = table.empty == 0 ? -1 : std::countr_zero(table.empty);
+        } else {
+            // The smaller of two twin takers, as Target chooses.
+            const Card smaller = MoveContext::SmallerTaker(card);
+            if (((table.tops >> smaller) & 1) != 0) {
+                to = table.topColumn[smaller];
+            } else if (((table.tops >> (smaller + RANKS)) & 1) != 0) {
+                to = table.topColumn[smaller + RANKS];
+            }
+        }
         if (to < 0) {
             continue;
         }
         Move chain = move;
         chain.Add({MoveKind::FoundationToColumn, std::uint8_t(suit), std::uint8_t(to), 0});
         chain.priority = PRIORITY_FOUNDATION_DOWN;
+        ChainTable after = table;
+        int under = -1;
+        for (std::uint64_t rest = table.tops; rest != 0; rest &= rest - 1) {
+            if (table.topColumn[std::countr_zero(rest)] == to) {
+                under = std::countr_zero(rest);
+                break;
+            }
+        }
+        if (under >= 0) {
+            after.tops &= ~(std::uint64_t(1) << under);
+        }
+        after.tops |= std::uint64_t(1) << card;
+        after.topColumn[card] = std::uint8_t(to);
+        after.empty &= ~(1u << to);
+        --after.foundation[suit];
         LaidCards more = laid;
-        more.Lay(card, true, length[to] > 0 ? int(cards[to][length[to] - 1]) : -1);
-        if (length[to] == 0 && more.AllStay(-1)) {
+        more.Lay(card, true, under);
+        if (under < 0 && more.AllStay(-1)) {
             out.push_back(chain);
         }
-        Position after;
-        after.CopyFrom(*this);
-        after.Play(chain.steps[chain.count - 1], nullptr);
-        after.AddChains(chain, more, out);
+        if (chain.count + more.StepsLeft() <= MAX_STEPS) {
+            AddChains(ctx, after, chain, more, out);
+        }
     }
 }
 
+Position::ChainTable Position::StartChain(const MoveContext& ctx) const {
+    ChainTable table;
+    std::memcpy(table.foundation, foundation, sizeof foundation);
+    table.tops = ctx.tops;
+    std::memcpy(table.topColumn, ctx.topColumn, sizeof table.topColumn);
+    table.empty = 0;
+    for (int k = 0; k < COLUMNS; ++k) {
+        if (length[k] == 0) {
+            table.empty |= 1u << k;
+        }
+    }
+    return table;
+}
+
+// A chain needs a foundation card to start it and one to end it: a king for an empty column, or
+// a card on which a stock card within reach or a face-up column card could be laid.
 bool Position::CanBringDown(const MoveContext& ctx) const {
+    bool start = false;
+    for (int suit = 0; suit < SUITS && !start; ++suit) {
+        start = foundation[suit] > 0 && !IsSafe(MakeCard(suit, foundation[suit])) &&
+                Target(MakeCard(suit, foundation[suit]), NO_COLUMN, ctx) >= 0;
+    }
+    if (!start) {
+        return false;
+    }
+    std::uint64_t within = 0;
+    for (Places rest = ctx.places; rest != 0; rest &= rest - 1) {
+        within |= std::uint64_t(1) << talon[std::countr_zero(rest) - 1];
+    }
+    for (int k = 0; k < COLUMNS; ++k) {
+        for (int i = faceDown[k]; i < length[k]; ++i) {
+            within |= std::uint64_t(1) << cards[k][i];
+        }
+    }
     for (int suit = 0; suit < SUITS; ++suit) {
-        if (foundation[suit] > 0 && !IsSafe(MakeCard(suit, foundation[suit])) &&
-            Target(MakeCard(suit, foundation[suit]), NO_COLUMN, ctx) >= 0) {
+        if (foundation[suit] == RANKS && ctx.empty >= 0) {
             return true;
+        }
+        const int firstSuit = suit < 2 ? 2 : 0;
+        for (int rank = 2; rank <= foundation[suit]; ++rank) {
+            if (((within >> MakeCard(firstSuit, rank - 1)) & 1) != 0 || ((within >> MakeCard(firstSuit + 1, rank - 1)) & 1) != 0) {
+                return true;
+            }
         }
     }
     return false;
+}
+
+// A card laid stays for a later card: one laid on it, or the one under it on the foundation, both
+// a rank lower. So the cards that nothing holds yet need, rank by rank from the top, cards one rank
+// lower, each holding at most two of them (one it lies on, one above it on its foundation), down to
+// the one card that the chain ends with laid on it.
+int Position::LaidCards::StepsLeft() const {
+    int open[RANKS + 1] = {};
+    int lowest = RANKS + 1;
+    for (int k = 0; k < count; ++k) {
+        bool held = fromFoundation[k] && under[k] < 0;
+        for (int m = k + 1; m < count && !held; ++m) {
+            held = under[m] == cards[k] || (fromFoundation[k] && cards[m] + 1 == cards[k] && SuitOf(cards[m]) == SuitOf(cards[k]));
+        }
+        if (!held) {
+            ++open[RankOf(cards[k])];
+            lowest = std::min(lowest, RankOf(cards[k]));
+        }
+    }
+    if (lowest > RANKS) {
+        return 0;
+    }
+    int steps = 0;
+    int carry = 0;
+    for (int rank = RANKS; rank >= 1; --rank) {
+        const int waiting = open[rank] + carry;
+        if (waiting == 0) {
+            continue;
+        }
+        if (waiting == 1 && rank <= lowest) {
+            return steps + 1;
+        }
+        if (rank == 1) {
+            break;
+        }
+        carry = (waiting + 1) / 2;
+        steps += carry;
+    }
+    return MAX_STEPS + 1;
 }
 
 // Whether every card laid stays where it is, once a card that does not go up is laid on card

@@ -178,10 +178,12 @@ private:
     // A card may go up without loss once nothing could ever want to lie on it: both cards of the
     // other colour one rank lower are up, and so is the other suit of its colour two ranks lower
     // (the cards that could lie on those). Aces and twos always may.
-    bool IsSafe(Card card) const {
+    bool IsSafe(Card card) const { return IsSafeOn(card, foundation); }
+    // The same for the given foundation heights.
+    static bool IsSafeOn(Card card, const std::uint8_t* heights) {
         const int suit = SuitOf(card);
         const int opposite = suit < 2 ? 2 : 0;
-        const int limit = std::min(std::min(foundation[opposite], foundation[opposite + 1]) + 1, foundation[suit ^ 1] + 2);
+        const int limit = std::min(std::min(heights[opposite], heights[opposite + 1]) + 1, heights[suit ^ 1] + 2);
         return RankOf(card) <= std::max(2, limit);
     }
     // The column holding `card` face up (-1 when none) and its index there.
@@ -214,8 +216,22 @@ private:
             under[count++] = onto;
         }
         bool AllStay(int coveredLast) const;
+        // How many more steps at least (cards brought down, and the card that ends the chain)
+        // could make every card laid stay.
+        int StepsLeft() const;
     };
-    void AddChains(const Move& move, const LaidCards& laid, std::vector<Move>& out) const;
+    // What a chain changes: the foundations and the columns' top cards.
+    struct ChainTable {
+        std::uint8_t foundation[SUITS];
+        std::uint64_t tops;
+        std::uint8_t topColumn[CARDS];
+        unsigned empty;
+        // In draw-one, the talon place of a stock card laid first (0: none): later places are one less.
+        int taken = 0;
+    };
+    void AddChains(const MoveContext& ctx, const ChainTable& table, const Move& move, const LaidCards& laid,
+                   std::vector<Move>& out) const;
+    ChainTable StartChain(const MoveContext& ctx) const;
     // Whether a foundation card could come down now.
     bool CanBringDown(const MoveContext& ctx) const;
     MoveContext Context() const;
