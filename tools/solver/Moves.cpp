@@ -361,10 +361,6 @@ void Position::AddChains(const MoveContext& ctx, const ChainTable& table, const 
         if (to < 0) {
             continue;
         }
-        Move chain = move;
-        chain.Add({MoveKind::FoundationToColumn, std::uint8_t(suit), std::uint8_t(to), 0});
-        chain.priority = PRIORITY_FOUNDATION_DOWN;
-        ChainTable after = table;
         int under = -1;
         for (std::uint64_t rest = table.tops; rest != 0; rest &= rest - 1) {
             if (table.topColumn[std::countr_zero(rest)] == to) {
@@ -372,6 +368,13 @@ void Position::AddChains(const MoveContext& ctx, const ChainTable& table, const 
                 break;
             }
         }
+        if (SwapsWithLast(move, laid, table, card, under)) {
+            continue;
+        }
+        Move chain = move;
+        chain.Add({MoveKind::FoundationToColumn, std::uint8_t(suit), std::uint8_t(to), 0});
+        chain.priority = PRIORITY_FOUNDATION_DOWN;
+        ChainTable after = table;
         if (under >= 0) {
             after.tops &= ~(std::uint64_t(1) << under);
         }
@@ -388,6 +391,35 @@ void Position::AddChains(const MoveContext& ctx, const ChainTable& table, const 
             AddChains(ctx, after, chain, more, out);
         }
     }
+}
+
+// Two cards brought down one after the other, of different suits, neither landing on or able to
+// take the other, leave the same table in either order; only the order with the smaller suit first
+// is followed. Brought down by card `card` onto `under` after the chain's last step: whether the
+// other order is followed instead, which holds when `card` could have come down just before the
+// last card, to the same place, and the chain would have gone on from there.
+bool Position::SwapsWithLast(const Move& move, const LaidCards& laid, const ChainTable& table, Card card, int under) {
+    if (move.count == 0 || move.steps[move.count - 1].kind != MoveKind::FoundationToColumn || laid.count == 0) {
+        return false;
+    }
+    const Card last = laid.cards[laid.count - 1];
+    const int lastUnder = laid.under[laid.count - 1];
+    if (SuitOf(card) >= SuitOf(last) || RankOf(card) == KING || RankOf(last) == KING || under == int(last) ||
+        Takes(card, last) || (lastUnder >= 0 && Takes(Card(lastUnder), card))) {
+        return false;
+    }
+    // Before the last card came down, its suit stood one higher: the card must not have been safe.
+    std::uint8_t before[SUITS];
+    std::memcpy(before, table.foundation, sizeof before);
+    ++before[SuitOf(last)];
+    if (IsSafeOn(card, before)) {
+        return false;
+    }
+    // The chain with the card in the last one's place must not have been cut short.
+    LaidCards other = laid;
+    --other.count;
+    other.Lay(card, true, under);
+    return move.count + other.StepsLeft() <= MAX_STEPS;
 }
 
 Position::ChainTable Position::StartChain(const MoveContext& ctx) const {

@@ -232,6 +232,7 @@ private:
     void AddChains(const MoveContext& ctx, const ChainTable& table, const Move& move, const LaidCards& laid,
                    std::vector<Move>& out) const;
     ChainTable StartChain(const MoveContext& ctx) const;
+    static bool SwapsWithLast(const Move& move, const LaidCards& laid, const ChainTable& table, Card card, int under);
     // Whether a foundation card could come down now.
     bool CanBringDown(const MoveContext& ctx) const;
     MoveContext Context() const;
