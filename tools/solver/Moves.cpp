@@ -113,13 +113,16 @@ Position::MoveContext Position::Context() const {
     return ctx;
 }
 
-void Position::GenerateMoves(std::vector<Move>& out) const {
+void Position::GenerateMoves(std::vector<Move>& out, ChainSteps& chains) const {
     const std::size_t first = out.size();
     const MoveContext ctx = Context();
     AddColumnMoves(ctx, out);
-    AddTalonMoves(ctx, out);
+    AddTalonMoves(ctx, out, chains);
     if (CanBringDown(ctx)) {
-        AddChains(ctx, StartChain(ctx), Move{}, LaidCards{}, out);
+        ChainPath path;
+        path.chains = &chains;
+        LaidCards laid;
+        AddChains(ctx, StartChain(ctx), path, laid, out);
     }
     SortBestFirst(out, first);
 }
@@ -214,7 +217,7 @@ bool Position::CanReach(Card card, const MoveContext& ctx) const {
 // the twin can go up; a card taken from a foundation must itself get a card laid on it, or bare a
 // card under it that is not safe up there.
 void Position::AddFollowUps(const Move& first, int target, Card base, const MoveContext& ctx,
-                            std::vector<Move>& out) const {
+                            std::vector<Move>& out, ChainSteps* chains) const {
     const int rank = RankOf(base) - 1;
     const int firstSuit = IsRed(base) ? 2 : 0;
     bool fromFoundation = false;
@@ -237,7 +240,7 @@ void Position::AddFollowUps(const Move& first, int target, Card base, const Move
     }
     // A foundation card laid on it stays only with a card laid on it in turn, or on the card
     // brought down after it: a chain (see AddChains).
-    if (fromFoundation) {
+    if (fromFoundation && chains != nullptr) {
         ChainTable table = StartChain(ctx);
         const int under = length[target] > 0 ? int(cards[target][length[target] - 1]) : -1;
         if (under >= 0) {
@@ -245,14 +248,18 @@ void Position::AddFollowUps(const Move& first, int target, Card base, const Move
         }
         table.tops |= std::uint64_t(1) << base;
         table.topColumn[base] = std::uint8_t(target);
+        table.topCard[target] = std::int8_t(base);
         table.empty &= ~(1u << target);
         table.taken = first.steps[0].from;
+        ChainPath path;
+        path.chains = chains;
+        path.steps[path.count++] = first.steps[0];
         LaidCards laid;
         laid.Lay(base, false, under);
-        AddChains(ctx, table, first, laid, out);
+        AddChains(ctx, table, path, laid, out);
     }
 }
-void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) const {
+void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out, ChainSteps& chains) const {
     for (Places rest = ctx.places; rest != 0; rest &= rest - 1) {
         int place = std::countr_zero(rest);
         Card card = talon[place - 1];
@@ -263,7 +270,7 @@ void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) con
         if (const int to = Target(card, NO_COLUMN, ctx); to >= 0) {
             Move move = Single(MoveKind::TalonToColumn, place, to, 0, priority);
             if (drawCount == 1) {
-                AddFollowUps(move, to, card, ctx, out);
+                AddFollowUps(move, to, card, ctx, out, &chains);
             } else if (!LaidDownGoesUp(card, to)) {
                 out.push_back(move);
             }
@@ -283,11 +290,11 @@ void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) con
 // `table` is what `move` has left, whose cards laid so far are `laid`; the rest of the position is
 // as here (`ctx` is its context): a chain takes no card from a column, and in draw-one at most one
 // from the stock, first.
-void Position::AddChains(const MoveContext& ctx, const ChainTable& table, const Move& move, const LaidCards& laid,
+void Position::AddChains(const MoveContext& ctx, const ChainTable& table, ChainPath& path, LaidCards& laid,
                          std::vector<Move>& out) const {
     // A chain ends with a card laid on one of its cards brought down (in draw-one a stock card laid
     // first is followed up by AddFollowUps instead).
-    if (move.count > 0 && move.steps[move.count - 1].kind == MoveKind::FoundationToColumn) {
+    if (path.count > 0 && path.steps[path.count - 1].kind == MoveKind::FoundationToColumn) {
         for (int j = 0; j < laid.count; ++j) {
             const Card base = laid.cards[j];
             if (((table.tops >> base) & 1) == 0 || RankOf(base) == 1) {
@@ -325,15 +332,13 @@ void Position::AddChains(const MoveContext& ctx, const ChainTable& table, const 
                     continue;
                 }
                 if (laid.AllStay(j)) {
-                    Move chain = move;
-                    chain.Add(last);
-                    out.push_back(chain);
+                    path.Emit(last, out);
                 }
             }
         }
     }
     // Room for one more card brought down and the card laid on it.
-    if (move.count + 2 > MAX_STEPS) {
+    if (path.count + 2 > MAX_STEPS) {
         return;
     }
     for (int suit = 0; suit < SUITS; ++suit) {
@@ -361,36 +366,51 @@ void Position::AddChains(const MoveContext& ctx, const ChainTable& table, const 
         if (to < 0) {
             continue;
         }
-        int under = -1;
-        for (std::uint64_t rest = table.tops; rest != 0; rest &= rest - 1) {
-            if (table.topColumn[std::countr_zero(rest)] == to) {
-                under = std::countr_zero(rest);
-                break;
-            }
-        }
-        if (SwapsWithLast(move, laid, table, card, under)) {
+        const int under = table.topCard[to];
+        if (SwapsWithLast(path, laid, table, card, under)) {
             continue;
         }
-        Move chain = move;
-        chain.Add({MoveKind::FoundationToColumn, std::uint8_t(suit), std::uint8_t(to), 0});
-        chain.priority = PRIORITY_FOUNDATION_DOWN;
-        ChainTable after = table;
-        if (under >= 0) {
-            after.tops &= ~(std::uint64_t(1) << under);
+        const Step down = {MoveKind::FoundationToColumn, std::uint8_t(suit), std::uint8_t(to), 0};
+        laid.Lay(card, true, under);
+        if (under < 0 && laid.AllStay(-1)) {
+            // A king in an empty column stays on its own: the chain may end here.
+            path.Emit(down, out);
         }
-        after.tops |= std::uint64_t(1) << card;
-        after.topColumn[card] = std::uint8_t(to);
-        after.empty &= ~(1u << to);
-        --after.foundation[suit];
-        LaidCards more = laid;
-        more.Lay(card, true, under);
-        if (under < 0 && more.AllStay(-1)) {
-            out.push_back(chain);
+        if (path.count + 1 + laid.StepsLeft() <= MAX_STEPS) {
+            ChainTable after = table;
+            if (under >= 0) {
+                after.tops &= ~(std::uint64_t(1) << under);
+            }
+            after.tops |= std::uint64_t(1) << card;
+            after.topColumn[card] = std::uint8_t(to);
+            after.topCard[to] = std::int8_t(card);
+            after.empty &= ~(1u << to);
+            --after.foundation[suit];
+            path.steps[path.count++] = down;
+            AddChains(ctx, after, path, laid, out);
+            --path.count;
         }
-        if (chain.count + more.StepsLeft() <= MAX_STEPS) {
-            AddChains(ctx, after, chain, more, out);
-        }
+        --laid.count;
     }
+}
+
+// Appends the chain so far with `last` as one move.
+void Position::ChainPath::Emit(const Step& last, std::vector<Move>& out) const {
+    Move move;
+    move.priority = PRIORITY_FOUNDATION_DOWN;
+    const int total = count + 1;
+    if (total <= Move::INLINE) {
+        for (int i = 0; i < count; ++i) {
+            move.Add(steps[i]);
+        }
+        move.Add(last);
+    } else {
+        move.count = std::uint8_t(total);
+        move.chain = std::uint32_t(chains->size());
+        chains->insert(chains->end(), steps, steps + count);
+        chains->push_back(last);
+    }
+    out.push_back(move);
 }
 
 // Two cards brought down one after the other, of different suits, neither landing on or able to
@@ -398,8 +418,8 @@ void Position::AddChains(const MoveContext& ctx, const ChainTable& table, const 
 // is followed. Brought down by card `card` onto `under` after the chain's last step: whether the
 // other order is followed instead, which holds when `card` could have come down just before the
 // last card, to the same place, and the chain would have gone on from there.
-bool Position::SwapsWithLast(const Move& move, const LaidCards& laid, const ChainTable& table, Card card, int under) {
-    if (move.count == 0 || move.steps[move.count - 1].kind != MoveKind::FoundationToColumn || laid.count == 0) {
+bool Position::SwapsWithLast(const ChainPath& path, LaidCards& laid, const ChainTable& table, Card card, int under) {
+    if (path.count == 0 || path.steps[path.count - 1].kind != MoveKind::FoundationToColumn || laid.count == 0) {
         return false;
     }
     const Card last = laid.cards[laid.count - 1];
@@ -416,10 +436,12 @@ bool Position::SwapsWithLast(const Move& move, const LaidCards& laid, const Chai
         return false;
     }
     // The chain with the card in the last one's place must not have been cut short.
-    LaidCards other = laid;
-    --other.count;
-    other.Lay(card, true, under);
-    return move.count + other.StepsLeft() <= MAX_STEPS;
+    --laid.count;
+    laid.Lay(card, true, under);
+    const bool followed = path.count + laid.StepsLeft() <= MAX_STEPS;
+    --laid.count;
+    laid.Lay(last, true, lastUnder);
+    return followed;
 }
 
 Position::ChainTable Position::StartChain(const MoveContext& ctx) const {
@@ -429,6 +451,7 @@ Position::ChainTable Position::StartChain(const MoveContext& ctx) const {
     std::memcpy(table.topColumn, ctx.topColumn, sizeof table.topColumn);
     table.empty = 0;
     for (int k = 0; k < COLUMNS; ++k) {
+        table.topCard[k] = std::int8_t(length[k] > 0 ? int(cards[k][length[k] - 1]) : -1);
         if (length[k] == 0) {
             table.empty |= 1u << k;
         }
@@ -477,14 +500,22 @@ bool Position::CanBringDown(const MoveContext& ctx) const {
 int Position::LaidCards::StepsLeft() const {
     int open[RANKS + 1] = {};
     int lowest = RANKS + 1;
-    for (int k = 0; k < count; ++k) {
-        bool held = fromFoundation[k] && under[k] < 0;
-        for (int m = k + 1; m < count && !held; ++m) {
-            held = under[m] == cards[k] || (fromFoundation[k] && cards[m] + 1 == cards[k] && SuitOf(cards[m]) == SuitOf(cards[k]));
-        }
+    // Cards laid later lie on these, or are the card under these on a foundation.
+    std::uint64_t lainOn = 0;
+    std::uint64_t broughtDown = 0;
+    for (int k = count - 1; k >= 0; --k) {
+        const Card card = cards[k];
+        const bool held = (fromFoundation[k] && under[k] < 0) || ((lainOn >> card) & 1) != 0 ||
+                          (fromFoundation[k] && RankOf(card) > 1 && ((broughtDown >> (card - 1)) & 1) != 0);
         if (!held) {
-            ++open[RankOf(cards[k])];
-            lowest = std::min(lowest, RankOf(cards[k]));
+            ++open[RankOf(card)];
+            lowest = std::min(lowest, RankOf(card));
+        }
+        if (under[k] >= 0) {
+            lainOn |= std::uint64_t(1) << under[k];
+        }
+        if (fromFoundation[k]) {
+            broughtDown |= std::uint64_t(1) << card;
         }
     }
     if (lowest > RANKS) {
@@ -512,29 +543,23 @@ int Position::LaidCards::StepsLeft() const {
 // Whether every card laid stays where it is, once a card that does not go up is laid on card
 // `coveredLast` (-1: none): a card stays when a card that stays lies on it, when it is a king
 // brought down into an empty column, or when it was brought down and the card under it on the
-// foundation was brought down too and stays.
+// foundation was brought down too and stays. What holds a card was laid after it, so one pass from
+// the last card back settles them all.
 bool Position::LaidCards::AllStay(int coveredLast) const {
-    bool stays[MAX_STEPS] = {};
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (int k = 0; k < count; ++k) {
-            if (stays[k]) {
-                continue;
-            }
-            bool stay = k == coveredLast || (fromFoundation[k] && under[k] < 0);
-            for (int m = 0; m < count && !stay; ++m) {
-                stay = stays[m] && ((under[m] == cards[k]) || (fromFoundation[k] && fromFoundation[m] && cards[m] + 1 == cards[k] &&
-                                                                 SuitOf(cards[m]) == SuitOf(cards[k])));
-            }
-            if (stay) {
-                stays[k] = true;
-                changed = true;
-            }
-        }
-    }
-    for (int k = 0; k < count; ++k) {
-        if (!stays[k]) {
+    std::uint64_t heldBelow = 0;
+    std::uint64_t downAndStays = 0;
+    for (int k = count - 1; k >= 0; --k) {
+        const Card card = cards[k];
+        const bool stays = k == coveredLast || (fromFoundation[k] && under[k] < 0) || ((heldBelow >> card) & 1) != 0 ||
+                           (fromFoundation[k] && RankOf(card) > 1 && ((downAndStays >> (card - 1)) & 1) != 0);
+        if (!stays) {
             return false;
+        }
+        if (under[k] >= 0) {
+            heldBelow |= std::uint64_t(1) << under[k];
+        }
+        if (fromFoundation[k]) {
+            downAndStays |= std::uint64_t(1) << card;
         }
     }
     return true;

@@ -175,10 +175,11 @@ inline Card Position::PopCard(int column) {
     return card;
 }
 
-void Position::Apply(const Move& move, std::vector<GameMove>* line) {
+void Position::Apply(const Move& move, std::vector<GameMove>* line, const ChainSteps* chains) {
     unsigned changed = 0;
+    const Step* steps = move.Steps(chains);
     for (int i = 0; i < move.count; ++i) {
-        changed |= PlayStep(move.steps[i], line);
+        changed |= PlayStep(steps[i], line);
     }
     // Nothing could go up before the move. Unless the move put a card up, which makes more cards
     // safe and brings up the next card of its suit, only a new top card of a column that it
