@@ -122,7 +122,8 @@ void Position::GenerateMoves(std::vector<Move>& out, ChainSteps& chains) const {
         ChainPath path;
         path.chains = &chains;
         LaidCards laid;
-        AddChains(ctx, StartChain(ctx), path, laid, out);
+        ChainTable table = StartChain(ctx);
+        AddChains(ctx, table, path, laid, out);
     }
     SortBestFirst(out, first);
 }
@@ -290,7 +291,7 @@ void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out, Cha
 // `table` is what `move` has left, whose cards laid so far are `laid`; the rest of the position is
 // as here (`ctx` is its context): a chain takes no card from a column, and in draw-one at most one
 // from the stock, first.
-void Position::AddChains(const MoveContext& ctx, const ChainTable& table, ChainPath& path, LaidCards& laid,
+void Position::AddChains(const MoveContext& ctx, ChainTable& table, ChainPath& path, LaidCards& laid,
                          std::vector<Move>& out) const {
     // A chain ends with a card laid on one of its cards brought down (in draw-one a stock card laid
     // first is followed up by AddFollowUps instead).
@@ -377,18 +378,21 @@ void Position::AddChains(const MoveContext& ctx, const ChainTable& table, ChainP
             path.Emit(down, out);
         }
         if (path.count + 1 + laid.StepsLeft() <= MAX_STEPS) {
-            ChainTable after = table;
-            if (under >= 0) {
-                after.tops &= ~(std::uint64_t(1) << under);
-            }
-            after.tops |= std::uint64_t(1) << card;
-            after.topColumn[card] = std::uint8_t(to);
-            after.topCard[to] = std::int8_t(card);
-            after.empty &= ~(1u << to);
-            --after.foundation[suit];
+            // Played on the table in place, and taken back after.
+            const std::uint64_t tops = table.tops;
+            const unsigned empty = table.empty;
+            table.tops = (under >= 0 ? tops & ~(std::uint64_t(1) << under) : tops) | std::uint64_t(1) << card;
+            table.topColumn[card] = std::uint8_t(to);
+            table.topCard[to] = std::int8_t(card);
+            table.empty &= ~(1u << to);
+            --table.foundation[suit];
             path.steps[path.count++] = down;
-            AddChains(ctx, after, path, laid, out);
+            AddChains(ctx, table, path, laid, out);
             --path.count;
+            ++table.foundation[suit];
+            table.empty = empty;
+            table.topCard[to] = std::int8_t(under);
+            table.tops = tops;
         }
         --laid.count;
     }

@@ -247,7 +247,8 @@ private:
 
         void Emit(const Step& last, std::vector<Move>& out) const;
     };
-    void AddChains(const MoveContext& ctx, const ChainTable& table, ChainPath& path, LaidCards& laid,
+    // Leaves `table`, `path` and `laid` as it found them.
+    void AddChains(const MoveContext& ctx, ChainTable& table, ChainPath& path, LaidCards& laid,
                    std::vector<Move>& out) const;
     ChainTable StartChain(const MoveContext& ctx) const;
     static bool SwapsWithLast(const ChainPath& path, LaidCards& laid, const ChainTable& table, Card card, int under);
