@@ -6,9 +6,8 @@
 //   up (otherwise it just swaps the run between two cards of one rank and colour);
 // - a column is emptied only when no column is empty yet, and only together with the king that
 //   goes into it: until a king comes, the empty column could not be used, so the emptying can wait;
-// - a foundation card comes down only together with a card laid on it, or alone when the card it
-//   bares is not safe up there (it may be wanted down here; when that one in turn could only
-//   come down with a card laid on it, all three come down in one move);
+// - foundation cards come down only in chains that stay down (see AddChains): a card brought down
+//   lands on a card that takes it, where it would go straight back up on its own;
 // - in draw-one a stock or waste card goes to a column only together with a card laid on it:
 //   every stock card can be reached at any time, so laying it down can wait until it is needed;
 // - a card that is safe on its foundation never comes down;
