@@ -376,23 +376,21 @@ void Position::AddChains(const MoveContext& ctx, ChainTable& table, ChainPath& p
             // A king in an empty column stays on its own: the chain may end here.
             path.Emit(down, out);
         }
-        if (path.count + 1 + laid.StepsLeft() <= MAX_STEPS) {
-            // Played on the table in place, and taken back after.
-            const std::uint64_t tops = table.tops;
-            const unsigned empty = table.empty;
-            table.tops = (under >= 0 ? tops & ~(std::uint64_t(1) << under) : tops) | std::uint64_t(1) << card;
-            table.topColumn[card] = std::uint8_t(to);
-            table.topCard[to] = std::int8_t(card);
-            table.empty &= ~(1u << to);
-            --table.foundation[suit];
-            path.steps[path.count++] = down;
-            AddChains(ctx, table, path, laid, out);
-            --path.count;
-            ++table.foundation[suit];
-            table.empty = empty;
-            table.topCard[to] = std::int8_t(under);
-            table.tops = tops;
-        }
+        // Played on the table in place, and taken back after.
+        const std::uint64_t tops = table.tops;
+        const unsigned empty = table.empty;
+        table.tops = (under >= 0 ? tops & ~(std::uint64_t(1) << under) : tops) | std::uint64_t(1) << card;
+        table.topColumn[card] = std::uint8_t(to);
+        table.topCard[to] = std::int8_t(card);
+        table.empty &= ~(1u << to);
+        --table.foundation[suit];
+        path.steps[path.count++] = down;
+        AddChains(ctx, table, path, laid, out);
+        --path.count;
+        ++table.foundation[suit];
+        table.empty = empty;
+        table.topCard[to] = std::int8_t(under);
+        table.tops = tops;
         --laid.count;
     }
 }
@@ -420,8 +418,8 @@ void Position::ChainPath::Emit(const Step& last, std::vector<Move>& out) const {
 // take the other, leave the same table in either order; only the order with the smaller suit first
 // is followed. Brought down by card `card` onto `under` after the chain's last step: whether the
 // other order is followed instead, which holds when `card` could have come down just before the
-// last card, to the same place, and the chain would have gone on from there.
-bool Position::SwapsWithLast(const ChainPath& path, LaidCards& laid, const ChainTable& table, Card card, int under) {
+// last card, to the same place.
+bool Position::SwapsWithLast(const ChainPath& path, const LaidCards& laid, const ChainTable& table, Card card, int under) {
     if (path.count == 0 || path.steps[path.count - 1].kind != MoveKind::FoundationToColumn || laid.count == 0) {
         return false;
     }
@@ -435,16 +433,7 @@ bool Position::SwapsWithLast(const ChainPath& path, LaidCards& laid, const Chain
     std::uint8_t before[SUITS];
     std::memcpy(before, table.foundation, sizeof before);
     ++before[SuitOf(last)];
-    if (IsSafeOn(card, before)) {
-        return false;
-    }
-    // The chain with the card in the last one's place must not have been cut short.
-    --laid.count;
-    laid.Lay(card, true, under);
-    const bool followed = path.count + laid.StepsLeft() <= MAX_STEPS;
-    --laid.count;
-    laid.Lay(last, true, lastUnder);
-    return followed;
+    return !IsSafeOn(card, before);
 }
 
 Position::ChainTable Position::StartChain(const MoveContext& ctx) const {
@@ -494,53 +483,6 @@ bool Position::CanBringDown(const MoveContext& ctx) const {
         }
     }
     return false;
-}
-
-// A card laid stays for a later card: one laid on it, or the one under it on the foundation, both
-// a rank lower. So the cards that nothing holds yet need, rank by rank from the top, cards one rank
-// lower, each holding at most two of them (one it lies on, one above it on its foundation), down to
-// the one card that the chain ends with laid on it.
-int Position::LaidCards::StepsLeft() const {
-    int open[RANKS + 1] = {};
-    int lowest = RANKS + 1;
-    // Cards laid later lie on these, or are the card under these on a foundation.
-    std::uint64_t lainOn = 0;
-    std::uint64_t broughtDown = 0;
-    for (int k = count - 1; k >= 0; --k) {
-        const Card card = cards[k];
-        const bool held = (fromFoundation[k] && under[k] < 0) || ((lainOn >> card) & 1) != 0 ||
-                          (fromFoundation[k] && RankOf(card) > 1 && ((broughtDown >> (card - 1)) & 1) != 0);
-        if (!held) {
-            ++open[RankOf(card)];
-            lowest = std::min(lowest, RankOf(card));
-        }
-        if (under[k] >= 0) {
-            lainOn |= std::uint64_t(1) << under[k];
-        }
-        if (fromFoundation[k]) {
-            broughtDown |= std::uint64_t(1) << card;
-        }
-    }
-    if (lowest > RANKS) {
-        return 0;
-    }
-    int steps = 0;
-    int carry = 0;
-    for (int rank = RANKS; rank >= 1; --rank) {
-        const int waiting = open[rank] + carry;
-        if (waiting == 0) {
-            continue;
-        }
-        if (waiting == 1 && rank <= lowest) {
-            return steps + 1;
-        }
-        if (rank == 1) {
-            break;
-        }
-        carry = (waiting + 1) / 2;
-        steps += carry;
-    }
-    return MAX_STEPS + 1;
 }
 
 // Whether every card laid stays where it is, once a card that does not go up is laid on card

@@ -224,9 +224,6 @@ private:
             under[count++] = std::int8_t(onto);
         }
         bool AllStay(int coveredLast) const;
-        // How many more steps at least (cards brought down, and the card that ends the chain)
-        // could make every card laid stay.
-        int StepsLeft() const;
     };
     // What a chain changes: the foundations and the columns' top cards.
     struct ChainTable {
@@ -251,7 +248,7 @@ private:
     void AddChains(const MoveContext& ctx, ChainTable& table, ChainPath& path, LaidCards& laid,
                    std::vector<Move>& out) const;
     ChainTable StartChain(const MoveContext& ctx) const;
-    static bool SwapsWithLast(const ChainPath& path, LaidCards& laid, const ChainTable& table, Card card, int under);
+    static bool SwapsWithLast(const ChainPath& path, const LaidCards& laid, const ChainTable& table, Card card, int under);
     // Whether a foundation card could come down now.
     bool CanBringDown(const MoveContext& ctx) const;
     MoveContext Context() const;
