@@ -6,9 +6,8 @@
 //   up (otherwise it just swaps the run between two cards of one rank and colour);
 // - a column is emptied only when no column is empty yet, and only together with the king that
 //   goes into it: until a king comes, the empty column could not be used, so the emptying can wait;
-// - a foundation card comes down only together with a card laid on it, or alone when the card it
-//   bares is not safe up there (it may be wanted down here; when that one in turn could only
-//   come down with a card laid on it, all three come down in one move);
+// - foundation cards come down only in chains that stay down (see AddChains): a card brought down
+//   lands on a card that takes it, where it would go straight back up on its own;
 // - in draw-one a stock or waste card goes to a column only together with a card laid on it:
 //   every stock card can be reached at any time, so laying it down can wait until it is needed;
 // - a card that is safe on its foundation never comes down;
@@ -46,12 +45,15 @@ void SortBestFirst(std::vector<Move>& moves, std::size_t first) {
 }
 
 Move Single(MoveKind kind, int from, int to, int index, int priority) {
-    return {{}, {kind, std::uint8_t(from), std::uint8_t(to), std::uint8_t(index)}, {}, std::uint8_t(priority)};
+    Move move;
+    move.Add({kind, std::uint8_t(from), std::uint8_t(to), std::uint8_t(index)});
+    move.priority = std::uint8_t(priority);
+    return move;
 }
 
 Move WithThen(const Move& first, MoveKind kind, int from, int to, int index) {
     Move move = first;
-    move.then = {kind, std::uint8_t(from), std::uint8_t(to), std::uint8_t(index)};
+    move.Add({kind, std::uint8_t(from), std::uint8_t(to), std::uint8_t(index)});
     return move;
 }
 
@@ -110,13 +112,17 @@ Position::MoveContext Position::Context() const {
     return ctx;
 }
 
-void Position::GenerateMoves(std::vector<Move>& out) const {
+void Position::GenerateMoves(std::vector<Move>& out, ChainSteps& chains) const {
     const std::size_t first = out.size();
     const MoveContext ctx = Context();
     AddColumnMoves(ctx, out);
-    AddTalonMoves(ctx, out);
-    for (int suit = 0; suit < SUITS; ++suit) {
-        AddFoundationMoves(suit, ctx, out);
+    AddTalonMoves(ctx, out, chains);
+    if (CanBringDown(ctx)) {
+        ChainPath path;
+        path.chains = &chains;
+        LaidCards laid;
+        ChainTable table = StartChain(ctx);
+        AddChains(ctx, table, path, laid, out);
     }
     SortBestFirst(out, first);
 }
@@ -211,24 +217,20 @@ bool Position::CanReach(Card card, const MoveContext& ctx) const {
 // the twin can go up; a card taken from a foundation must itself get a card laid on it, or bare a
 // card under it that is not safe up there.
 void Position::AddFollowUps(const Move& first, int target, Card base, const MoveContext& ctx,
-                            std::vector<Move>& out) const {
+                            std::vector<Move>& out, ChainSteps* chains) const {
     const int rank = RankOf(base) - 1;
     const int firstSuit = IsRed(base) ? 2 : 0;
+    bool fromFoundation = false;
     for (int suit = firstSuit; rank > 0 && suit < firstSuit + 2; ++suit) {
         Card card = MakeCard(suit, rank);
         if (int place = PlaceOf(card, ctx); place > 0) {
             if (((ctx.places >> place) & 1) != 0) {
                 // Taking the first card out of the talon moves the later ones up by one.
-                bool shifted = first.step.kind == MoveKind::TalonToColumn && place > first.step.from;
+                bool shifted = first.steps[0].kind == MoveKind::TalonToColumn && place > first.steps[0].from;
                 out.push_back(WithThen(first, MoveKind::TalonToColumn, place - shifted, target, 0));
             }
-        } else if (foundation[suit] == rank && rank > 1 &&
-                   (CanReach(MakeCard(SuitOf(base), rank - 1), ctx) ||
-                    CanReach(MakeCard(SuitOf(base) ^ 1, rank - 1), ctx) ||
-                    (rank > 2 && !IsSafe(MakeCard(suit, rank - 1))))) {
-            // It comes down for a card to be laid on it, or to bare the card under it, which may be
-            // wanted down here too.
-            out.push_back(WithThen(first, MoveKind::FoundationToColumn, suit, target, 0));
+        } else if (foundation[suit] == rank) {
+            fromFoundation = true;
         } else if (int c = ColumnOf(card); c >= 0 && c != target) {
             int i = IndexOf(card);
             if (i == faceDown[c] || ctx.Next(cards[c][i - 1])) {
@@ -236,9 +238,28 @@ void Position::AddFollowUps(const Move& first, int target, Card base, const Move
             }
         }
     }
+    // A foundation card laid on it stays only with a card laid on it in turn, or on the card
+    // brought down after it: a chain (see AddChains).
+    if (fromFoundation && chains != nullptr) {
+        ChainTable table = StartChain(ctx);
+        const int under = length[target] > 0 ? int(cards[target][length[target] - 1]) : -1;
+        if (under >= 0) {
+            table.tops &= ~(std::uint64_t(1) << under);
+        }
+        table.tops |= std::uint64_t(1) << base;
+        table.topColumn[base] = std::uint8_t(target);
+        table.topCard[target] = std::int8_t(base);
+        table.empty &= ~(1u << target);
+        table.taken = first.steps[0].from;
+        ChainPath path;
+        path.chains = chains;
+        path.steps[path.count++] = first.steps[0];
+        LaidCards laid;
+        laid.Lay(base, false, under);
+        AddChains(ctx, table, path, laid, out);
+    }
 }
-
-void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) const {
+void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out, ChainSteps& chains) const {
     for (Places rest = ctx.places; rest != 0; rest &= rest - 1) {
         int place = std::countr_zero(rest);
         Card card = talon[place - 1];
@@ -249,7 +270,7 @@ void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) con
         if (const int to = Target(card, NO_COLUMN, ctx); to >= 0) {
             Move move = Single(MoveKind::TalonToColumn, place, to, 0, priority);
             if (drawCount == 1) {
-                AddFollowUps(move, to, card, ctx, out);
+                AddFollowUps(move, to, card, ctx, out, &chains);
             } else if (!LaidDownGoesUp(card, to)) {
                 out.push_back(move);
             }
@@ -257,44 +278,236 @@ void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) con
     }
 }
 
-void Position::AddFoundationMoves(int suit, const MoveContext& ctx, std::vector<Move>& out) const {
-    if (foundation[suit] == 0) {
+// Brings foundation cards down in chains. A card brought down lands on a column's top card that
+// takes it (a king in an empty column), and there it is a next card of its suit lying on a card
+// that takes it, so it goes straight back up unless it stays covered, or the card under it on the
+// foundation comes down too. So a chain brings down cards, each onto a top card (maybe one
+// brought down before it), and ends with a card from a column or the stock laid on one of them;
+// only chains where every card brought down stays down are kept (any other leaves the same table
+// as the chain without the cards that go back up, which is tried too). A king brought down into an
+// empty column stays there on its own.
+//
+// `table` is what `move` has left, whose cards laid so far are `laid`; the rest of the position is
+// as here (`ctx` is its context): a chain takes no card from a column, and in draw-one at most one
+// from the stock, first.
+void Position::AddChains(const MoveContext& ctx, ChainTable& table, ChainPath& path, LaidCards& laid,
+                         std::vector<Move>& out) const {
+    // A chain ends with a card laid on one of its cards brought down (in draw-one a stock card laid
+    // first is followed up by AddFollowUps instead).
+    if (path.count > 0 && path.steps[path.count - 1].kind == MoveKind::FoundationToColumn) {
+        for (int j = 0; j < laid.count; ++j) {
+            const Card base = laid.cards[j];
+            if (((table.tops >> base) & 1) == 0 || RankOf(base) == 1) {
+                continue;
+            }
+            const int target = table.topColumn[base];
+            const int firstSuit = IsRed(base) ? 2 : 0;
+            for (int suit = firstSuit; suit < firstSuit + 2; ++suit) {
+                const Card card = MakeCard(suit, RankOf(base) - 1);
+                // A card that would go straight up from there (the next card of its suit) makes
+                // the chain go back up.
+                if (table.foundation[suit] == RankOf(card) - 1) {
+                    continue;
+                }
+                Step last;
+                if (int place = PlaceOf(card, ctx); place > 0) {
+                    // (Not the stock card that this chain laid first.)
+                    if (((ctx.places >> place) & 1) == 0 || place == table.taken) {
+                        continue;
+                    }
+                    if (table.taken > 0 && place > table.taken) {
+                        --place;
+                    }
+                    last = {MoveKind::TalonToColumn, std::uint8_t(place), std::uint8_t(target), 0};
+                } else if (int c = ColumnOf(card); c >= 0 && c != target) {
+                    const int i = IndexOf(card);
+                    if (i != faceDown[c]) {
+                        const Card under = cards[c][i - 1];
+                        if (table.foundation[SuitOf(under)] != RankOf(under) - 1) {
+                            continue;
+                        }
+                    }
+                    last = {MoveKind::ColumnToColumn, std::uint8_t(c), std::uint8_t(target), std::uint8_t(i)};
+                } else {
+                    continue;
+                }
+                if (laid.AllStay(j)) {
+                    path.Emit(last, out);
+                }
+            }
+        }
+    }
+    // Room for one more card brought down and the card laid on it.
+    if (path.count + 2 > MAX_STEPS) {
         return;
     }
-    Card card = MakeCard(suit, foundation[suit]);
-    // A card that is safe up there would only come straight back.
-    if (IsSafe(card)) {
-        return;
+    for (int suit = 0; suit < SUITS; ++suit) {
+        const int height = table.foundation[suit];
+        if (height == 0) {
+            continue;
+        }
+        const Card card = MakeCard(suit, height);
+        // A card that is safe up there would only come straight back.
+        if (IsSafeOn(card, table.foundation)) {
+            continue;
+        }
+        int to = -1;
+        if (RankOf(card) == KING) {
+            to = table.empty == 0 ? -1 : std::countr_zero(table.empty);
+        } else {
+            // The smaller of two twin takers, as Target chooses.
+            const Card smaller = MoveContext::SmallerTaker(card);
+            if (((table.tops >> smaller) & 1) != 0) {
+                to = table.topColumn[smaller];
+            } else if (((table.tops >> (smaller + RANKS)) & 1) != 0) {
+                to = table.topColumn[smaller + RANKS];
+            }
+        }
+        if (to < 0) {
+            continue;
+        }
+        const int under = table.topCard[to];
+        if (SwapsWithLast(path, laid, table, card, under)) {
+            continue;
+        }
+        const Step down = {MoveKind::FoundationToColumn, std::uint8_t(suit), std::uint8_t(to), 0};
+        laid.Lay(card, true, under);
+        if (under < 0 && laid.AllStay(-1)) {
+            // A king in an empty column stays on its own: the chain may end here.
+            path.Emit(down, out);
+        }
+        // Played on the table in place, and taken back after.
+        const std::uint64_t tops = table.tops;
+        const unsigned empty = table.empty;
+        table.tops = (under >= 0 ? tops & ~(std::uint64_t(1) << under) : tops) | std::uint64_t(1) << card;
+        table.topColumn[card] = std::uint8_t(to);
+        table.topCard[to] = std::int8_t(card);
+        table.empty &= ~(1u << to);
+        --table.foundation[suit];
+        path.steps[path.count++] = down;
+        AddChains(ctx, table, path, laid, out);
+        --path.count;
+        ++table.foundation[suit];
+        table.empty = empty;
+        table.topCard[to] = std::int8_t(under);
+        table.tops = tops;
+        --laid.count;
     }
-    const int to = Target(card, NO_COLUMN, ctx);
-    if (to < 0) {
-        return;
+}
+
+// Appends the chain so far with `last` as one move.
+void Position::ChainPath::Emit(const Step& last, std::vector<Move>& out) const {
+    Move move;
+    move.priority = PRIORITY_FOUNDATION_DOWN;
+    const int total = count + 1;
+    if (total <= Move::INLINE) {
+        for (int i = 0; i < count; ++i) {
+            move.Add(steps[i]);
+        }
+        move.Add(last);
+    } else {
+        move.count = std::uint8_t(total);
+        move.chain = std::uint32_t(chains->size());
+        chains->insert(chains->end(), steps, steps + count);
+        chains->push_back(last);
     }
-    Move first = Single(MoveKind::FoundationToColumn, suit, to, 0, PRIORITY_FOUNDATION_DOWN);
-    AddFollowUps(first, to, card, ctx, out);
-    // Or it comes down to bare the card under it, which may be wanted down here too, maybe only
-    // once more cards have come down.
-    if (RankOf(card) <= 2 || IsSafe(Card(card - 1))) {
-        return;
+    out.push_back(move);
+}
+
+// Two cards brought down one after the other, of different suits, neither landing on or able to
+// take the other, leave the same table in either order; only the order with the smaller suit first
+// is followed. Brought down by card `card` onto `under` after the chain's last step: whether the
+// other order is followed instead, which holds when `card` could have come down just before the
+// last card, to the same place.
+bool Position::SwapsWithLast(const ChainPath& path, const LaidCards& laid, const ChainTable& table, Card card, int under) {
+    if (path.count == 0 || path.steps[path.count - 1].kind != MoveKind::FoundationToColumn || laid.count == 0) {
+        return false;
     }
-    if (!IsSafe(Card(card - 2))) {
-        out.push_back(first);
-        return;
+    const Card last = laid.cards[laid.count - 1];
+    const int lastUnder = laid.under[laid.count - 1];
+    if (SuitOf(card) >= SuitOf(last) || RankOf(card) == KING || RankOf(last) == KING || under == int(last) ||
+        Takes(card, last) || (lastUnder >= 0 && Takes(Card(lastUnder), card))) {
+        return false;
     }
-    // The bared card can then only come down with a card laid on it, and until it does, leaving
-    // both up loses nothing: both come down together with that card. It needs a column to go to:
-    // the card brought down, of its own suit, cannot take it.
-    if ((ctx.Fits(Card(card - 1)) & ~(1u << to)) == 0) {
-        return;
+    // Before the last card came down, its suit stood one higher: the card must not have been safe.
+    std::uint8_t before[SUITS];
+    std::memcpy(before, table.foundation, sizeof before);
+    ++before[SuitOf(last)];
+    return !IsSafeOn(card, before);
+}
+
+Position::ChainTable Position::StartChain(const MoveContext& ctx) const {
+    ChainTable table;
+    std::memcpy(table.foundation, foundation, sizeof foundation);
+    table.tops = ctx.tops;
+    std::memcpy(table.topColumn, ctx.topColumn, sizeof table.topColumn);
+    table.empty = 0;
+    for (int k = 0; k < COLUMNS; ++k) {
+        table.topCard[k] = std::int8_t(length[k] > 0 ? int(cards[k][length[k] - 1]) : -1);
+        if (length[k] == 0) {
+            table.empty |= 1u << k;
+        }
     }
-    Position after;
-    after.CopyFrom(*this);
-    after.Play(first.step, nullptr);
-    const std::size_t bared = out.size();
-    after.AddFoundationMoves(suit, after.Context(), out);
-    for (std::size_t i = bared; i < out.size(); ++i) {
-        out[i].before = first.step;
+    return table;
+}
+
+// A chain needs a foundation card to start it and one to end it: a king for an empty column, or
+// a card on which a stock card within reach or a face-up column card could be laid.
+bool Position::CanBringDown(const MoveContext& ctx) const {
+    bool start = false;
+    for (int suit = 0; suit < SUITS && !start; ++suit) {
+        start = foundation[suit] > 0 && !IsSafe(MakeCard(suit, foundation[suit])) &&
+                Target(MakeCard(suit, foundation[suit]), NO_COLUMN, ctx) >= 0;
     }
+    if (!start) {
+        return false;
+    }
+    std::uint64_t within = 0;
+    for (Places rest = ctx.places; rest != 0; rest &= rest - 1) {
+        within |= std::uint64_t(1) << talon[std::countr_zero(rest) - 1];
+    }
+    for (int k = 0; k < COLUMNS; ++k) {
+        for (int i = faceDown[k]; i < length[k]; ++i) {
+            within |= std::uint64_t(1) << cards[k][i];
+        }
+    }
+    for (int suit = 0; suit < SUITS; ++suit) {
+        if (foundation[suit] == RANKS && ctx.empty >= 0) {
+            return true;
+        }
+        const int firstSuit = suit < 2 ? 2 : 0;
+        for (int rank = 2; rank <= foundation[suit]; ++rank) {
+            if (((within >> MakeCard(firstSuit, rank - 1)) & 1) != 0 || ((within >> MakeCard(firstSuit + 1, rank - 1)) & 1) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether every card laid stays where it is, once a card that does not go up is laid on card
+// `coveredLast` (-1: none): a card stays when a card that stays lies on it, when it is a king
+// brought down into an empty column, or when it was brought down and the card under it on the
+// foundation was brought down too and stays. What holds a card was laid after it, so one pass from
+// the last card back settles them all.
+bool Position::LaidCards::AllStay(int coveredLast) const {
+    std::uint64_t heldBelow = 0;
+    std::uint64_t downAndStays = 0;
+    for (int k = count - 1; k >= 0; --k) {
+        const Card card = cards[k];
+        const bool stays = k == coveredLast || (fromFoundation[k] && under[k] < 0) || ((heldBelow >> card) & 1) != 0 ||
+                           (fromFoundation[k] && RankOf(card) > 1 && ((downAndStays >> (card - 1)) & 1) != 0);
+        if (!stays) {
+            return false;
+        }
+        if (under[k] >= 0) {
+            heldBelow |= std::uint64_t(1) << under[k];
+        }
+        if (fromFoundation[k]) {
+            downAndStays |= std::uint64_t(1) << card;
+        }
+    }
+    return true;
 }
 
 } // namespace solver

@@ -175,14 +175,11 @@ inline Card Position::PopCard(int column) {
     return card;
 }
 
-void Position::Apply(const Move& move, std::vector<GameMove>* line) {
+void Position::Apply(const Move& move, std::vector<GameMove>* line, const ChainSteps* chains) {
     unsigned changed = 0;
-    if (move.before.kind != MoveKind::None) {
-        changed |= PlayStep(move.before, line);
-    }
-    changed |= PlayStep(move.step, line);
-    if (move.then.kind != MoveKind::None) {
-        changed |= PlayStep(move.then, line);
+    const Step* steps = move.Steps(chains);
+    for (int i = 0; i < move.count; ++i) {
+        changed |= PlayStep(steps[i], line);
     }
     // Nothing could go up before the move. Unless the move put a card up, which makes more cards
     // safe and brings up the next card of its suit, only a new top card of a column that it
@@ -210,7 +207,7 @@ void Position::Apply(const Move& move, std::vector<GameMove>* line) {
 }
 
 // Whether a column's top card may go up at once (see PlaySafeCards): it is the next card of its
-// suit, and safe, or the card under it on the foundation is safe and it lies on a card that takes it.
+// suit, and safe or lying on a card that takes it.
 [[gnu::always_inline]] inline bool Position::ColumnTopGoesUp(int column) const {
     const int n = length[column];
     if (n <= faceDown[column]) {
@@ -367,11 +364,13 @@ void Position::AfterColumnLeft(int column) {
 
 // Looks only at the next card of each suit: where it lies, and whether it may go up at once.
 //
-// A safe card always may. A card that is not safe yet also may when the card under it on the
-// foundation is safe and it lies where it could come straight back to: on a column card that takes
-// it, or (in draw-one) anywhere in the stock and waste, which draw-one reaches at any time. Up there
-// it can come back down onto the same place, together with the card to be laid on it, and nothing
-// can want the card under it down; so the table with it up can do all that the other could.
+// A safe card always may. So may a column's top card lying on a card that takes it: from up there it
+// comes back down onto the same card in one move, and back up in one, so the two tables are one
+// game, and the moves bring foundation cards down in chains that cover for the way back (see
+// AddChains). In draw-one, a stock or waste card that is not safe yet also may when the card under
+// it on the foundation is safe: draw-one reaches it at any time, and up there it can come down onto
+// any card that it could be laid on from the stock, together with the card to be laid on it, while
+// nothing can want the card under it down; so the table with it up can do all that the other could.
 void Position::PlaySafeCards(std::vector<GameMove>* line) {
     bool played = true;
     while (played) {
@@ -392,13 +391,12 @@ void Position::PlaySafeCards(std::vector<GameMove>* line) {
             if (!inTalon && k < 0) {
                 continue;
             }
-            bool safe = IsSafe(card);
-            if (!safe && (foundation[suit] == 0 || !IsSafe(Card(card - 1)))) {
-                continue;
-            }
             // In draw-one every talon card can be reached at any time, so taking one out loses
             // nothing; in draw-three it would shift the cards behind it.
             if (inTalon) {
+                if (!IsSafe(card) && (foundation[suit] == 0 || !IsSafe(Card(card - 1)))) {
+                    continue;
+                }
                 int place = int(std::find(talon, talon + talonLength, card) - talon) + 1;
                 ToFoundation(TakeFromTalon(place, line), WASTE_PILE, line);
                 played = true;

@@ -45,15 +45,29 @@ struct Step {
     std::uint8_t index = 0;
 };
 
-// One search move: a step, or two or three steps played as one when the first ones are only
-// worth making for the sake of the last (a card laid down only so that another card can go on
-// it, a column emptied only so that a king can go into it, a foundation card brought down only
-// to bare the one under it).
+// The most steps one search move plays: a chain brings each foundation card down at most once (aces
+// never), after a stock card laid first in draw-one, and ends with one card laid on it.
+constexpr int MAX_STEPS = 50;
+
+// The steps of the longer moves, kept apart from the moves (see Move).
+using ChainSteps = std::vector<Step>;
+
+// One search move: a step, or a few steps played as one when the first ones are only worth making
+// for the sake of the last (a card laid down only so that another card can go on it, a column
+// emptied only so that a king can go into it, foundation cards brought down only so that a card
+// can be laid on the last of them). Up to INLINE steps are kept in the move; a longer one keeps
+// its steps in a ChainSteps store from `chain` on, which must outlive it.
 struct Move {
-    Step before;
-    Step step;
-    Step then;
+    static constexpr int INLINE = 3;
+    Step steps[INLINE];
+    std::uint8_t count = 0;
     std::uint8_t priority = 0;
+    std::uint32_t chain = 0;
+
+    // Appends a step to a move kept in line.
+    void Add(const Step& next) { steps[count++] = next; }
+    bool IsSingle(MoveKind kind) const { return count == 1 && steps[0].kind == kind; }
+    const Step* Steps(const ChainSteps* chains) const { return count <= INLINE ? steps : chains->data() + chain; }
 };
 
 // A position of the game with every card known. The stock and waste are one sequence, the
@@ -112,9 +126,9 @@ public:
     // bit the highest. See StateTable::Insert.
     std::uint8_t Reach() const;
 
-    // Appends the moves worth trying here, best first.
-    void GenerateMoves(std::vector<Move>& out) const;
-    void Apply(const Move& move, std::vector<GameMove>* line);
+    // Appends the moves worth trying here, best first; the steps of long ones go to `chains`.
+    void GenerateMoves(std::vector<Move>& out, ChainSteps& chains) const;
+    void Apply(const Move& move, std::vector<GameMove>* line, const ChainSteps* chains = nullptr);
     void PlaySafeCards(std::vector<GameMove>* line);
     // Plays a decided position out to the end.
     void FinishDecided(std::vector<GameMove>* line);
@@ -161,7 +175,7 @@ private:
     // Whether a column's top card `card` would go up at once (see ColumnTopGoesUp), given the
     // face-up card it lies on, if any.
     bool TopGoesUp(Card card, bool onFaceUp, Card under) const {
-        return Playable(card) && (IsSafe(card) || (RankOf(card) > 1 && IsSafe(Card(card - 1)) && onFaceUp && Takes(under, card)));
+        return Playable(card) && (IsSafe(card) || (onFaceUp && Takes(under, card)));
     }
     // Whether a stock or waste card laid on column `column` would go straight up from there: then
     // the move is the same as playing it up.
@@ -172,10 +186,12 @@ private:
     // A card may go up without loss once nothing could ever want to lie on it: both cards of the
     // other colour one rank lower are up, and so is the other suit of its colour two ranks lower
     // (the cards that could lie on those). Aces and twos always may.
-    bool IsSafe(Card card) const {
+    bool IsSafe(Card card) const { return IsSafeOn(card, foundation); }
+    // The same for the given foundation heights.
+    static bool IsSafeOn(Card card, const std::uint8_t* heights) {
         const int suit = SuitOf(card);
         const int opposite = suit < 2 ? 2 : 0;
-        const int limit = std::min(std::min(foundation[opposite], foundation[opposite + 1]) + 1, foundation[suit ^ 1] + 2);
+        const int limit = std::min(std::min(heights[opposite], heights[opposite + 1]) + 1, heights[suit ^ 1] + 2);
         return RankOf(card) <= std::max(2, limit);
     }
     // The column holding `card` face up (-1 when none) and its index there.
@@ -193,14 +209,55 @@ private:
 
     void AddColumnMoves(const MoveContext& ctx, std::vector<Move>& out) const;
     void AddEmptyingMoves(int column, const MoveContext& ctx, std::vector<Move>& out) const;
-    void AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) const;
-    void AddFoundationMoves(int suit, const MoveContext& ctx, std::vector<Move>& out) const;
+    void AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out, ChainSteps& chains) const;
+    // The cards a chain of moves has laid on columns, in order: each with whether it came from a
+    // foundation and the card it was laid on (-1: an empty column).
+    struct LaidCards {
+        Card cards[MAX_STEPS];
+        bool fromFoundation[MAX_STEPS];
+        std::int8_t under[MAX_STEPS];
+        int count = 0;
+
+        void Lay(Card card, bool foundationCard, int onto) {
+            cards[count] = card;
+            fromFoundation[count] = foundationCard;
+            under[count++] = std::int8_t(onto);
+        }
+        bool AllStay(int coveredLast) const;
+    };
+    // What a chain changes: the foundations and the columns' top cards.
+    struct ChainTable {
+        std::uint8_t foundation[SUITS];
+        std::uint64_t tops;
+        std::uint8_t topColumn[CARDS];
+        // Per column: its top card (-1 when empty).
+        std::int8_t topCard[COLUMNS];
+        unsigned empty;
+        // In draw-one, the talon place of a stock card laid first (0: none): later places are one less.
+        int taken = 0;
+    };
+    // A chain being built: its steps so far, and where long moves keep their steps.
+    struct ChainPath {
+        Step steps[MAX_STEPS];
+        int count = 0;
+        ChainSteps* chains = nullptr;
+
+        void Emit(const Step& last, std::vector<Move>& out) const;
+    };
+    // Leaves `table`, `path` and `laid` as it found them.
+    void AddChains(const MoveContext& ctx, ChainTable& table, ChainPath& path, LaidCards& laid,
+                   std::vector<Move>& out) const;
+    ChainTable StartChain(const MoveContext& ctx) const;
+    static bool SwapsWithLast(const ChainPath& path, const LaidCards& laid, const ChainTable& table, Card card, int under);
+    // Whether a foundation card could come down now.
+    bool CanBringDown(const MoveContext& ctx) const;
     MoveContext Context() const;
     // The column `card` may go to, leaving column `from` (NO_COLUMN when it comes from elsewhere),
     // or -1 when none is worth trying.
     static constexpr int NO_COLUMN = COLUMNS;
     int Target(Card card, int from, const MoveContext& ctx) const;
-    void AddFollowUps(const Move& first, int target, Card base, const MoveContext& ctx, std::vector<Move>& out) const;
+    void AddFollowUps(const Move& first, int target, Card base, const MoveContext& ctx, std::vector<Move>& out,
+                      ChainSteps* chains = nullptr) const;
     void AddKingFollowUps(const Move& first, int target, const MoveContext& ctx, std::vector<Move>& out) const;
 
     // Moves a run from the larger of two twins onto the smaller one where that is a column's top

@@ -40,8 +40,7 @@ constexpr int OUT_OF_REACH = 16;
 // sets mostly form (a run laid over the last cards that could take the cards under it), and
 // asking after every move costs more than it saves.
 bool DeadAfter(const Move& move, const Position& child) {
-    return move.step.kind == MoveKind::ColumnToColumn && move.before.kind == MoveKind::None &&
-           move.then.kind == MoveKind::None && child.HasStuckCard();
+    return move.IsSingle(MoveKind::ColumnToColumn) && child.HasStuckCard();
 }
 
 } // namespace
@@ -235,7 +234,10 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
     Level& level = levels[depth];
     std::vector<Move>& moves = level.moves;
     moves.clear();
-    position.GenerateMoves(moves);
+    // The long moves of the levels above keep their steps; this level's earlier ones are done with.
+    chains.resize(depth == 0 ? 0 : levels[depth - 1].chainsEnd);
+    position.GenerateMoves(moves, chains);
+    level.chainsEnd = chains.size();
     if (shaker) {
         Shake(moves);
     }
@@ -254,7 +256,7 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
         const Move& move = moves[i];
         Position& child = level.children[i];
         child.CopyFrom(position);
-        child.Apply(move, nullptr);
+        child.Apply(move, nullptr, &chains);
         if (child.IsDecided()) {
             winningPath = PathTo(depth, move);
             return true;
@@ -337,6 +339,7 @@ Outcome Solver::BestFirst(const Position& root, int outOfReach, std::uint64_t bu
     constexpr std::uint32_t NO_PARENT = ~std::uint32_t(0);
     seen.clear();
     open.clear();
+    chains.clear();
     visited.Reset(limits.maxTableBytes, budget);
     visited.Insert(root.Key(), root.Reach());
     seen.push_back({root, NO_PARENT, {}});
@@ -350,11 +353,11 @@ Outcome Solver::BestFirst(const Position& root, int outOfReach, std::uint64_t bu
         const std::uint32_t at = open.back().second;
         open.pop_back();
         scratch.clear();
-        seen[at].position.GenerateMoves(scratch);
+        seen[at].position.GenerateMoves(scratch, chains);
         for (const Move& move : scratch) {
             Position child;
             child.CopyFrom(seen[at].position);
-            child.Apply(move, nullptr);
+            child.Apply(move, nullptr, &chains);
             if (child.IsDecided()) {
                 winningPath.push_back(move);
                 for (std::uint32_t i = at; seen[i].parent != NO_PARENT; i = seen[i].parent) {
@@ -388,12 +391,12 @@ std::vector<Move> Solver::PathTo(std::size_t depth, const Move& last) const {
     return path;
 }
 
-std::vector<GameMove> Solver::LineFor(const Table& table, int drawCount, const std::vector<Move>& path) {
+std::vector<GameMove> Solver::LineFor(const Table& table, int drawCount, const std::vector<Move>& path) const {
     std::vector<GameMove> line;
     Position position = Position::FromTable(table, drawCount);
     position.PlaySafeCards(&line);
     for (const Move& move : path) {
-        position.Apply(move, &line);
+        position.Apply(move, &line, &chains);
     }
     position.FinishDecided(&line);
     return line;

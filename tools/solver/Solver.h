@@ -140,6 +140,8 @@ private:
         std::vector<std::uint16_t> kept;
         std::size_t keptCount = 0;
         std::size_t next = 0;
+        // Where the steps of this level's long moves end in `chains`.
+        std::size_t chainsEnd = 0;
     };
 
     Outcome SearchInTurn(const Table& table, const Position& root, std::uint64_t& states);
@@ -150,7 +152,7 @@ private:
     bool Expand(const Position& position, std::size_t depth, std::uint64_t& states);
     void Shake(std::vector<Move>& moves);
     std::vector<Move> PathTo(std::size_t depth, const Move& last) const;
-    static std::vector<GameMove> LineFor(const Table& table, int drawCount, const std::vector<Move>& path);
+    std::vector<GameMove> LineFor(const Table& table, int drawCount, const std::vector<Move>& path) const;
 
     SolveLimits limits;
     StateTable visited;
@@ -168,6 +170,8 @@ private:
     std::vector<std::uint64_t> keys;
     std::vector<std::uint8_t> keyReaches;
     std::vector<Move> winningPath;
+    // The steps of the long moves of the current search (see Move).
+    ChainSteps chains;
     // Set while a search runs with a shaken move order: the sequence that shakes it.
     std::optional<Rng> shaker;
 };

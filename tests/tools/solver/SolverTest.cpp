@@ -115,6 +115,9 @@ std::vector<Case> HandBuiltCases() {
         {"jack of clubs comes down on the queen of diamonds only to bare the ten of clubs for the nine of diamonds",
          MakeTable({6, 11, 7, 11}, {{"Td 8d Ts Qh", "9d"}, {"Ks", "Qc"}, {"Kd Kc 8s", "9s"}}, "Js Kh 7d Jd Qd Qs"), 1,
          Outcome::Winnable, noFoundationDown},
+        {"a black suit comes down from the king to the seven in one chain for the six of hearts",
+         MakeTable({12, 4, 13, 13}, {{"", "8h"}, {"Kh", "Kd"}, {"", ""}, {"5h Th 7h 9h", "6h"}, {"", ""}, {"", "Jh"}}, "Qh"),
+         1, Outcome::Winnable, noFoundationDown},
         {"the three of hearts leaves the four of spades for its twin so that the four can go up",
          TwinsShareARun({{"", "4s"}, {"", "4c 3h"}}), 1, Outcome::Winnable, all},
         {"draw three reaches the two of hearts after a turn of the waste", HeartsInStock("4h 3h Ah 2h 5h"), 3,
@@ -303,7 +306,7 @@ TEST(SolverTest, DrawThreeWasteCountsAsSeenOnlyWhenASeenOneReachesAllItDoes) {
             table.stock.insert(table.stock.begin() + waste, Cards("Qs")[0]);
             Position position = Position::FromTable(table, 3);
             Move move;
-            move.step = {MoveKind::TalonToColumn, std::uint8_t(waste + 1), 0, 0};
+            move.Add({MoveKind::TalonToColumn, std::uint8_t(waste + 1), 0, 0});
             position.Apply(move, nullptr);
             positions.push_back(position);
         }
