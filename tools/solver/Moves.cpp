@@ -472,14 +472,15 @@ bool Position::CanBringDown(const MoveContext& ctx) const {
         }
     }
     for (int suit = 0; suit < SUITS; ++suit) {
-        if (foundation[suit] == RANKS && ctx.empty >= 0) {
+        const int height = foundation[suit];
+        if (height == RANKS && ctx.empty >= 0) {
             return true;
         }
-        const int firstSuit = suit < 2 ? 2 : 0;
-        for (int rank = 2; rank <= foundation[suit]; ++rank) {
-            if (((within >> MakeCard(firstSuit, rank - 1)) & 1) != 0 || ((within >> MakeCard(firstSuit + 1, rank - 1)) & 1) != 0) {
-                return true;
-            }
+        // A card of the other colour below the foundation's top card lies on one of its cards.
+        const int other = suit < 2 ? 2 : 0;
+        const std::uint64_t below = (std::uint64_t(1) << std::max(0, height - 1)) - 1;
+        if ((((within >> (other * RANKS)) | (within >> ((other + 1) * RANKS))) & below) != 0) {
+            return true;
         }
     }
     return false;
