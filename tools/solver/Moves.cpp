@@ -452,7 +452,7 @@ Position::ChainTable Position::StartChain(const MoveContext& ctx) const {
 }
 
 // A chain needs a foundation card to start it and one to end it: a king for an empty column, or
-// a card on which a stock card within reach or a face-up column card could be laid.
+// a card on which a stock card within reach or a column card that could end a chain could be laid.
 bool Position::CanBringDown(const MoveContext& ctx) const {
     bool start = false;
     for (int suit = 0; suit < SUITS && !start; ++suit) {
@@ -466,9 +466,14 @@ bool Position::CanBringDown(const MoveContext& ctx) const {
     for (Places rest = ctx.places; rest != 0; rest &= rest - 1) {
         within |= std::uint64_t(1) << talon[std::countr_zero(rest) - 1];
     }
+    // A column card ends a chain when its run turns up a card or empties the column, or bares a
+    // next card.
     for (int k = 0; k < COLUMNS; ++k) {
-        for (int i = faceDown[k]; i < length[k]; ++i) {
-            within |= std::uint64_t(1) << cards[k][i];
+        if (length[k] > faceDown[k]) {
+            within |= std::uint64_t(1) << cards[k][faceDown[k]];
+        }
+        for (std::uint32_t rest = ctx.exposes[k]; rest != 0; rest &= rest - 1) {
+            within |= std::uint64_t(1) << cards[k][std::countr_zero(rest)];
         }
     }
     for (int suit = 0; suit < SUITS; ++suit) {
