@@ -287,9 +287,10 @@ void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out, Cha
 // as the chain without the cards that go back up, which is tried too). A king brought down into an
 // empty column stays there on its own.
 //
-// `table` is what `move` has left, whose cards laid so far are `laid`; the rest of the position is
-// as here (`ctx` is its context): a chain takes no card from a column, and in draw-one at most one
-// from the stock, first.
+// `table` is what the steps of `path` have left, whose cards laid so far are `laid`; the rest of the
+// position is as here (`ctx` is its context): a chain takes no card from a column before its last
+// step, and in draw-one at most one from the stock, first. A column card laid last takes with it
+// whatever the chain laid on its column, which keeps lying where it lay.
 void Position::AddChains(const MoveContext& ctx, ChainTable& table, ChainPath& path, LaidCards& laid,
                          std::vector<Move>& out) const {
     // A chain ends with a card laid on one of its cards brought down (in draw-one a stock card laid
