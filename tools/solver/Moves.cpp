@@ -132,19 +132,21 @@ inline int Position::Target(Card card, int from, const MoveContext& ctx) const {
         // Empty columns are all alike: trying the first is enough.
         return ctx.empty;
     }
-    // Two columns can take the card only when their top cards are twins (same rank and colour).
-    // Either choice leads to the same game: the run laid on one twin can move over to the other
-    // in a single move and back, and every position keeps such a run on the smaller twin. So the
-    // smaller twin it is, when it is a top card.
-    const unsigned columns = ctx.Fits(card) & ~(1u << from);
-    if (columns == 0) {
-        return -1;
+    return TakerColumn(card, ctx.tops, ctx.topColumn, from);
+}
+
+// Two columns can take the card only when their top cards are twins (same rank and colour). Either
+// choice leads to the same game: the run laid on one twin can move over to the other in a single
+// move and back, and every position keeps such a run on the smaller twin. So the smaller twin it
+// is, when it is a top card.
+int Position::TakerColumn(Card card, std::uint64_t tops, const std::uint8_t* topColumn, int from) {
+    const Card smaller = SmallerTaker(card);
+    for (const Card taker : {smaller, Card(smaller + RANKS)}) {
+        if (((tops >> taker) & 1) != 0 && topColumn[taker] != from) {
+            return topColumn[taker];
+        }
     }
-    const Card smaller = ctx.SmallerTaker(card);
-    if (((ctx.tops >> smaller) & 1) != 0 && ctx.topColumn[smaller] != from) {
-        return ctx.topColumn[smaller];
-    }
-    return std::countr_zero(columns);
+    return -1;
 }
 
 void Position::AddColumnMoves(const MoveContext& ctx, std::vector<Move>& out) const {
@@ -206,18 +208,11 @@ void Position::AddKingFollowUps(const Move& first, int target, const MoveContext
     }
 }
 
-// Whether `card` can be reached to be laid somewhere right now: a reachable stock or waste card,
-// or a face-up column card.
-bool Position::CanReach(Card card, const MoveContext& ctx) const {
-    return ColumnOf(card) >= 0 || ((ctx.places >> PlaceOf(card, ctx)) & 1) != 0;
-}
-
 // The cards that could be laid on `base` once `first` has put it on column `target`. A run taken
 // from the middle of a column would only swap `base` with its twin there, which helps only when
-// the twin can go up; a card taken from a foundation must itself get a card laid on it, or bare a
-// card under it that is not safe up there.
+// the twin can go up; a card taken from a foundation starts a chain (see AddChains).
 void Position::AddFollowUps(const Move& first, int target, Card base, const MoveContext& ctx,
-                            std::vector<Move>& out, ChainSteps* chains) const {
+                            std::vector<Move>& out, ChainSteps& chains) const {
     const int rank = RankOf(base) - 1;
     const int firstSuit = IsRed(base) ? 2 : 0;
     bool fromFoundation = false;
@@ -240,25 +235,19 @@ void Position::AddFollowUps(const Move& first, int target, Card base, const Move
     }
     // A foundation card laid on it stays only with a card laid on it in turn, or on the card
     // brought down after it: a chain (see AddChains).
-    if (fromFoundation && chains != nullptr) {
+    if (fromFoundation) {
         ChainTable table = StartChain(ctx);
-        const int under = length[target] > 0 ? int(cards[target][length[target] - 1]) : -1;
-        if (under >= 0) {
-            table.tops &= ~(std::uint64_t(1) << under);
-        }
-        table.tops |= std::uint64_t(1) << base;
-        table.topColumn[base] = std::uint8_t(target);
-        table.topCard[target] = std::int8_t(base);
-        table.empty &= ~(1u << target);
+        const int under = table.Lay(base, target);
         table.taken = first.steps[0].from;
         ChainPath path;
-        path.chains = chains;
+        path.chains = &chains;
         path.steps[path.count++] = first.steps[0];
         LaidCards laid;
         laid.Lay(base, false, under);
         AddChains(ctx, table, path, laid, out);
     }
 }
+
 void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out, ChainSteps& chains) const {
     for (Places rest = ctx.places; rest != 0; rest &= rest - 1) {
         int place = std::countr_zero(rest);
@@ -270,7 +259,7 @@ void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out, Cha
         if (const int to = Target(card, NO_COLUMN, ctx); to >= 0) {
             Move move = Single(MoveKind::TalonToColumn, place, to, 0, priority);
             if (drawCount == 1) {
-                AddFollowUps(move, to, card, ctx, out, &chains);
+                AddFollowUps(move, to, card, ctx, out, chains);
             } else if (!LaidDownGoesUp(card, to)) {
                 out.push_back(move);
             }
@@ -352,18 +341,9 @@ void Position::AddChains(const MoveContext& ctx, ChainTable& table, ChainPath& p
         if (IsSafeOn(card, table.foundation)) {
             continue;
         }
-        int to = -1;
-        if (RankOf(card) == KING) {
-            to = table.empty == 0 ? -1 : std::countr_zero(table.empty);
-        } else {
-            // The smaller of two twin takers, as Target chooses.
-            const Card smaller = MoveContext::SmallerTaker(card);
-            if (((table.tops >> smaller) & 1) != 0) {
-                to = table.topColumn[smaller];
-            } else if (((table.tops >> (smaller + RANKS)) & 1) != 0) {
-                to = table.topColumn[smaller + RANKS];
-            }
-        }
+        // The column Target would choose.
+        const int to = RankOf(card) == KING ? (table.empty == 0 ? -1 : std::countr_zero(table.empty))
+                                            : TakerColumn(card, table.tops, table.topColumn, NO_COLUMN);
         if (to < 0) {
             continue;
         }
@@ -380,10 +360,7 @@ void Position::AddChains(const MoveContext& ctx, ChainTable& table, ChainPath& p
         // Played on the table in place, and taken back after.
         const std::uint64_t tops = table.tops;
         const unsigned empty = table.empty;
-        table.tops = (under >= 0 ? tops & ~(std::uint64_t(1) << under) : tops) | std::uint64_t(1) << card;
-        table.topColumn[card] = std::uint8_t(to);
-        table.topCard[to] = std::int8_t(card);
-        table.empty &= ~(1u << to);
+        table.Lay(card, to);
         --table.foundation[suit];
         path.steps[path.count++] = down;
         AddChains(ctx, table, path, laid, out);

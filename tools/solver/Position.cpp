@@ -217,8 +217,6 @@ void Position::Apply(const Move& move, std::vector<GameMove>* line, const ChainS
     return TopGoesUp(cards[column][n - 1], onFaceUp, onFaceUp ? cards[column][n - 2] : Card(0));
 }
 
-unsigned Position::Play(const Step& move, std::vector<GameMove>* line) { return PlayStep(move, line); }
-
 // Played in line where the search plays moves, which saves a call on every child.
 [[gnu::always_inline]] inline unsigned Position::PlayStep(const Step& move, std::vector<GameMove>* line) {
     switch (move.kind) {

@@ -154,21 +154,6 @@ private:
 
         // Whether `card` could go up now (wherever it lies).
         bool Next(Card card) const { return ((next >> card) & 1) != 0; }
-        // The smaller of the two cards that take `card`, not a king (see Fits).
-        static Card SmallerTaker(Card card) { return Card((IsRed(card) ? 2 * RANKS : 0) + RankOf(card)); }
-        // The columns whose top card takes `card`, not a king: the two cards of the other colour
-        // one rank up, MakeCard(0 or 2, rank + 1) and the card one suit on.
-        unsigned Fits(Card card) const {
-            const int taker = SmallerTaker(card);
-            unsigned columns = 0;
-            if (((tops >> taker) & 1) != 0) {
-                columns |= 1u << topColumn[taker];
-            }
-            if (((tops >> (taker + RANKS)) & 1) != 0) {
-                columns |= 1u << topColumn[taker + RANKS];
-            }
-            return columns;
-        }
     };
 
     bool Playable(Card card) const { return foundation[SuitOf(card)] == RankOf(card) - 1; }
@@ -198,7 +183,6 @@ private:
     int ColumnOf(Card card) const { return spot[card] == NOWHERE ? -1 : spot[card] >> SPOT_SHIFT; }
     int IndexOf(Card card) const { return spot[card] & ((1 << SPOT_SHIFT) - 1); }
     Places ReachablePlaces() const;
-    bool CanReach(Card card, const MoveContext& ctx) const;
     // Whether the waste reaches more talon places than a fresh pass does: in draw-three, unless it
     // holds a multiple of three cards or the whole talon (see Reach).
     bool WasteReachesMore() const { return drawCount == 3 && wastePos % 3 != 0 && wastePos != talonLength; }
@@ -235,6 +219,19 @@ private:
         unsigned empty;
         // In draw-one, the talon place of a stock card laid first (0: none): later places are one less.
         int taken = 0;
+
+        // Lays `card` on column `to` as its new top card; answers the card it covers (-1: none).
+        int Lay(Card card, int to) {
+            const int under = topCard[to];
+            if (under >= 0) {
+                tops &= ~(std::uint64_t(1) << under);
+            }
+            tops |= std::uint64_t(1) << card;
+            topColumn[card] = std::uint8_t(to);
+            topCard[to] = std::int8_t(card);
+            empty &= ~(1u << to);
+            return under;
+        }
     };
     // A chain being built: its steps so far, and where long moves keep their steps.
     struct ChainPath {
@@ -256,8 +253,14 @@ private:
     // or -1 when none is worth trying.
     static constexpr int NO_COLUMN = COLUMNS;
     int Target(Card card, int from, const MoveContext& ctx) const;
+    // The smaller of the two cards that take `card`, not a king: the cards of the other colour one
+    // rank up are MakeCard(0 or 2, rank + 1) and the card one suit on.
+    static Card SmallerTaker(Card card) { return Card((IsRed(card) ? 2 * RANKS : 0) + RankOf(card)); }
+    // The column other than `from` whose top card takes `card` (not a king), given the top cards
+    // and their columns, or -1.
+    static int TakerColumn(Card card, std::uint64_t tops, const std::uint8_t* topColumn, int from);
     void AddFollowUps(const Move& first, int target, Card base, const MoveContext& ctx, std::vector<Move>& out,
-                      ChainSteps* chains = nullptr) const;
+                      ChainSteps& chains) const;
     void AddKingFollowUps(const Move& first, int target, const MoveContext& ctx, std::vector<Move>& out) const;
 
     // Moves a run from the larger of two twins onto the smaller one where that is a column's top
@@ -281,7 +284,6 @@ private:
     // Plays one step; answers which columns got a new top card (bit k: column k), or PUT_UP when
     // the step put a card up.
     static constexpr unsigned PUT_UP = 1u << COLUMNS;
-    unsigned Play(const Step& step, std::vector<GameMove>* line);
     unsigned PlayStep(const Step& step, std::vector<GameMove>* line);
     Card TakeFromTalon(int place, std::vector<GameMove>* line);
     // The draws and turns that bring talon place `place` to the top of the waste.
