@@ -116,8 +116,10 @@ void Position::GenerateMoves(std::vector<Move>& out, ChainSteps& chains) const {
     const std::size_t first = out.size();
     const MoveContext ctx = Context();
     AddColumnMoves(ctx, out);
-    AddTalonMoves(ctx, out, chains);
-    if (CanBringDown(ctx)) {
+    AddTalonMoves(ctx, out);
+    if (drawCount == 1) {
+        AddDrawOneChains(ctx, out, chains);
+    } else if (CanBringDown(ctx)) {
         ChainPath path;
         path.chains = &chains;
         LaidCards laid;
@@ -208,61 +210,20 @@ void Position::AddKingFollowUps(const Move& first, int target, const MoveContext
     }
 }
 
-// The cards that could be laid on `base` once `first` has put it on column `target`. A run taken
-// from the middle of a column would only swap `base` with its twin there, which helps only when
-// the twin can go up; a card taken from a foundation starts a chain (see AddChains).
-void Position::AddFollowUps(const Move& first, int target, Card base, const MoveContext& ctx,
-                            std::vector<Move>& out, ChainSteps& chains) const {
-    const int rank = RankOf(base) - 1;
-    const int firstSuit = IsRed(base) ? 2 : 0;
-    bool fromFoundation = false;
-    for (int suit = firstSuit; rank > 0 && suit < firstSuit + 2; ++suit) {
-        Card card = MakeCard(suit, rank);
-        if (int place = PlaceOf(card, ctx); place > 0) {
-            if (((ctx.places >> place) & 1) != 0) {
-                // Taking the first card out of the talon moves the later ones up by one.
-                bool shifted = first.steps[0].kind == MoveKind::TalonToColumn && place > first.steps[0].from;
-                out.push_back(WithThen(first, MoveKind::TalonToColumn, place - shifted, target, 0));
-            }
-        } else if (foundation[suit] == rank) {
-            fromFoundation = true;
-        } else if (int c = ColumnOf(card); c >= 0 && c != target) {
-            int i = IndexOf(card);
-            if (i == faceDown[c] || ctx.Next(cards[c][i - 1])) {
-                out.push_back(WithThen(first, MoveKind::ColumnToColumn, c, target, i));
-            }
-        }
-    }
-    // A foundation card laid on it stays only with a card laid on it in turn, or on the card
-    // brought down after it: a chain (see AddChains).
-    if (fromFoundation) {
-        ChainTable table = StartChain(ctx);
-        const int under = table.Lay(base, target);
-        table.taken = first.steps[0].from;
-        ChainPath path;
-        path.chains = &chains;
-        path.steps[path.count++] = first.steps[0];
-        LaidCards laid;
-        laid.Lay(base, false, under);
-        AddChains(ctx, table, path, laid, out);
-    }
-}
-
-void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out, ChainSteps& chains) const {
+void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) const {
     for (Places rest = ctx.places; rest != 0; rest &= rest - 1) {
         int place = std::countr_zero(rest);
         Card card = talon[place - 1];
         if (ctx.Next(card)) {
             out.push_back(Single(MoveKind::TalonToFoundation, place, 0, 0, PRIORITY_TALON_UP));
         }
+        // In draw-one a stock card comes down only as part of a chain (see AddDrawOneChains).
+        if (drawCount == 1) {
+            continue;
+        }
         int priority = RankOf(card) == KING ? PRIORITY_TALON_KING : PRIORITY_TALON_DOWN;
-        if (const int to = Target(card, NO_COLUMN, ctx); to >= 0) {
-            Move move = Single(MoveKind::TalonToColumn, place, to, 0, priority);
-            if (drawCount == 1) {
-                AddFollowUps(move, to, card, ctx, out, chains);
-            } else if (!LaidDownGoesUp(card, to)) {
-                out.push_back(move);
-            }
+        if (const int to = Target(card, NO_COLUMN, ctx); to >= 0 && !LaidDownGoesUp(card, to)) {
+            out.push_back(Single(MoveKind::TalonToColumn, place, to, 0, priority));
         }
     }
 }
@@ -276,14 +237,14 @@ void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out, Cha
 // as the chain without the cards that go back up, which is tried too). A king brought down into an
 // empty column stays there on its own.
 //
-// `table` is what the steps of `path` have left, whose cards laid so far are `laid`; the rest of the
-// position is as here (`ctx` is its context): a chain takes no card from a column before its last
-// step, and in draw-one at most one from the stock, first. A column card laid last takes with it
-// whatever the chain laid on its column, which keeps lying where it lay.
+// Draw-three only (draw-one builds its chains in AddDrawOneChains). `table` is what the steps of
+// `path` have left, whose cards laid so far are `laid`; the rest of the position is as here (`ctx`
+// is its context): a chain takes no card from a column or the stock before its last step. A column
+// card laid last takes with it whatever the chain laid on its column, which keeps lying where it
+// lay.
 void Position::AddChains(const MoveContext& ctx, ChainTable& table, ChainPath& path, LaidCards& laid,
                          std::vector<Move>& out) const {
-    // A chain ends with a card laid on one of its cards brought down (in draw-one a stock card laid
-    // first is followed up by AddFollowUps instead).
+    // A chain ends with a card laid on one of its cards brought down.
     if (path.count > 0 && path.steps[path.count - 1].kind == MoveKind::FoundationToColumn) {
         for (int j = 0; j < laid.count; ++j) {
             const Card base = laid.cards[j];
@@ -294,23 +255,20 @@ void Position::AddChains(const MoveContext& ctx, ChainTable& table, ChainPath& p
             const int firstSuit = IsRed(base) ? 2 : 0;
             for (int suit = firstSuit; suit < firstSuit + 2; ++suit) {
                 const Card card = MakeCard(suit, RankOf(base) - 1);
-                // A card that would go straight up from there (the next card of its suit) makes
-                // the chain go back up.
-                if (table.foundation[suit] == RankOf(card) - 1) {
-                    continue;
-                }
+                // A card that would go straight up from there (the next card of its suit, with
+                // nothing on it) makes the chain go back up.
+                const bool next = table.foundation[suit] == RankOf(card) - 1;
                 Step last;
                 if (int place = PlaceOf(card, ctx); place > 0) {
-                    // (Not the stock card that this chain laid first.)
-                    if (((ctx.places >> place) & 1) == 0 || place == table.taken) {
+                    if (next || ((ctx.places >> place) & 1) == 0) {
                         continue;
-                    }
-                    if (table.taken > 0 && place > table.taken) {
-                        --place;
                     }
                     last = {MoveKind::TalonToColumn, std::uint8_t(place), std::uint8_t(target), 0};
                 } else if (int c = ColumnOf(card); c >= 0 && c != target) {
                     const int i = IndexOf(card);
+                    if (next && table.topCard[c] == int(card)) {
+                        continue;
+                    }
                     if (i != faceDown[c]) {
                         const Card under = cards[c][i - 1];
                         if (table.foundation[SuitOf(under)] != RankOf(under) - 1) {
@@ -370,6 +328,215 @@ void Position::AddChains(const MoveContext& ctx, ChainTable& table, ChainPath& p
         table.topCard[to] = std::int8_t(under);
         table.tops = tops;
         --laid.count;
+    }
+}
+
+// Draw-one chains. Every stock card can be reached at any time, so a stock card laid on a column
+// with nothing on it could as well wait in the stock until a card is laid on it; and a foundation
+// card brought down with nothing on it goes straight back up unless the card under it on its
+// foundation came down too. So in draw-one the cards from the stock and the foundations come down
+// only in chains that end with a column card laid on one of them (the run it carries turns up a
+// card, empties its column or bares a next card): every card laid lies under one laid after it, or
+// is a foundation card whose lower neighbour came down too. Such a chain is built backwards from
+// its end: the column card needs a card to lie on, each card laid needs a place (a column's top
+// card, a king an empty column, or another card laid), and a foundation card needs every card
+// above it on its foundation brought down as well. Laid in order of falling rank, the cards of a
+// chain always find their place free and their foundation card on top.
+// What a draw-one chain being built has laid so far.
+struct Position::DrawOneChain {
+    // Per card laid: what it lies on: a card, or TOP + column for a column's top card or an empty
+    // column.
+    static constexpr int TOP = 64;
+    std::int8_t on[CARDS];
+    std::uint64_t laid = 0;
+    // Laid cards that have no place yet.
+    std::uint64_t placeless = 0;
+    // Cards (laid or columns' top cards) that already carry a laid card.
+    std::uint64_t carrying = 0;
+    unsigned usedEmpty = 0;
+    std::uint8_t height[SUITS];
+    int count = 0;
+};
+
+void Position::AddDrawOneChains(const MoveContext& ctx, std::vector<Move>& out, ChainSteps& chains) const {
+    std::uint64_t free = talonMask;
+    for (int suit = 0; suit < SUITS; ++suit) {
+        free |= ((std::uint64_t(1) << foundation[suit]) - 1) << (suit * RANKS);
+    }
+    unsigned empty = 0;
+    for (int k = 0; k < COLUMNS; ++k) {
+        if (length[k] == 0) {
+            empty |= 1u << k;
+        }
+    }
+    for (int c = 0; c < COLUMNS; ++c) {
+        for (int i = faceDown[c]; i < length[c]; ++i) {
+            const Card card = cards[c][i];
+            if (RankOf(card) == KING) {
+                continue;
+            }
+            // A card lying on a face-up card ends a chain only when that one can go up after it.
+            if (i > faceDown[c]) {
+                const Card under = cards[c][i - 1];
+                if (RankOf(under) - 1 > foundation[SuitOf(under)]) {
+                    continue;
+                }
+            }
+            const Card smaller = SmallerTaker(card);
+            for (const Card base : {smaller, Card(smaller + RANKS)}) {
+                if (((free >> base) & 1) == 0) {
+                    continue;
+                }
+                DrawOneChain chain;
+                std::memcpy(chain.height, foundation, sizeof chain.height);
+                chain.carrying = std::uint64_t(1) << base;
+                LayForChain(chain, base);
+                PlaceChainCards(ctx, chain, free, empty, c, i, base, out, chains);
+            }
+        }
+    }
+}
+
+// Adds `card` (from the stock or a foundation) to the chain; a foundation card brings the cards
+// above it on its foundation with it.
+void Position::LayForChain(DrawOneChain& chain, Card card) const {
+    const int suit = SuitOf(card);
+    for (int rank = RankOf(card); rank <= chain.height[suit]; ++rank) {
+        const Card above = MakeCard(suit, rank);
+        chain.laid |= std::uint64_t(1) << above;
+        chain.placeless |= std::uint64_t(1) << above;
+        ++chain.count;
+    }
+    if (((talonMask >> card) & 1) != 0) {
+        chain.laid |= std::uint64_t(1) << card;
+        chain.placeless |= std::uint64_t(1) << card;
+        ++chain.count;
+    } else {
+        chain.height[suit] = std::uint8_t(std::min<int>(chain.height[suit], RankOf(card) - 1));
+    }
+}
+
+// Finds a place for the chain's placeless card of the lowest number, then the next; once every
+// card has one, lays the chain with column `from`'s card at `index` on `base`.
+void Position::PlaceChainCards(const MoveContext& ctx, DrawOneChain& chain, std::uint64_t free, unsigned empty,
+                               int from, int index, Card base, std::vector<Move>& out, ChainSteps& chains) const {
+    if (chain.placeless == 0) {
+        EmitDrawOneChain(ctx, chain, from, index, base, out, chains);
+        return;
+    }
+    if (chain.count + 1 > MAX_STEPS) {
+        return;
+    }
+    const Card card = Card(std::countr_zero(chain.placeless));
+    const std::uint64_t bit = std::uint64_t(1) << card;
+    chain.placeless &= ~bit;
+    if (RankOf(card) == KING) {
+        // Empty columns are all alike: the first one left will do.
+        const unsigned left = empty & ~chain.usedEmpty;
+        if (left != 0) {
+            const int column = std::countr_zero(left);
+            chain.on[card] = std::int8_t(DrawOneChain::TOP + column);
+            chain.usedEmpty |= 1u << column;
+            PlaceChainCards(ctx, chain, free, empty, from, index, base, out, chains);
+            chain.usedEmpty &= ~(1u << column);
+        }
+    } else {
+        const Card smaller = SmallerTaker(card);
+        for (const Card taker : {smaller, Card(smaller + RANKS)}) {
+            const std::uint64_t takerBit = std::uint64_t(1) << taker;
+            if ((chain.carrying & takerBit) != 0) {
+                continue;
+            }
+            if ((topMask & takerBit) != 0) {
+                chain.on[card] = std::int8_t(DrawOneChain::TOP + ctx.topColumn[taker]);
+            } else if ((chain.laid & takerBit) != 0) {
+                chain.on[card] = std::int8_t(taker);
+            } else if ((free & takerBit) != 0) {
+                chain.on[card] = std::int8_t(taker);
+                DrawOneChain before = chain;
+                chain.carrying |= takerBit;
+                LayForChain(chain, taker);
+                PlaceChainCards(ctx, chain, free, empty, from, index, base, out, chains);
+                chain = before;
+                continue;
+            } else {
+                continue;
+            }
+            chain.carrying |= takerBit;
+            PlaceChainCards(ctx, chain, free, empty, from, index, base, out, chains);
+            chain.carrying &= ~takerBit;
+        }
+    }
+    chain.placeless |= bit;
+}
+
+// Lays a chain whose every card has its place, if the column card that ends it may go: the card
+// bared under it must then be able to go up, and it must not go straight up itself.
+void Position::EmitDrawOneChain(const MoveContext& ctx, const DrawOneChain& chain, int from, int index, Card base,
+                                std::vector<Move>& out, ChainSteps& chains) const {
+    const Card end = cards[from][index];
+    if (index > faceDown[from]) {
+        const Card under = cards[from][index - 1];
+        if (chain.height[SuitOf(under)] != RankOf(under) - 1) {
+            return;
+        }
+    }
+    // Every foundation card laid must not be safe where it would go back: it would only come
+    // straight back.
+    for (int suit = 0; suit < SUITS; ++suit) {
+        if (chain.height[suit] < foundation[suit] &&
+            IsSafeOn(MakeCard(suit, chain.height[suit] + 1), chain.height)) {
+            return;
+        }
+    }
+    // The column of each card laid: the one its pile stands on.
+    auto columnOf = [&chain](Card card) {
+        int on = chain.on[card];
+        while (on < DrawOneChain::TOP) {
+            on = chain.on[on];
+        }
+        return on - DrawOneChain::TOP;
+    };
+    const int target = columnOf(base);
+    if (target == from) {
+        return;
+    }
+    // The column card must not be a next card left on top: it would go straight up.
+    const bool alone = index + 1 == length[from] && (chain.carrying & (std::uint64_t(1) << end)) == 0;
+    if (alone && chain.height[SuitOf(end)] == RankOf(end) - 1) {
+        return;
+    }
+    if (chain.count + 1 > MAX_STEPS) {
+        return;
+    }
+    ChainPath path;
+    path.chains = &chains;
+    bool down = false;
+    bool firstKing = false;
+    std::uint64_t takenPlaces = 0;
+    for (int rank = RANKS; rank >= 1; --rank) {
+        for (int suit = 0; suit < SUITS; ++suit) {
+            const Card card = MakeCard(suit, rank);
+            if (((chain.laid >> card) & 1) == 0) {
+                continue;
+            }
+            const int to = columnOf(card);
+            firstKing = firstKing || (path.count == 0 && rank == KING);
+            if (((talonMask >> card) & 1) != 0) {
+                const int place = ctx.place[card];
+                const int shifted = place - std::popcount(takenPlaces & ((std::uint64_t(1) << place) - 1));
+                takenPlaces |= std::uint64_t(1) << place;
+                path.steps[path.count++] = {MoveKind::TalonToColumn, std::uint8_t(shifted), std::uint8_t(to), 0};
+            } else {
+                path.steps[path.count++] = {MoveKind::FoundationToColumn, std::uint8_t(suit), std::uint8_t(to), 0};
+                down = true;
+            }
+        }
+    }
+    path.Emit({MoveKind::ColumnToColumn, std::uint8_t(from), std::uint8_t(target), std::uint8_t(index)}, out);
+    if (!down) {
+        // Only stock cards: as a stock card laid for a column card.
+        out.back().priority = std::uint8_t(firstKing ? PRIORITY_TALON_KING : PRIORITY_TALON_DOWN);
     }
 }
 

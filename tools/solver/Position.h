@@ -193,7 +193,15 @@ private:
 
     void AddColumnMoves(const MoveContext& ctx, std::vector<Move>& out) const;
     void AddEmptyingMoves(int column, const MoveContext& ctx, std::vector<Move>& out) const;
-    void AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out, ChainSteps& chains) const;
+    void AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) const;
+    // Draw-one's chains of stock and foundation cards (see the definition).
+    struct DrawOneChain;
+    void AddDrawOneChains(const MoveContext& ctx, std::vector<Move>& out, ChainSteps& chains) const;
+    void LayForChain(DrawOneChain& chain, Card card) const;
+    void PlaceChainCards(const MoveContext& ctx, DrawOneChain& chain, std::uint64_t free, unsigned empty, int from,
+                         int index, Card base, std::vector<Move>& out, ChainSteps& chains) const;
+    void EmitDrawOneChain(const MoveContext& ctx, const DrawOneChain& chain, int from, int index, Card base,
+                          std::vector<Move>& out, ChainSteps& chains) const;
     // The cards a chain of moves has laid on columns, in order: each with whether it came from a
     // foundation and the card it was laid on (-1: an empty column).
     struct LaidCards {
@@ -217,8 +225,6 @@ private:
         // Per column: its top card (-1 when empty).
         std::int8_t topCard[COLUMNS];
         unsigned empty;
-        // In draw-one, the talon place of a stock card laid first (0: none): later places are one less.
-        int taken = 0;
 
         // Lays `card` on column `to` as its new top card; answers the card it covers (-1: none).
         int Lay(Card card, int to) {
@@ -259,8 +265,6 @@ private:
     // The column other than `from` whose top card takes `card` (not a king), given the top cards
     // and their columns, or -1.
     static int TakerColumn(Card card, std::uint64_t tops, const std::uint8_t* topColumn, int from);
-    void AddFollowUps(const Move& first, int target, Card base, const MoveContext& ctx, std::vector<Move>& out,
-                      ChainSteps& chains) const;
     void AddKingFollowUps(const Move& first, int target, const MoveContext& ctx, std::vector<Move>& out) const;
 
     // Moves a run from the larger of two twins onto the smaller one where that is a column's top
