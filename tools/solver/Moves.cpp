@@ -8,8 +8,9 @@
 //   goes into it: until a king comes, the empty column could not be used, so the emptying can wait;
 // - foundation cards come down only in chains that stay down (see AddChains): a card brought down
 //   lands on a card that takes it, where it would go straight back up on its own;
-// - in draw-one a stock or waste card goes to a column only together with a card laid on it:
-//   every stock card can be reached at any time, so laying it down can wait until it is needed;
+// - in draw-one a stock or waste card goes to a column only in a chain that ends with a column
+//   card laid on it or on a card laid after it (see AddDrawOneChains): every stock card can be
+//   reached at any time, so laying it down can wait until a card is laid on it;
 // - a card that is safe on its foundation never comes down;
 // - a stock or waste card is never laid alone on a column where it would go straight up: that is
 //   the same as playing it up, which is tried too.
