@@ -58,6 +58,23 @@ Move WithThen(const Move& first, MoveKind kind, int from, int to, int index) {
     return move;
 }
 
+// Per rank: its four cards, as a card mask.
+struct RankCards {
+    std::uint64_t masks[RANKS + 1] = {};
+    constexpr RankCards() {
+        for (int rank = 1; rank <= RANKS; ++rank) {
+            for (int suit = 0; suit < SUITS; ++suit) {
+                masks[rank] |= std::uint64_t(1) << MakeCard(suit, rank);
+            }
+        }
+    }
+    constexpr std::uint64_t operator[](int rank) const { return masks[rank]; }
+};
+constexpr RankCards RANK_CARDS;
+
+// The number of bits set in a mask of at most two.
+constexpr int TwoBitCount(std::uint64_t mask) { return int(mask != 0) + int((mask & (mask - 1)) != 0); }
+
 } // namespace
 
 Position::Places Position::ReachablePlaces() const {
@@ -428,7 +445,22 @@ void Position::PlaceChainCards(const MoveContext& ctx, DrawOneChain& chain, std:
     if (chain.count + 1 > MAX_STEPS) {
         return;
     }
-    const Card card = Card(std::countr_zero(chain.placeless));
+    // The card with the fewest places open goes first, and a card with none ends this chain now.
+    Card card = Card(0);
+    int fewest = 3;
+    const std::uint64_t open = (topMask | chain.laid | free) & ~chain.carrying;
+    for (std::uint64_t rest = chain.placeless; rest != 0 && fewest > 0; rest &= rest - 1) {
+        const Card placeless = Card(std::countr_zero(rest));
+        const int places = RankOf(placeless) == KING ? int((empty & ~chain.usedEmpty) != 0)
+                                                     : TwoBitCount(open & LayersUnder(placeless));
+        if (places < fewest) {
+            fewest = places;
+            card = placeless;
+        }
+    }
+    if (fewest == 0) {
+        return;
+    }
     const std::uint64_t bit = std::uint64_t(1) << card;
     chain.placeless &= ~bit;
     if (RankOf(card) == KING) {
@@ -490,18 +522,6 @@ void Position::EmitDrawOneChain(const MoveContext& ctx, const DrawOneChain& chai
             return;
         }
     }
-    // The column of each card laid: the one its pile stands on.
-    auto columnOf = [&chain](Card card) {
-        int on = chain.on[card];
-        while (on < DrawOneChain::TOP) {
-            on = chain.on[on];
-        }
-        return on - DrawOneChain::TOP;
-    };
-    const int target = columnOf(base);
-    if (target == from) {
-        return;
-    }
     // The column card must not be a next card left on top: it would go straight up.
     const bool alone = index + 1 == length[from] && (chain.carrying & (std::uint64_t(1) << end)) == 0;
     if (alone && chain.height[SuitOf(end)] == RankOf(end) - 1) {
@@ -510,29 +530,42 @@ void Position::EmitDrawOneChain(const MoveContext& ctx, const DrawOneChain& chai
     if (chain.count + 1 > MAX_STEPS) {
         return;
     }
+    // In order of falling rank every card's place is laid before it, so the column of each card
+    // laid (the one its pile stands on) is known by the time it is laid.
+    std::int8_t columnOf[CARDS];
     ChainPath path;
     path.chains = &chains;
     bool down = false;
     bool firstKing = false;
-    std::uint64_t takenPlaces = 0;
+    // The talon places taken so far, in the order taken: a later place is one less for each
+    // earlier one taken.
+    int taken[MAX_STEPS];
+    int takenCount = 0;
     for (int rank = RANKS; rank >= 1; --rank) {
-        for (int suit = 0; suit < SUITS; ++suit) {
-            const Card card = MakeCard(suit, rank);
-            if (((chain.laid >> card) & 1) == 0) {
-                continue;
-            }
-            const int to = columnOf(card);
+        std::uint64_t ofRank = chain.laid & RANK_CARDS[rank];
+        for (; ofRank != 0; ofRank &= ofRank - 1) {
+            const Card card = Card(std::countr_zero(ofRank));
+            const int on = chain.on[card];
+            const int to = on >= DrawOneChain::TOP ? on - DrawOneChain::TOP : columnOf[on];
+            columnOf[card] = std::int8_t(to);
             firstKing = firstKing || (path.count == 0 && rank == KING);
             if (((talonMask >> card) & 1) != 0) {
                 const int place = ctx.place[card];
-                const int shifted = place - std::popcount(takenPlaces & ((std::uint64_t(1) << place) - 1));
-                takenPlaces |= std::uint64_t(1) << place;
+                int shifted = place;
+                for (int t = 0; t < takenCount; ++t) {
+                    shifted -= taken[t] < place;
+                }
+                taken[takenCount++] = place;
                 path.steps[path.count++] = {MoveKind::TalonToColumn, std::uint8_t(shifted), std::uint8_t(to), 0};
             } else {
-                path.steps[path.count++] = {MoveKind::FoundationToColumn, std::uint8_t(suit), std::uint8_t(to), 0};
+                path.steps[path.count++] = {MoveKind::FoundationToColumn, std::uint8_t(SuitOf(card)), std::uint8_t(to), 0};
                 down = true;
             }
         }
+    }
+    const int target = columnOf[base];
+    if (target == from) {
+        return;
     }
     path.Emit({MoveKind::ColumnToColumn, std::uint8_t(from), std::uint8_t(target), std::uint8_t(index)}, out);
     if (!down) {

@@ -262,6 +262,11 @@ private:
     // The smaller of the two cards that take `card`, not a king: the cards of the other colour one
     // rank up are MakeCard(0 or 2, rank + 1) and the card one suit on.
     static Card SmallerTaker(Card card) { return Card((IsRed(card) ? 2 * RANKS : 0) + RankOf(card)); }
+    // The two cards that take `card` (not a king), as a card mask.
+    static std::uint64_t LayersUnder(Card card) {
+        const Card smaller = SmallerTaker(card);
+        return (std::uint64_t(1) << smaller) | (std::uint64_t(1) << (smaller + RANKS));
+    }
     // The column other than `from` whose top card takes `card` (not a king), given the top cards
     // and their columns, or -1.
     static int TakerColumn(Card card, std::uint64_t tops, const std::uint8_t* topColumn, int from);
