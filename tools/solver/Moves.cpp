@@ -360,6 +360,7 @@ void Position::AddChains(const MoveContext& ctx, ChainTable& table, ChainPath& p
 // card, a king an empty column, or another card laid), and a foundation card needs every card
 // above it on its foundation brought down as well. Laid in order of falling rank, the cards of a
 // chain always find their place free and their foundation card on top.
+
 // What a draw-one chain being built has laid so far.
 struct Position::DrawOneChain {
     // Per card laid: what it lies on: a card, or TOP + column for a column's top card or an empty
@@ -371,8 +372,11 @@ struct Position::DrawOneChain {
     std::uint64_t placeless = 0;
     // Cards (laid or columns' top cards) that already carry a laid card.
     std::uint64_t carrying = 0;
+    // Empty columns that a king laid already takes (bit k: column k).
     unsigned usedEmpty = 0;
+    // The foundations' heights once the chain's foundation cards are down.
     std::uint8_t height[SUITS];
+    // How many cards the chain lays before the column card that ends it.
     int count = 0;
 };
 
