@@ -120,6 +120,7 @@ Position::MoveContext Position::Context() const {
         const int n = length[b];
         if (n == 0) {
             ctx.empty = b;
+            ctx.emptyColumns |= 1u << b;
             continue;
         }
         ctx.topColumn[cards[b][n - 1]] = std::uint8_t(b);
@@ -298,7 +299,7 @@ void Position::AddChains(const MoveContext& ctx, ChainTable& table, ChainPath& p
                     continue;
                 }
                 if (laid.AllStay(j)) {
-                    path.Emit(last, out);
+                    path.Emit(last, PRIORITY_FOUNDATION_DOWN, out);
                 }
             }
         }
@@ -331,7 +332,7 @@ void Position::AddChains(const MoveContext& ctx, ChainTable& table, ChainPath& p
         laid.Lay(card, true, under);
         if (under < 0 && laid.AllStay(-1)) {
             // A king in an empty column stays on its own: the chain may end here.
-            path.Emit(down, out);
+            path.Emit(down, PRIORITY_FOUNDATION_DOWN, out);
         }
         // Played on the table in place, and taken back after.
         const std::uint64_t tops = table.tops;
@@ -385,12 +386,7 @@ void Position::AddDrawOneChains(const MoveContext& ctx, std::vector<Move>& out, 
     for (int suit = 0; suit < SUITS; ++suit) {
         free |= ((std::uint64_t(1) << foundation[suit]) - 1) << (suit * RANKS);
     }
-    unsigned empty = 0;
-    for (int k = 0; k < COLUMNS; ++k) {
-        if (length[k] == 0) {
-            empty |= 1u << k;
-        }
-    }
+    const unsigned empty = ctx.emptyColumns;
     for (int c = 0; c < COLUMNS; ++c) {
         for (int i = faceDown[c]; i < length[c]; ++i) {
             const Card card = cards[c][i];
@@ -438,15 +434,12 @@ void Position::LayForChain(DrawOneChain& chain, Card card) const {
     }
 }
 
-// Finds a place for the chain's placeless card of the lowest number, then the next; once every
-// card has one, lays the chain with column `from`'s card at `index` on `base`.
+// Finds a place for each of the chain's placeless cards in turn; once every card has one, lays the
+// chain with column `from`'s card at `index` on `base`.
 void Position::PlaceChainCards(const MoveContext& ctx, DrawOneChain& chain, std::uint64_t free, unsigned empty,
                                int from, int index, Card base, std::vector<Move>& out, ChainSteps& chains) const {
     if (chain.placeless == 0) {
         EmitDrawOneChain(ctx, chain, from, index, base, out, chains);
-        return;
-    }
-    if (chain.count + 1 > MAX_STEPS) {
         return;
     }
     // The card with the fewest places open goes first, and a card with none ends this chain now.
@@ -540,7 +533,6 @@ void Position::EmitDrawOneChain(const MoveContext& ctx, const DrawOneChain& chai
     ChainPath path;
     path.chains = &chains;
     bool down = false;
-    bool firstKing = false;
     // The talon places taken so far, in the order taken: a later place is one less for each
     // earlier one taken.
     int taken[MAX_STEPS];
@@ -552,7 +544,6 @@ void Position::EmitDrawOneChain(const MoveContext& ctx, const DrawOneChain& chai
             const int on = chain.on[card];
             const int to = on >= DrawOneChain::TOP ? on - DrawOneChain::TOP : columnOf[on];
             columnOf[card] = std::int8_t(to);
-            firstKing = firstKing || (path.count == 0 && rank == KING);
             if (((talonMask >> card) & 1) != 0) {
                 const int place = ctx.place[card];
                 int shifted = place;
@@ -571,17 +562,16 @@ void Position::EmitDrawOneChain(const MoveContext& ctx, const DrawOneChain& chai
     if (target == from) {
         return;
     }
-    path.Emit({MoveKind::ColumnToColumn, std::uint8_t(from), std::uint8_t(target), std::uint8_t(index)}, out);
-    if (!down) {
-        // Only stock cards: as a stock card laid for a column card.
-        out.back().priority = std::uint8_t(firstKing ? PRIORITY_TALON_KING : PRIORITY_TALON_DOWN);
-    }
+    // A chain of stock cards only ranks as a stock card laid down (a king first when one is laid).
+    const int priority = down ? PRIORITY_FOUNDATION_DOWN
+                              : (chain.laid & RANK_CARDS[KING]) != 0 ? PRIORITY_TALON_KING : PRIORITY_TALON_DOWN;
+    path.Emit({MoveKind::ColumnToColumn, std::uint8_t(from), std::uint8_t(target), std::uint8_t(index)}, priority, out);
 }
 
 // Appends the chain so far with `last` as one move.
-void Position::ChainPath::Emit(const Step& last, std::vector<Move>& out) const {
+void Position::ChainPath::Emit(const Step& last, int priority, std::vector<Move>& out) const {
     Move move;
-    move.priority = PRIORITY_FOUNDATION_DOWN;
+    move.priority = std::uint8_t(priority);
     const int total = count + 1;
     if (total <= Move::INLINE) {
         for (int i = 0; i < count; ++i) {
@@ -624,12 +614,9 @@ Position::ChainTable Position::StartChain(const MoveContext& ctx) const {
     std::memcpy(table.foundation, foundation, sizeof foundation);
     table.tops = ctx.tops;
     std::memcpy(table.topColumn, ctx.topColumn, sizeof table.topColumn);
-    table.empty = 0;
+    table.empty = ctx.emptyColumns;
     for (int k = 0; k < COLUMNS; ++k) {
         table.topCard[k] = std::int8_t(length[k] > 0 ? int(cards[k][length[k] - 1]) : -1);
-        if (length[k] == 0) {
-            table.empty |= 1u << k;
-        }
     }
     return table;
 }

@@ -45,8 +45,9 @@ struct Step {
     std::uint8_t index = 0;
 };
 
-// The most steps one search move plays: a chain brings each foundation card down at most once (aces
-// never), after a stock card laid first in draw-one, and ends with one card laid on it.
+// The most steps one search move plays. A draw-three chain brings each foundation card down at most
+// once (aces never) and ends with one card laid on it, which this bounds; the chains of draw-one,
+// with stock cards among them, are cut off here (a longer one has never been seen).
 constexpr int MAX_STEPS = 50;
 
 // The steps of the longer moves, kept apart from the moves (see Move).
@@ -142,6 +143,7 @@ private:
     struct MoveContext {
         Places places = 0;
         int empty = -1;                // the first empty column
+        unsigned emptyColumns = 0;     // all of them (bit k: column k)
         std::uint64_t next = 0;        // the next card of each suit, as a card mask
         // The columns' top cards, and per top card its column (left unset for the other cards).
         std::uint64_t tops = 0;
@@ -245,7 +247,7 @@ private:
         int count = 0;
         ChainSteps* chains = nullptr;
 
-        void Emit(const Step& last, std::vector<Move>& out) const;
+        void Emit(const Step& last, int priority, std::vector<Move>& out) const;
     };
     // Leaves `table`, `path` and `laid` as it found them.
     void AddChains(const MoveContext& ctx, ChainTable& table, ChainPath& path, LaidCards& laid,
