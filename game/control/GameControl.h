@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/daily/CalendarDate.h"
 
 #include <functional>
 #include <memory>
@@ -36,16 +37,6 @@ class CardDraw;
 class CardSite;
 class MoveCardCtrl;
 class CardSlot;
-
-struct CalendarDate {
-    int year = 1970, month = 1, day = 1;
-    bool operator==(const CalendarDate&) const = default;
-    // "{0}-{1}-{2}": year, month, day without leading zeros.
-    std::string ToString() const;
-    // Reads "year-month-day", or "month/day/year"; false (out unchanged) when it is not a date.
-    static bool Parse(const std::string& text, CalendarDate& out, std::string* error = nullptr);
-    static CalendarDate Today();
-};
 
 class GameControl : public eng::Component, public eng::KeyHandler {
   public:

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "game/control/GameControl.h"
+#include "game/daily/CalendarDate.h"
 
 #include <functional>
 #include <map>
