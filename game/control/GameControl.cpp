@@ -103,6 +103,10 @@ void GameControl::Awake() {
         }
     });
     GameSetting* settings = GameSetting::Instance();
+    if (settings) {
+        settings->Subscribe(this, {[this] { ChangeCardBack(); }, [this] { ChangeCardFront(); },
+                                   [this] { ChangeBackdrop(); }, [this] { return isLogin; }});
+    }
     MoveRule* rules = MoveRule::Instance();
     rules->Init(this, uiCardsContainerGo ? uiCardsContainerGo : gameObject);
     cardDraw = rules->GetCardDraw();
@@ -173,6 +177,10 @@ void GameControl::Start() {
 void GameControl::OnDestroy() {
     if (gameControl == this) {
         gameControl = nullptr;
+    }
+    // The settings outlive the game scene; their news must not reach a destroyed controller.
+    if (GameSetting* settings = GameSetting::Exists() ? GameSetting::Instance() : nullptr) {
+        settings->Unsubscribe(this);
     }
 }
 

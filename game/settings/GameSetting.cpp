@@ -4,7 +4,6 @@
 #include "game/screens/ObrantisOrientation.h"
 
 #include "engine/core/Log.h"
-#include "game/control/GameControl.h"
 #include "game/settings/MyPlayerPrefs.h"
 
 namespace game {
@@ -76,8 +75,8 @@ void GameSetting::SetCardback(const std::string& value) {
     }
     cardback = value;
     Save();
-    if (GameControl* control = GameControl::gameControl) {
-        control->ChangeCardBack();
+    if (hooks.cardbackChanged) {
+        hooks.cardbackChanged();
     }
 }
 
@@ -87,12 +86,11 @@ void GameSetting::SetCardFront(int value) {
     }
     style = value;
     Save();
-    GameControl* control = GameControl::gameControl;
-    if (control) {
-        control->ChangeCardFront();
+    if (hooks.cardFrontChanged) {
+        hooks.cardFrontChanged();
     }
     // Remembered so that signing out can go back to the style chosen while signed out.
-    if (!control || !control->isLogin) {
+    if (!hooks.signedIn || !hooks.signedIn()) {
         P::SetInt("nologincardfront", style);
     }
 }
@@ -103,8 +101,8 @@ void GameSetting::SetBackdrop(const std::string& value) {
     }
     backdrop = value;
     Save();
-    if (GameControl* control = GameControl::gameControl) {
-        control->ChangeBackdrop();
+    if (hooks.backdropChanged) {
+        hooks.backdropChanged();
     }
 }
 

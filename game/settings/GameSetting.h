@@ -3,6 +3,7 @@
 
 #include "game/util/Singleton.h"
 
+#include <functional>
 #include <string>
 
 namespace game {
@@ -10,9 +11,9 @@ namespace game {
 // The fields are the single source of truth during a run: they are read from the store once, when
 // the component is created, and each key is the field's name. Save() writes all 23 keys and flushes
 // once. Owners change the public counters in place and call Save() themselves; the Set* methods do
-// nothing for an equal value, otherwise they store, save and then ask the controller to repaint (the
-// controller may not exist yet, in which case only the setting changes). Integers stand for
-// booleans, 1 on and 0 off.
+// nothing for an equal value, otherwise they store, save and then tell whoever shows the table
+// through `hooks` (the controller subscribes while it exists; with no subscriber only the setting
+// changes). Integers stand for booleans, 1 on and 0 off.
 class GameSetting : public Singleton<GameSetting> {
   public:
     static constexpr int COMPLETE_NUMBER_MAX = 2147483647;
@@ -41,6 +42,27 @@ class GameSetting : public Singleton<GameSetting> {
     int firstGameComplete = 0;
     int gameCompleteNumber = 0;
 
+    // News of a changed look, sent after the save; unset hooks do nothing. signedIn answers whether
+    // the player is signed in; unset, the player counts as signed out.
+    struct Hooks {
+        std::function<void()> cardbackChanged;
+        std::function<void()> cardFrontChanged;
+        std::function<void()> backdropChanged;
+        std::function<bool()> signedIn;
+    };
+    // The latest subscriber hears the news; Unsubscribe by anyone else changes nothing, so a
+    // subscriber that goes away can never take the hooks of the one that replaced it.
+    void Subscribe(const void* owner, Hooks news) {
+        hooksOwner = owner;
+        hooks = std::move(news);
+    }
+    void Unsubscribe(const void* owner) {
+        if (owner == hooksOwner) {
+            hooksOwner = nullptr;
+            hooks = {};
+        }
+    }
+
     void Awake() override { Load(); }
 
     void Load();
@@ -58,6 +80,9 @@ class GameSetting : public Singleton<GameSetting> {
     static std::string OrientationName(int value);
 
   private:
+    Hooks hooks;
+    const void* hooksOwner = nullptr;
+
     // A player past three deals who has no first-game counter yet is treated as past the first game.
     int FirstGameValue(int stored) const { return firstPlay > 3 && stored == 0 ? 10 : stored; }
 };

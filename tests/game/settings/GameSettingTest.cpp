@@ -196,6 +196,43 @@ TEST_F(GameSettingTest, ThemeSettersReachTheControllerWhenThereIsOne) {
     EXPECT_EQ(store.GetString("cardback", ""), "Card-Back-BG-02");
 }
 
+TEST_F(GameSettingTest, LookChangesAreToldAfterTheSaveAndOnlyToTheLatestSubscriber) {
+    GameSetting& s = *GameSetting::Instance();
+    // Each piece of news lands in the store's log, so its place after the flush shows.
+    auto news = [this](const char* tag) {
+        return GameSetting::Hooks{[this, tag] { store.ops.push_back(std::string(tag) + " cardback"); },
+                                  [this, tag] { store.ops.push_back(std::string(tag) + " front"); },
+                                  [this, tag] { store.ops.push_back(std::string(tag) + " backdrop"); },
+                                  [] { return true; }};
+    };
+    int first = 0, second = 0;
+    s.Subscribe(&first, news("first"));
+    s.Subscribe(&second, news("second"));
+    s.Unsubscribe(&first); // gone already: the second keeps hearing
+    const struct {
+        std::function<void(GameSetting&)> change;
+        const char* heard;
+    } cases[] = {
+        {[](GameSetting& g) { g.SetCardback("Card-Back-BG-05"); }, "second cardback"},
+        {[](GameSetting& g) { g.SetCardFront(2); }, "second front"},
+        {[](GameSetting& g) { g.SetBackdrop("BG04"); }, "second backdrop"},
+    };
+    for (const auto& c : cases) {
+        store.ops.clear();
+        c.change(s);
+        ASSERT_EQ(store.ops.size(), 25u) << c.heard << ": signed in, so no extra key";
+        EXPECT_EQ(store.ops[23], "Flush") << c.heard;
+        EXPECT_EQ(store.ops[24], c.heard);
+        store.ops.clear();
+        c.change(s);
+        EXPECT_TRUE(store.ops.empty()) << c.heard << ": an equal value is no news";
+    }
+    s.Unsubscribe(&second);
+    store.ops.clear();
+    s.SetBackdrop("BG05");
+    EXPECT_EQ(store.ops.size(), 24u) << "nobody subscribed: only the setting changes";
+}
+
 TEST_F(GameSettingTest, CardFrontIsRememberedSeparatelyOnlyWhileSignedOut) {
     GameSetting& s = *GameSetting::Instance();
     GameControl* control = engine->CreateObject("GameControl")->AddComponent<GameControl>();
