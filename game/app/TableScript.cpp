@@ -20,7 +20,6 @@
 #include "game/table/MoveRule.h"
 #include "game/table/PileRecords.h"
 
-#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -228,11 +227,7 @@ std::optional<std::string> SetupTable(const std::string& text) {
     if (!gc || !rules) {
         return "no game scene";
     }
-    struct Entry {
-        int suit, rank;
-        bool flip;
-    };
-    std::array<std::vector<Entry>, MoveRule::PILE_COUNT> layout;
+    std::vector<CardSlotData> layout;
     try {
         auto o = nlohmann::json::parse(text);
         const auto& piles = o.at("piles");
@@ -249,17 +244,11 @@ std::optional<std::string> SetupTable(const std::string& text) {
             records.push_back(p.dump());
         }
         int count = 0;
-        if (std::string problem = CheckPileRecords(records, count); !problem.empty()) {
+        if (std::string problem = CheckPileRecords(records, count, &layout); !problem.empty()) {
             return problem;
         }
         if (count != 52) {
             return std::to_string(count) + " cards instead of the full pack of 52";
-        }
-        for (std::size_t i = 0; i < piles.size(); ++i) {
-            for (const auto& c : piles[i].at("cards")) {
-                layout[i].push_back(
-                    {c.at("suit").get<int>(), c.at("rank").get<int>(), c.at("flip").get<bool>()});
-            }
         }
     } catch (const std::exception& ex) {
         return std::string("not a table: ") + ex.what();
@@ -273,7 +262,7 @@ std::optional<std::string> SetupTable(const std::string& text) {
     gc->ResetCardsState();
     for (std::size_t i = 0; i < layout.size(); ++i) {
         std::vector<CardBase*> cards;
-        for (const Entry& e : layout[i]) {
+        for (const CardData& e : layout[i].cards) {
             CardBase* c = FindCard(gc, e.suit, e.rank);
             c->Flip(e.flip, false);
             cards.push_back(c);
@@ -282,8 +271,8 @@ std::optional<std::string> SetupTable(const std::string& text) {
         slot->AddCards(cards);
         // The stock and the waste choose faces of their own; keep the ones the file gives.
         for (std::size_t k = 0; k < cards.size(); ++k) {
-            cards[k]->Flip(layout[i][k].flip, false);
-            cards[k]->clickable = layout[i][k].flip;
+            cards[k]->Flip(layout[i].cards[k].flip, false);
+            cards[k]->clickable = layout[i].cards[k].flip;
         }
         slot->needRefresh = true;
     }

@@ -31,15 +31,28 @@ template <class T> std::string WriteJsonRecord(const T& record) {
 }
 
 // The record read from text, or nullopt when the text is not JSON or not a T (a member missing or
-// of the wrong kind). A failure is logged as "====ex=" with the reason and where the text came
-// from; the caller keeps whatever value it had, so stored data can never crash the game.
-template <class T> std::optional<T> ReadJsonRecord(std::string_view text, std::string_view source) {
+// of the wrong kind); error (when given) then receives the reason. Nothing is logged: for checks
+// that report in their own words.
+template <class T> std::optional<T> ParseJsonRecord(std::string_view text, std::string* error = nullptr) {
     try {
         return nlohmann::ordered_json::parse(text).template get<T>();
     } catch (const std::exception& e) {
-        eng::Log("====ex=" + std::string(e.what()) + " (reading " + std::string(source) + ")");
+        if (error) {
+            *error = e.what();
+        }
         return std::nullopt;
     }
+}
+
+// ParseJsonRecord that logs a failure as "====ex=" with the reason and where the text came from;
+// the caller keeps whatever value it had, so stored data can never crash the game.
+template <class T> std::optional<T> ReadJsonRecord(std::string_view text, std::string_view source) {
+    std::string error;
+    std::optional<T> record = ParseJsonRecord<T>(text, &error);
+    if (!record) {
+        eng::Log("====ex=" + error + " (reading " + std::string(source) + ")");
+    }
+    return record;
 }
 
 } // namespace game

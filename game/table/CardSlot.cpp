@@ -13,10 +13,10 @@
 #include "game/table/CardSite.h"
 #include "game/table/Move.h"
 #include "game/table/MoveRule.h"
+#include "game/table/PileRecords.h"
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace game {
 using eng::Vec3;
@@ -60,41 +60,31 @@ void CardSlot::Init(GameControl* ctrl, int index) {
 }
 
 std::string CardSlot::ToJsonString() const {
-    nlohmann::ordered_json o;
-    o["anchorIndex"] = anchorIndex;
-    auto cards = nlohmann::ordered_json::array();
+    CardSlotData record{anchorIndex, {}};
     for (const CardBase* c : cardStack) {
-        nlohmann::ordered_json cj;
-        cj["suit"] = c->suit;
-        cj["rank"] = c->rank;
-        cj["flip"] = c->flip;
-        cards.push_back(std::move(cj));
+        record.cards.push_back({c->suit, c->rank, c->flip});
     }
-    o["cards"] = std::move(cards);
-    return o.dump();
+    return WriteJsonRecord(record);
 }
 
 bool CardSlot::FromJsonString(const std::string& data, const std::vector<CardBase*>& deck) {
-    std::vector<CardBase*> found;
-    try {
-        auto o = nlohmann::json::parse(data);
-        for (const auto& cj : o.at("cards")) {
-            int s = cj.at("suit").get<int>();
-            int r = cj.at("rank").get<int>();
-            bool f = cj.at("flip").get<bool>();
-            auto it = std::find_if(deck.begin(), deck.end(),
-                                   [s, r](const CardBase* c) { return c->suit == s && c->rank == r; });
-            if (it == deck.end()) {
-                eng::Log("====ex= pile record names no card of the pack: suit " + std::to_string(s) +
-                         " rank " + std::to_string(r) + "; skipped");
-                continue;
-            }
-            (*it)->Flip(f, false);
-            found.push_back(*it);
-        }
-    } catch (const std::exception& ex) {
-        eng::Log(std::string("====ex= pile record: ") + ex.what());
+    std::string error;
+    std::optional<CardSlotData> record = ParseJsonRecord<CardSlotData>(data, &error);
+    if (!record) {
+        eng::Log("====ex= pile record: " + error);
         return false;
+    }
+    std::vector<CardBase*> found;
+    for (const CardData& cd : record->cards) {
+        auto it = std::find_if(deck.begin(), deck.end(),
+                               [&cd](const CardBase* c) { return c->suit == cd.suit && c->rank == cd.rank; });
+        if (it == deck.end()) {
+            eng::Log("====ex= pile record names no card of the pack: suit " + std::to_string(cd.suit) +
+                     " rank " + std::to_string(cd.rank) + "; skipped");
+            continue;
+        }
+        (*it)->Flip(cd.flip, false);
+        found.push_back(*it);
     }
     AddCards(found);
     needRefresh = true;

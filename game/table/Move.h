@@ -1,6 +1,7 @@
 // One recorded move, and the move history that scores, counts and undoes moves.
 #pragma once
 
+#include "game/settings/JsonRecord.h"
 #include "game/util/Singleton.h"
 
 #include <optional>
@@ -21,6 +22,8 @@ struct Move {
         return {from, to, count, flip, score, reverse};
     }
     std::string ToString() const;
+    // The saved form: {"from":6,"to":5,"count":3,"flip":false,"score":0,"reverse":true}, in this order.
+    GAME_JSON_RECORD(Move, from, to, count, flip, score, reverse)
 };
 
 // Every move made is recorded here, oldest first, without limit. Adding a record is the moment it

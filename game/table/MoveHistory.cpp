@@ -6,8 +6,6 @@
 #include "game/table/Move.h"
 #include "game/table/MoveRule.h"
 
-#include <nlohmann/json.hpp>
-
 namespace game {
 
 std::string Move::ToString() const {
@@ -53,43 +51,17 @@ std::optional<Move> MoveHistory::Pop() {
 }
 
 std::string MoveHistory::ToJsonString() const {
-    nlohmann::ordered_json arr = nlohmann::ordered_json::array();
-    for (const Move& m : moveList) {
-        nlohmann::ordered_json o;
-        o["from"] = m.from;
-        o["to"] = m.to;
-        o["count"] = m.count;
-        o["flip"] = m.flip;
-        o["score"] = m.score;
-        o["reverse"] = m.reverse;
-        arr.push_back(std::move(o));
-    }
-    return arr.dump();
+    return WriteJsonRecord(moveList);
 }
 
 bool MoveHistory::FromJsonString(const std::string& data) {
-    std::vector<Move> parsed;
-    try {
-        auto arr = nlohmann::json::parse(data);
-        if (!arr.is_array()) {
-            eng::Log("====ex= MoveHistory: not an array");
-            return false;
-        }
-        for (const auto& o : arr) {
-            Move m;
-            m.from = o.at("from").get<int>();
-            m.to = o.at("to").get<int>();
-            m.count = o.at("count").get<int>();
-            m.flip = o.at("flip").get<bool>();
-            m.score = o.at("score").get<int>();
-            m.reverse = o.at("reverse").get<bool>();
-            parsed.push_back(m);
-        }
-    } catch (const std::exception& ex) {
-        eng::Log(std::string("====ex= MoveHistory: ") + ex.what());
+    std::string error;
+    std::optional<std::vector<Move>> parsed = ParseJsonRecord<std::vector<Move>>(data, &error);
+    if (!parsed) {
+        eng::Log("====ex= MoveHistory: " + error);
         return false;
     }
-    moveList = std::move(parsed);
+    moveList = std::move(*parsed);
     return true;
 }
 
