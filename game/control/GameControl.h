@@ -102,12 +102,6 @@ class GameControl : public eng::Component, public eng::KeyHandler {
         std::function<void(int)> recordLostGame; // lifetime statistics: a game of this draw mode lost
     } hooks;
 
-    // Keys of the saved game and of the initial layout.
-    static constexpr const char* SAVE_PREFIX = "SaveHistory_";
-    static constexpr const char* KEY_GAME_TYPE = "SaveHistory_GameType";
-    static constexpr const char* KEY_DATE_TIME = "SaveHistory_DateTime";
-    static constexpr const char* KEY_DEAL_MARKER = "DedlAnim";
-
     GameControl();
     ~GameControl() override;
     void Awake() override;

@@ -1,14 +1,13 @@
 // The controller's new game, daily game and restart, with the playability test of a shuffle.
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/store/KeyValueStore.h"
 #include "game/control/GameControl.h"
+#include "game/control/SavedGame.h"
 #include "game/control/UIAutoComplete.h"
 #include "game/deals/SolvableData.h"
 #include "game/deals/Utils.h"
 #include "game/settings/GameSaveData.h"
 #include "game/settings/GameSetting.h"
-#include "game/settings/MyPlayerPrefs.h"
 #include "game/stats/Stats.h"
 #include "game/table/CardAnchor.h"
 #include "game/table/CardBase.h"
@@ -18,11 +17,9 @@
 #include "game/table/DealCardsAni.h"
 #include "game/table/Move.h"
 #include "game/table/MoveRule.h"
-#include "game/table/PileRecords.h"
 #include "game/util/GameAdHelper.h"
 
-#include <array>
-#include <nlohmann/json.hpp>
+#include <algorithm>
 
 namespace game {
 
@@ -148,7 +145,7 @@ eng::Routine GameControl::DoStartNewGame2(std::optional<CardSolvableRound> round
     dealing = true;
     // Marked from the start, not only once the cards fly: a game saved while the pack is still being
     // shuffled holds a trial layout and no stock, and must be replayed from the last deal instead.
-    MyPlayerPrefs::SetBool(KEY_DEAL_MARKER, true);
+    DealMarker::Set(true);
     if (autoRoutine) {
         StopRoutine(autoRoutine); // a new deal ends any automatic play
         autoRoutine = 0;
@@ -213,7 +210,7 @@ eng::Routine GameControl::DoStartNewGame2(std::optional<CardSolvableRound> round
     while (!dealCardAni->finish) {
         co_await eng::NextFrame{};
     }
-    MyPlayerPrefs::SetBool(KEY_DEAL_MARKER, false);
+    DealMarker::Set(false);
     ResetCardDuration(0.2f);
     for (CardAnchor* a : cardAnchorList) {
         a->SetRefresh();
@@ -225,13 +222,11 @@ eng::Routine GameControl::DoStartNewGame2(std::optional<CardSolvableRound> round
     }
     if (save) {
         // One flush for the whole record: the initial layout is never left half written.
-        eng::KeyValueStore& store = GetEngine().Store();
-        store.SetString(Stats::saveDataName, "");
-        store.SetString(cardDeck->type, cardDeck->ToJsonString());
+        InitialLayout layout{cardDeck->ToJsonString(), {}};
         for (CardAnchor* a : cardAnchorList) {
-            store.SetString(a->type, a->ToJsonString());
+            layout.columns.push_back(a->ToJsonString());
         }
-        store.Flush();
+        layout.Write(TablePiles::Of(*this));
     }
     autoPlaying = false;
     dealing = false;
@@ -239,27 +234,8 @@ eng::Routine GameControl::DoStartNewGame2(std::optional<CardSolvableRound> round
 }
 
 bool GameControl::InitialLayoutIsFullPack() const {
-    eng::KeyValueStore& store = GetEngine().Store();
-    std::vector<std::string> keys{cardDeck->type}, records;
-    for (CardAnchor* a : cardAnchorList) {
-        keys.push_back(a->type);
-    }
-    for (const std::string& key : keys) {
-        records.push_back(store.GetString(key, ""));
-        if (records.back().empty()) {
-            eng::Log("initial layout: no record under " + key);
-            return false;
-        }
-    }
-    int count = 0;
-    if (std::string problem = CheckPileRecords(records, count); !problem.empty()) {
-        eng::Log("====ex= initial layout: " + problem);
-        return false;
-    }
-    if (count != 52) {
-        eng::Log("initial layout: " + std::to_string(count) + " cards");
-    }
-    return count == 52;
+    const TablePiles piles = TablePiles::Of(*this);
+    return InitialLayout::Read(piles).IsFullPack(piles);
 }
 
 void GameControl::RestartGame() {
@@ -298,13 +274,13 @@ eng::Routine GameControl::DoRestartGame() {
     }
     cardDraw->stackMove->Clear();
     ResetCardsState();
-    eng::KeyValueStore& store = GetEngine().Store();
-    if (std::string deckText = store.GetString(cardDeck->type, ""); !deckText.empty()) {
-        cardDeck->FromJsonString(deckText, deck);
+    const InitialLayout layout = InitialLayout::Read(TablePiles::Of(*this));
+    if (!layout.stock.empty()) {
+        cardDeck->FromJsonString(layout.stock, deck);
     }
-    for (CardAnchor* a : cardAnchorList) {
-        if (std::string text = store.GetString(a->type, ""); !text.empty()) {
-            a->FromJsonString(text, deck);
+    for (std::size_t i = 0; i < cardAnchorList.size() && i < layout.columns.size(); ++i) {
+        if (!layout.columns[i].empty()) {
+            cardAnchorList[i]->FromJsonString(layout.columns[i], deck);
         }
     }
     co_await eng::NextFrame{};

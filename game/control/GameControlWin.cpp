@@ -1,8 +1,8 @@
 // The controller's win test, the offer of automatic completion and the automatic play.
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/store/KeyValueStore.h"
 #include "game/control/GameControl.h"
+#include "game/control/SavedGame.h"
 #include "game/control/UIAutoComplete.h"
 #include "game/settings/GameSetting.h"
 #include "game/table/CardAnchor.h"
@@ -33,14 +33,8 @@ bool GameControl::CheckGameWin() {
     }
     eng::Log("==GameWin==");
     ShowGameWon();
-    eng::KeyValueStore& store = GetEngine().Store();
-    if (!store.HasKey("Game_Complete_5")) {
-        store.SetInt("Game_Complete_5", 1);
-    } else if (int n = store.GetInt("Game_Complete_5", 0); n <= 6) {
-        if (n == 4) {
-            GameAdHelper::LogEvent("Game_Complete_5");
-        }
-        store.SetInt("Game_Complete_5", n + 1);
+    if (EarlyWinCounter::CountWin()) {
+        GameAdHelper::LogEvent("Game_Complete_5");
     }
     GameAdHelper::LogEvent("Level_Win");
     return true;

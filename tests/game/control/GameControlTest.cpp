@@ -1,6 +1,7 @@
 // Tests of the controller: start-up choices, dealing, restart, the saved game, win and completion.
 #include "game/control/GameControl.h"
 
+#include "game/control/SavedGame.h"
 #include "game/control/UIAutoComplete.h"
 #include "game/deals/SolvableData.h"
 #include "game/deals/Utils.h"
@@ -75,7 +76,7 @@ TEST_F(GameControlTest, TheFirstGameDealsTheSecondLineAndLaterOnesArePlayable) {
     EXPECT_EQ(Pile(6)->Count(), 24);
     EXPECT_EQ(GameSetting::Instance()->firstPlay, 1);
     EXPECT_EQ(MoveHistory::Instance()->Count(), 0);
-    EXPECT_FALSE(MyPlayerPrefs::GetBool(GameControl::KEY_DEAL_MARKER, true));
+    EXPECT_FALSE(MyPlayerPrefs::GetBool(DealMarker::KEY, true));
     // The initial layout is on record for a restart.
     EXPECT_EQ(store.GetString("CardAnchor_13", ""), Pile(13)->ToJsonString());
     EXPECT_EQ(store.GetString("CardDeck", ""), Pile(6)->ToJsonString());
@@ -243,7 +244,7 @@ TEST_F(GameControlTest, AGameSavedDuringItsDealIsReplayedFromTheLastInitialLayou
     Frames(10);
     EXPECT_EQ(Pile(13)->ToJsonString(), layout) << "the table of the last finished deal";
     EXPECT_EQ(Pile(6)->Count(), 24);
-    EXPECT_FALSE(MyPlayerPrefs::GetBool(GameControl::KEY_DEAL_MARKER, true));
+    EXPECT_FALSE(MyPlayerPrefs::GetBool(DealMarker::KEY, true));
 }
 
 TEST_F(GameControlTest, ThePlayersOwnLastMoveWinsWithoutTheOffer) {

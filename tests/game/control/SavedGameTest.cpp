@@ -1,0 +1,233 @@
+// Tests of the game's records in the store: the saved game's keys, its round trip and the damaged
+// games it refuses, the initial layout, the deal marker and the early-win counter.
+#include "game/control/SavedGame.h"
+
+#include "game/settings/MyPlayerPrefs.h"
+#include "game/table/PileRecords.h"
+#include "tests/game/TableFixture.h"
+
+namespace game::test {
+namespace {
+
+const TablePiles PILES{{"CardAnchor_7", "CardAnchor_8", "CardAnchor_9", "CardAnchor_10", "CardAnchor_11",
+                        "CardAnchor_12", "CardAnchor_13"},
+                       {"CardSite_0", "CardSite_1", "CardSite_2", "CardSite_3"},
+                       "CardDraw",
+                       "CardDeck"};
+
+const std::vector<std::string> KEYS{
+    "Stats",
+    "MoveHistory",
+    "SaveHistory_CardAnchor_7",
+    "SaveHistory_CardAnchor_8",
+    "SaveHistory_CardAnchor_9",
+    "SaveHistory_CardAnchor_10",
+    "SaveHistory_CardAnchor_11",
+    "SaveHistory_CardAnchor_12",
+    "SaveHistory_CardAnchor_13",
+    "SaveHistory_CardSite_0",
+    "SaveHistory_CardSite_1",
+    "SaveHistory_CardSite_2",
+    "SaveHistory_CardSite_3",
+    "SaveHistory_CardDraw",
+    "SaveHistory_CardDeck",
+    "SaveHistory_GameType",
+    "SaveHistory_DateTime",
+};
+
+// Cards first to last - 1 of the pack in suit-major order, face up when asked.
+std::vector<CardData> Cards(int first, int last, bool up = false) {
+    std::vector<CardData> cards;
+    for (int k = first; k < last; ++k) {
+        cards.push_back({k / 13, k % 13 + 1, up});
+    }
+    return cards;
+}
+std::string Record(int index, std::vector<CardData> cards) {
+    return WriteJsonRecord(CardSlotData{index, std::move(cards)});
+}
+
+// A whole pack: one card on each column, three in the waste, the rest in the stock.
+SavedGame Game() {
+    SavedGame g;
+    g.stats = R"({"score":35,"moves":12,"timeElapse":95,"timeCalcuate":90})";
+    g.history = R"([{"from":6,"to":5,"count":3,"flip":false,"score":0,"reverse":true}])";
+    for (int i = 0; i < 7; ++i) {
+        g.columns.push_back(Record(7 + i, Cards(i, i + 1, true)));
+    }
+    for (int i = 0; i < 4; ++i) {
+        g.foundations.push_back(Record(i, {}));
+    }
+    g.waste = Record(5, Cards(7, 10, true));
+    g.stock = Record(6, Cards(10, 52));
+    g.gameType = 1;
+    g.date = "2024-3-5";
+    return g;
+}
+
+// The key of each "key=value" entry of a store's log, with "Flush" as it is.
+std::vector<std::string> KeysOf(const std::vector<std::string>& ops) {
+    std::vector<std::string> keys;
+    for (const std::string& op : ops) {
+        keys.push_back(op.substr(0, op.find('=')));
+    }
+    return keys;
+}
+
+using SavedGameTest = GameTest;
+
+TEST_F(SavedGameTest, WriteEraseAndReadTakeTheSameKeysEachWithOneFlush) {
+    EXPECT_EQ(SavedGame::Keys(PILES), KEYS);
+    std::vector<std::string> flushed = KEYS;
+    flushed.push_back("Flush");
+
+    const SavedGame game = Game();
+    game.Write(PILES);
+    EXPECT_EQ(KeysOf(store.ops), flushed);
+    EXPECT_EQ(SavedGame::Read(PILES, true), game) << "byte for byte";
+    EXPECT_EQ(store.GetString("SaveHistory_CardDeck", ""), game.stock);
+    EXPECT_EQ(store.GetString("SaveHistory_GameType", ""), "1");
+    EXPECT_EQ(store.GetString("SaveHistory_DateTime", ""), "2024-3-5");
+
+    store.ops.clear();
+    SavedGame::Erase(PILES);
+    EXPECT_EQ(KeysOf(store.ops), flushed);
+    for (const std::string& key : KEYS) {
+        EXPECT_EQ(store.GetString(key, "x"), "") << key;
+    }
+    EXPECT_EQ(SavedGame::Read(PILES, true), std::nullopt);
+}
+
+TEST_F(SavedGameTest, EveryKeyButTheHistoryMustHoldText) {
+    for (const std::string& key : KEYS) {
+        Game().Write(PILES);
+        store.SetString(key, "");
+        EXPECT_EQ(SavedGame::Read(PILES, true).has_value(), key == "MoveHistory") << key;
+    }
+}
+
+TEST_F(SavedGameTest, DamagedGamesAreRefusedAndSayWhy) {
+    const struct {
+        const char* key;
+        std::string text;
+        bool requireFullPack;
+        const char* logged; // nullptr: restored; "": refused without a word
+    } cases[] = {
+        {"SaveHistory_GameType", "one", true, ""},
+        {"SaveHistory_GameType", "1 ", true, ""},
+        {"SaveHistory_GameType", "4294967296", true, ""},
+        {"SaveHistory_GameType", "-1", true, nullptr},
+        {"SaveHistory_DateTime", "not a date", true, nullptr}, // the controller keeps its own date
+        {"Stats", "[]", true, "saved game not restored"},
+        {"Stats", R"({"score":1,"moves":2,"timeElapse":3})", true, "timeCalcuate"},
+        {"MoveHistory", "{}", true, "saved game not restored"},
+        {"MoveHistory", R"([{"from":6,"to":5}])", true, "saved game not restored"},
+        {"MoveHistory", R"([{"from":6,"to":14,"count":1,"flip":false,"score":0,"reverse":true}])", true,
+         "piles 6 -> 14"},
+        {"MoveHistory", R"([{"from":-1,"to":5,"count":1,"flip":false,"score":0,"reverse":true}])", true,
+         "piles -1 -> 5"},
+        {"MoveHistory", "[]", true, nullptr},
+        {"SaveHistory_CardSite_2", Record(2, {{9, 1, true}}), true, "a card with suit 9 rank 1"},
+        {"SaveHistory_CardSite_2", Record(2, {{0, 14, true}}), true, "a card with suit 0 rank 14"},
+        {"SaveHistory_CardSite_2", Record(2, Cards(0, 1, true)), true, "appears twice"},
+        {"SaveHistory_CardDraw", "{oops", true, "saved game not restored"},
+        {"SaveHistory_CardDraw", R"({"cards":[{"suit":0,"rank":8}]})", true, "flip"},
+        {"SaveHistory_CardDraw", Record(5, {}), true, "49 cards instead of 52"},
+        {"SaveHistory_CardDraw", Record(5, {}), false, nullptr}, // saved while a deal was still running
+        {"SaveHistory_CardDraw", R"({"cards":[]})", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        Game().Write(PILES);
+        store.SetString(c.key, c.text);
+        LogCapture log;
+        std::optional<SavedGame> read = SavedGame::Read(PILES, c.requireFullPack);
+        EXPECT_EQ(read.has_value(), c.logged == nullptr) << c.key << " " << c.text;
+        if (c.logged && *c.logged) {
+            EXPECT_TRUE(log.Contains("====ex= saved game not restored: ")) << c.key << " " << c.text;
+            EXPECT_TRUE(log.Contains(c.logged)) << c.key << " " << c.text;
+        } else if (c.logged) {
+            EXPECT_FALSE(log.Contains("====ex=")) << c.key << " " << c.text;
+        }
+    }
+}
+
+TEST_F(SavedGameTest, TheInitialLayoutEmptiesTheScoreRecordInItsOneFlushAndNeedsAFullPack) {
+    InitialLayout layout{Record(6, Cards(28, 52)), {}};
+    for (int i = 0, first = 0; i < 7; first += ++i) {
+        layout.columns.push_back(Record(7 + i, Cards(first, first + i + 1)));
+    }
+    Game().Write(PILES);
+    store.ops.clear();
+    layout.Write(PILES);
+    EXPECT_EQ(KeysOf(store.ops),
+              (std::vector<std::string>{"Stats", "CardDeck", "CardAnchor_7", "CardAnchor_8", "CardAnchor_9",
+                                        "CardAnchor_10", "CardAnchor_11", "CardAnchor_12", "CardAnchor_13",
+                                        "Flush"}));
+    EXPECT_EQ(store.GetString("Stats", "x"), "");
+    EXPECT_EQ(SavedGame::Read(PILES, true), std::nullopt) << "the game before the deal cannot come back";
+    EXPECT_EQ(store.GetString("SaveHistory_CardDeck", ""), Game().stock) << "its other keys stay";
+
+    const InitialLayout read = InitialLayout::Read(PILES);
+    EXPECT_EQ(read.stock, layout.stock);
+    EXPECT_EQ(read.columns, layout.columns);
+    EXPECT_TRUE(read.IsFullPack(PILES));
+
+    const struct {
+        const char* key;
+        std::string text;
+        const char* logged;
+    } broken[] = {
+        {"CardAnchor_9", "", "no record under CardAnchor_9"},
+        {"CardDeck", Record(6, Cards(29, 52)), "initial layout: 51 cards"},
+        {"CardAnchor_7", Record(7, Cards(1, 2)), "appears twice"},
+        {"CardAnchor_7", "[]", "====ex= initial layout: "},
+    };
+    for (const auto& b : broken) {
+        layout.Write(PILES);
+        store.SetString(b.key, b.text);
+        LogCapture log;
+        EXPECT_FALSE(InitialLayout::Read(PILES).IsFullPack(PILES)) << b.key;
+        EXPECT_TRUE(log.Contains(b.logged)) << b.key;
+    }
+}
+
+TEST_F(SavedGameTest, TheDealMarkerAndTheWinCounterWaitForTheNextFlush) {
+    EXPECT_FALSE(DealMarker::IsSet());
+    DealMarker::Set(true);
+    EXPECT_TRUE(DealMarker::IsSet());
+    DealMarker::Set(false);
+    EXPECT_FALSE(DealMarker::IsSet());
+    EXPECT_EQ(store.ops, (std::vector<std::string>{"DedlAnim=1", "DedlAnim=0"}));
+
+    store.ops.clear();
+    const int counts[] = {1, 2, 3, 4, 5, 6, 7, 7, 7};
+    for (int win = 1; win <= 9; ++win) {
+        EXPECT_EQ(EarlyWinCounter::CountWin(), win == 5) << "win " << win;
+        EXPECT_EQ(MyPlayerPrefs::GetInt(EarlyWinCounter::KEY, 0), counts[win - 1]) << "win " << win;
+    }
+    EXPECT_EQ(std::count(store.ops.begin(), store.ops.end(), "Flush"), 0);
+}
+
+class SavedGameTableTest : public TableTest {};
+
+TEST_F(SavedGameTableTest, TheTableNamesItsPilesAndSavesEachPileAsItsOwnRecord) {
+    EXPECT_EQ(TablePiles::Of(*gc), PILES);
+    Put(7, {{CardBase::Spades, 13, true}});
+    Put(5, {{CardBase::Hearts, 2, true}});
+    Put(1, {{CardBase::Hearts, 1, true}});
+    gc->gameDateTime = {2024, 3, 5};
+    gc->SaveHistory();
+    // Only three cards: the game reads back while the full pack is not asked for.
+    std::optional<SavedGame> saved = SavedGame::Read(PILES, false);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->columns[0], Record(7, {{CardBase::Spades, 13, true}}));
+    EXPECT_EQ(saved->foundations[1], Record(1, {{CardBase::Hearts, 1, true}}));
+    EXPECT_EQ(saved->waste, Record(5, {{CardBase::Hearts, 2, true}}));
+    EXPECT_EQ(saved->stock, Record(6, {}));
+    EXPECT_EQ(saved->date, "2024-3-5");
+    EXPECT_EQ(saved->gameType, 0);
+    EXPECT_EQ(SavedGame::Read(PILES, true), std::nullopt) << "three cards are not a pack";
+}
+
+} // namespace
+} // namespace game::test
