@@ -11,6 +11,12 @@ namespace game {
 namespace {
 using P = MyPlayerPrefs;
 
+void Tell(const std::function<void()>& news) {
+    if (news) {
+        news();
+    }
+}
+
 // Every stored field under its key, in the order they are written; each is a number or a text. A
 // missing key leaves the field's initial value.
 struct Field {
@@ -75,9 +81,7 @@ void GameSetting::SetCardback(const std::string& value) {
     }
     cardback = value;
     Save();
-    if (hooks.cardbackChanged) {
-        hooks.cardbackChanged();
-    }
+    Tell(hooks.cardbackChanged);
 }
 
 void GameSetting::SetCardFront(int value) {
@@ -86,9 +90,7 @@ void GameSetting::SetCardFront(int value) {
     }
     style = value;
     Save();
-    if (hooks.cardFrontChanged) {
-        hooks.cardFrontChanged();
-    }
+    Tell(hooks.cardFrontChanged);
     // Remembered so that signing out can go back to the style chosen while signed out.
     if (!hooks.signedIn || !hooks.signedIn()) {
         P::SetInt("nologincardfront", style);
@@ -101,9 +103,7 @@ void GameSetting::SetBackdrop(const std::string& value) {
     }
     backdrop = value;
     Save();
-    if (hooks.backdropChanged) {
-        hooks.backdropChanged();
-    }
+    Tell(hooks.backdropChanged);
 }
 
 void GameSetting::SetLanguage(const std::string& value) {
