@@ -1,7 +1,7 @@
 // The renderer over SDL2: a window's GPU or software renderer, or a software surface when headless.
 #pragma once
 
-#include "engine/ui/Renderer.h"
+#include "engine/core/Renderer.h"
 
 #include <map>
 #include <string>
