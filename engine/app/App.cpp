@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlRenderer.h"
 
 #include <chrono>
 #include <cmath>
@@ -261,7 +262,10 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
 
     fs::path resFolder = DefaultResourceFolder();
     if (opt.headless) {
-        backend = std::make_unique<HeadlessBackend>();
+        // A run that may take a picture draws into SDL's software surface; any other needs no SDL.
+        bool mayCapture = !opt.screenshotFile.empty() || !opt.scriptFile.empty();
+        backend = std::make_unique<HeadlessBackend>(mayCapture ? OffscreenFactory(SdlRenderer::OpenOffscreen)
+                                                               : nullptr);
     } else {
         backend = std::make_unique<SdlBackend>();
     }
