@@ -1,4 +1,4 @@
-// The built-in script commands, registered in groups: time, input, device, picture and process.
+// The built-in script commands, in groups: time, input, device, pictures and the process.
 #include "engine/app/BuiltinCommands.h"
 
 #include "engine/app/App.h"
@@ -7,6 +7,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <unistd.h>
 
@@ -57,12 +58,6 @@ CommandResult Sleep(ScriptRun& run, const Args& a) {
     }
     App(run).Sleep(sec);
     return CommandResult::Done;
-}
-
-void RegisterTimeCommands(Script& s) {
-    s.Register("wait", {1, 1, "wait SECONDS", Wait});
-    s.Register("frames", {1, 1, "frames N", Frames});
-    s.Register("sleep", {1, 1, "sleep SECONDS", Sleep});
 }
 
 // Input: one finger in design units of the current layout, and keys.
@@ -130,12 +125,6 @@ CommandResult Key(ScriptRun& run, const Args& a) {
     return CommandResult::Done;
 }
 
-void RegisterInputCommands(Script& s) {
-    s.Register("tap", {2, 2, "tap X Y", Tap});
-    s.Register("drag", {4, 5, "drag X1 Y1 X2 Y2 [SECONDS]", Drag()});
-    s.Register("key", {1, 1, "key NAME", Key});
-}
-
 // The device: sent away and back, and turned.
 CommandResult Pause(ScriptRun& run, const Args&) {
     App(run).engine->SendApplicationPause(true);
@@ -162,12 +151,6 @@ CommandResult Resize(ScriptRun& run, const Args& a) {
     return CommandResult::Done;
 }
 
-void RegisterDeviceCommands(Script& s) {
-    s.Register("pause", {0, 0, "pause", Pause});
-    s.Register("resume", {0, 0, "resume", Resume});
-    s.Register("resize", {2, 2, "resize W H", Resize});
-}
-
 // Pictures and the process: a screenshot now, the end of the program, or its sudden death.
 CommandResult Screenshot(ScriptRun& run, const Args& a) {
     std::string err;
@@ -190,19 +173,27 @@ CommandResult Kill(ScriptRun&, const Args&) {
     return CommandResult::Done;
 }
 
-void RegisterCaptureAndProcessCommands(Script& s) {
-    s.Register("screenshot", {1, 1, "screenshot FILE", Screenshot});
-    s.Register("quit", {0, 0, "quit", Quit});
-    s.Register("kill", {0, 0, "kill", Kill});
+// Each command under the first word of its usage.
+void RegisterGroup(Script& script, std::initializer_list<ScriptCommand> group) {
+    for (const ScriptCommand& command : group) {
+        script.Register(command.usage.substr(0, command.usage.find(' ')), command);
+    }
 }
-
 } // namespace
 
 void RegisterBuiltinCommands(Script& script) {
-    RegisterTimeCommands(script);
-    RegisterInputCommands(script);
-    RegisterDeviceCommands(script);
-    RegisterCaptureAndProcessCommands(script);
+    // Time.
+    RegisterGroup(script,
+                  {{1, 1, "wait SECONDS", Wait}, {1, 1, "frames N", Frames}, {1, 1, "sleep SECONDS", Sleep}});
+    // Input.
+    RegisterGroup(
+        script,
+        {{2, 2, "tap X Y", Tap}, {4, 5, "drag X1 Y1 X2 Y2 [SECONDS]", Drag()}, {1, 1, "key NAME", Key}});
+    // The device.
+    RegisterGroup(script, {{0, 0, "pause", Pause}, {0, 0, "resume", Resume}, {2, 2, "resize W H", Resize}});
+    // Pictures and the process.
+    RegisterGroup(script,
+                  {{1, 1, "screenshot FILE", Screenshot}, {0, 0, "quit", Quit}, {0, 0, "kill", Kill}});
 }
 
 } // namespace eng
