@@ -1,6 +1,7 @@
 // Cost of one frame of a busy scene (60 sprites, 20 looping tweens), with and without drawing.
 #include "engine/core/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/UISystem.h"
@@ -46,7 +47,8 @@ void BM_FrameOnly(benchmark::State& state) {
 BENCHMARK(BM_FrameOnly);
 
 void BM_FrameAndDraw(benchmark::State& state) {
-    HeadlessBackend backend;
+    // Drawn by SDL's software surface, as a headless run that takes pictures is.
+    HeadlessBackend backend(SdlRenderer::OpenOffscreen);
     Scene scene;
     BackendConfig config;
     config.width = 720;

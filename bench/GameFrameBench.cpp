@@ -2,6 +2,7 @@
 #include "engine/core/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/res/Resources.h"
+#include "engine/sdl/SdlRenderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/UISystem.h"
 #include "game/app/GameScene.h"
@@ -101,7 +102,8 @@ struct Table {
     }
     std::unique_ptr<eng::KeyValueStore> store = eng::MakeMemoryStore();
     eng::Resources resources;
-    eng::HeadlessBackend backend;
+    // Drawn by SDL's software surface, as a headless run that takes pictures is.
+    eng::HeadlessBackend backend{eng::SdlRenderer::OpenOffscreen};
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::UISystem> ui;
 };

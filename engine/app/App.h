@@ -1,4 +1,4 @@
-// The program's entry: command line, backend, engine services, the game's set-up, the frame loop.
+// The runner as the game sees it: the program behind a run, the game's hooks, and the entry point.
 #pragma once
 
 #include "engine/app/CommandLine.h"

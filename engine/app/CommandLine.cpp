@@ -15,70 +15,78 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     return a.ec == std::errc() && a.ptr == s.data() + x && b.ec == std::errc() &&
            b.ptr == s.data() + s.size() && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
 }
+
+bool TakesValue(const std::string& option) {
+    for (const char* o : {"--data-dir", "--script", "--screenshot", "--size", "--seed", "--clock"}) {
+        if (option == o) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SetSize(const std::string& v, CommandLine& out, std::string& error) {
+    if (!ParseSize(v, out.width, out.height)) {
+        error = "--size wants WxH between 64 and 8192, e.g. 720x1280, not '" + v + "'";
+        return false;
+    }
+    return true;
+}
+
+bool SetSeed(const std::string& v, CommandLine& out, std::string& error) {
+    std::uint64_t s = 0;
+    auto r = std::from_chars(v.data(), v.data() + v.size(), s);
+    if (r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+        error = "--seed wants a non-negative integer, not '" + v + "'";
+        return false;
+    }
+    out.seed = s;
+    return true;
+}
+
+bool SetClock(const std::string& v, CommandLine& out, std::string& error) {
+    LocalDateTime t;
+    if (!ParseLocalDateTime(v, t)) {
+        error = "--clock wants YYYY-MM-DDTHH:MM:SS, not '" + v + "'";
+        return false;
+    }
+    out.clock = t;
+    return true;
+}
+
+// Stores the value of an option that takes one; false with the reason when it does not fit.
+bool SetValue(const std::string& option, const std::string& v, CommandLine& out, std::string& error) {
+    if (option == "--data-dir") {
+        out.dataDir = v;
+    } else if (option == "--script") {
+        out.scriptFile = v;
+    } else if (option == "--screenshot") {
+        out.screenshotFile = v;
+    } else if (option == "--size") {
+        return SetSize(v, out, error);
+    } else if (option == "--seed") {
+        return SetSeed(v, out, error);
+    } else {
+        return SetClock(v, out, error);
+    }
+    return true;
+}
 } // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            v = args[++i];
-            return true;
-        };
-        std::string v;
         if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--headless") {
             out.headless = true;
-        } else if (a == "--data-dir") {
-            if (!value(v)) {
-                return false;
-            }
-            out.dataDir = v;
-        } else if (a == "--script") {
-            if (!value(v)) {
-                return false;
-            }
-            out.scriptFile = v;
-        } else if (a == "--screenshot") {
-            if (!value(v)) {
-                return false;
-            }
-            out.screenshotFile = v;
-        } else if (a == "--size") {
-            if (!value(v)) {
-                return false;
-            }
-            if (!ParseSize(v, out.width, out.height)) {
-                error = "--size wants WxH between 64 and 8192, e.g. 720x1280, not '" + v + "'";
-                return false;
-            }
-        } else if (a == "--seed") {
-            if (!value(v)) {
-                return false;
-            }
-            std::uint64_t s = 0;
-            auto r = std::from_chars(v.data(), v.data() + v.size(), s);
-            if (r.ec != std::errc() || r.ptr != v.data() + v.size()) {
-                error = "--seed wants a non-negative integer, not '" + v + "'";
-                return false;
-            }
-            out.seed = s;
-        } else if (a == "--clock") {
-            if (!value(v)) {
-                return false;
-            }
-            LocalDateTime t;
-            if (!ParseLocalDateTime(v, t)) {
-                error = "--clock wants YYYY-MM-DDTHH:MM:SS, not '" + v + "'";
-                return false;
-            }
-            out.clock = t;
-        } else {
+        } else if (!TakesValue(a)) {
             error = "unknown option '" + a + "'";
+            return false;
+        } else if (i + 1 >= args.size()) {
+            error = a + " needs a value";
+            return false;
+        } else if (!SetValue(a, args[++i], out, error)) {
             return false;
         }
     }

@@ -21,6 +21,36 @@ void Script::Register(std::string name, ScriptCommand command) {
     commands[std::move(name)] = std::move(command);
 }
 
+namespace {
+// The command and its arguments, with the comment cut off; false for a line without a command.
+bool SplitLine(std::string raw, ScriptLine& line) {
+    if (auto hash = raw.find('#'); hash != std::string::npos) {
+        raw.resize(hash);
+    }
+    std::istringstream in(raw);
+    if (!(in >> line.name)) {
+        return false;
+    }
+    std::string arg;
+    while (in >> arg) {
+        line.args.push_back(arg);
+    }
+    return true;
+}
+} // namespace
+
+std::string Script::CheckLine(const ScriptLine& line) const {
+    auto it = commands.find(line.name);
+    if (it == commands.end()) {
+        return "unknown command '" + line.name + "'";
+    }
+    int n = static_cast<int>(line.args.size());
+    if (n < it->second.minArgs || n > it->second.maxArgs) {
+        return "usage: " + it->second.usage;
+    }
+    return {};
+}
+
 bool Script::Load(std::string_view text, std::string& err) {
     lines.clear();
     next = 0;
@@ -35,39 +65,34 @@ bool Script::Load(std::string_view text, std::string& err) {
         if (end == std::string_view::npos) {
             end = text.size();
         }
-        std::string raw(text.substr(pos, end - pos));
-        pos = end + 1;
-        ++number;
-        if (auto hash = raw.find('#'); hash != std::string::npos) {
-            raw.resize(hash);
-        }
-        std::istringstream in(raw);
         ScriptLine line;
-        line.number = number;
-        if (!(in >> line.name)) {
-            continue;
+        line.number = ++number;
+        if (SplitLine(std::string(text.substr(pos, end - pos)), line)) {
+            if (std::string problem = CheckLine(line); !problem.empty()) {
+                err = "line " + std::to_string(number) + ": " + problem;
+                return false;
+            }
+            lines.push_back(std::move(line));
         }
-        std::string arg;
-        while (in >> arg) {
-            line.args.push_back(arg);
-        }
-        auto it = commands.find(line.name);
-        if (it == commands.end()) {
-            err = "line " + std::to_string(number) + ": unknown command '" + line.name + "'";
-            return false;
-        }
-        int n = static_cast<int>(line.args.size());
-        if (n < it->second.minArgs || n > it->second.maxArgs) {
-            err = "line " + std::to_string(number) + ": usage: " + it->second.usage;
-            return false;
-        }
-        lines.push_back(std::move(line));
+        pos = end + 1;
         if (end == text.size()) {
             break;
         }
     }
     loaded = true;
     return true;
+}
+
+bool Script::TakeWaitedFrame(ScriptRun& run, double dt) {
+    if (run.framesToWait > 0) {
+        --run.framesToWait;
+        return true;
+    }
+    if (run.secondsToWait > 1e-9) {
+        run.secondsToWait -= dt;
+        return true;
+    }
+    return false;
 }
 
 Script::Status Script::Step(ScriptRun& run, double dt) {
@@ -78,12 +103,7 @@ Script::Status Script::Step(ScriptRun& run, double dt) {
         exitCode = run.code;
         return Status::Finished;
     }
-    if (run.framesToWait > 0) {
-        --run.framesToWait;
-        return Status::Running;
-    }
-    if (run.secondsToWait > 1e-9) {
-        run.secondsToWait -= dt;
+    if (TakeWaitedFrame(run, dt)) {
         return Status::Running;
     }
     while (next < lines.size()) {
@@ -108,11 +128,7 @@ Script::Status Script::Step(ScriptRun& run, double dt) {
             return Status::Finished;
         }
         if (run.yielded || run.framesToWait > 0 || run.secondsToWait > 1e-9) {
-            if (run.framesToWait > 0) {
-                --run.framesToWait; // the coming frame is the first one waited
-            } else if (run.secondsToWait > 1e-9) {
-                run.secondsToWait -= dt;
-            }
+            TakeWaitedFrame(run, dt); // the coming frame is the first one waited
             return Status::Running;
         }
     }

@@ -83,6 +83,10 @@ class Script {
     std::string Usage() const;
 
   private:
+    // Empty when the line names a known command with a fitting argument count, else why not.
+    std::string CheckLine(const ScriptLine& line) const;
+    // Lets the coming frame count towards a wait in progress; false when none is.
+    static bool TakeWaitedFrame(ScriptRun& run, double dt);
     std::map<std::string, ScriptCommand> commands;
     std::vector<ScriptLine> lines;
     std::size_t next = 0;

@@ -3,7 +3,7 @@
 
 #include "engine/core/Audio.h"
 #include "engine/core/Device.h"
-#include "engine/ui/Renderer.h"
+#include "engine/core/Renderer.h"
 
 #include <string>
 

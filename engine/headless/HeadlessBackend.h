@@ -1,19 +1,24 @@
-// The headless backend: no window, a software surface of the given size, fixed 1/60 s frames, and a
-// log of the sounds played instead of sound.
+// The headless backend: no window, fixed 1/60 s frames, scripted input only, and a log of the sounds
+// played instead of sound. It draws into whatever output it is given, or into nothing.
 #pragma once
 
 #include "engine/core/Backend.h"
-#include "engine/sdl/SdlAudio.h"
-#include "engine/sdl/SdlRenderer.h"
+#include "engine/headless/HeadlessAudio.h"
 
+#include <functional>
 #include <memory>
 
 namespace eng {
 
+// Opens an offscreen output of a size in pixels (nullptr, with a log line, when it cannot): how a
+// run that takes pictures hands a real renderer to the headless backend.
+using OffscreenFactory =
+    std::function<std::unique_ptr<Renderer>(int width, int height, const std::filesystem::path& fontFolder)>;
+
 class HeadlessBackend final : public Backend {
   public:
-    HeadlessBackend() = default;
-    ~HeadlessBackend() override;
+    // Without a factory the output is a NullRenderer: nothing is drawn and no picture can be taken.
+    explicit HeadlessBackend(OffscreenFactory offscreen = nullptr) : openOutput(std::move(offscreen)) {}
     bool Init(const BackendConfig& config, DeviceInfo& device) override;
     Renderer& GetRenderer() override { return *renderer; }
     Audio& GetAudio() override { return audio; }
@@ -23,7 +28,8 @@ class HeadlessBackend final : public Backend {
     void Resize(int width, int height, DeviceInfo& device) override;
 
   private:
-    std::unique_ptr<SdlRenderer> renderer;
+    OffscreenFactory openOutput;
+    std::unique_ptr<Renderer> renderer;
     HeadlessAudio audio;
 };
 

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "engine/core/Audio.h"
+#include "engine/core/Renderer.h"
 #include "engine/res/AtlasFile.h"
-#include "engine/ui/Renderer.h"
 
 #include <filesystem>
 #include <functional>

@@ -24,17 +24,4 @@ class SdlAudio final : public Audio {
     std::vector<Mix_Chunk*> chunks; // id - 1
 };
 
-// No device at all: clips are read for their length, and plays are only logged.
-class HeadlessAudio final : public Audio {
-  public:
-    AudioClip Load(const std::filesystem::path& file, const std::string& name) override;
-    void Play(const AudioClip& clip, float volume) override;
-
-  private:
-    int nextId = 1;
-};
-
-// The length in seconds of a PCM WAV file; 0 when it cannot be read.
-double WavDuration(const std::filesystem::path& file);
-
 } // namespace eng

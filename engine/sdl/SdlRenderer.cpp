@@ -13,11 +13,43 @@
 namespace eng {
 namespace fs = std::filesystem;
 
+namespace {
+bool MakeSurface(int w, int h, SDL_Renderer*& r, SDL_Surface*& s) {
+    s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        Log(std::string("Headless: no surface: ") + SDL_GetError());
+        return false;
+    }
+    r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        Log(std::string("Headless: no software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(s);
+        s = nullptr;
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* s, fs::path fonts)
     : renderer(r), surface(s), fontFolder(std::move(fonts)) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log(std::string("SdlRenderer: TTF_Init failed: ") + TTF_GetError());
     }
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::OpenOffscreen(int width, int height, fs::path fontFolder) {
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    SDL_Renderer* r = nullptr;
+    SDL_Surface* s = nullptr;
+    if (!MakeSurface(width, height, r, s)) {
+        IMG_Quit();
+        return nullptr;
+    }
+    auto out = std::make_unique<SdlRenderer>(r, s, std::move(fontFolder));
+    out->offscreen = true;
+    out->tileLargeQuads = true;
+    return out;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -26,6 +58,19 @@ SdlRenderer::~SdlRenderer() {
         TTF_CloseFont(font);
     }
     fonts.clear();
+    if (offscreen) {
+        IMG_Quit();
+    }
+}
+
+bool SdlRenderer::ResizeOutput(int width, int height) {
+    SDL_Renderer* r = nullptr;
+    SDL_Surface* s = nullptr;
+    if (!offscreen || !MakeSurface(width, height, r, s)) {
+        return false;
+    }
+    ReplaceSurface(r, s);
+    return true;
 }
 
 void SdlRenderer::DestroyTextures() {

@@ -1,9 +1,10 @@
-// The renderer over SDL2: a window's GPU or software renderer, or a software surface when headless.
+// The renderer over SDL2: a window's GPU or software renderer, or an offscreen software surface.
 #pragma once
 
-#include "engine/ui/Renderer.h"
+#include "engine/core/Renderer.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ class SdlRenderer final : public Renderer {
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
+    // A software surface of this size, for pictures without a window; nullptr (with a log line)
+    // when SDL cannot make one.
+    static std::unique_ptr<SdlRenderer> OpenOffscreen(int width, int height,
+                                                      std::filesystem::path fontFolder);
 
     TextureInfo LoadTexture(const std::filesystem::path& file) override;
     TextureInfo RenderText(const TextRequest& request) override;
@@ -34,14 +39,13 @@ class SdlRenderer final : public Renderer {
     void EndFrame() override;
     void RequestCapture(const std::filesystem::path& file) override { captureFile = file; }
     std::string TakeCaptureError() override;
+    // Only the offscreen surface can change size: it is made again at the new size.
+    bool ResizeOutput(int width, int height) override;
 
     SDL_Renderer* Raw() const { return renderer; }
     // SDL's software rasteriser overflows on large triangles; with this set, big quads are drawn as
     // tiles. On by default for the software surface and the software window fallback.
     bool tileLargeQuads = false;
-    // The headless surface is replaced when the screen is resized; every texture is made again on
-    // the new renderer under the same id, so handles held elsewhere stay good.
-    void ReplaceSurface(SDL_Renderer* newRenderer, SDL_Surface* newSurface);
     std::size_t TextureCount() const { return textures.size(); }
 
   private:
@@ -51,6 +55,9 @@ class SdlRenderer final : public Renderer {
         TextRequest text;
         bool opaque = false; // an image without an alpha channel: copied without blending
     };
+    // The offscreen surface is replaced when the screen is resized; every texture is made again on
+    // the new renderer under the same id, so handles held elsewhere stay good.
+    void ReplaceSurface(SDL_Renderer* newRenderer, SDL_Surface* newSurface);
     TextureInfo Adopt(SDL_Texture* tex, Entry source, TextureId id = 0);
     SDL_Texture* MakeTexture(Entry& source);
     TTF_Font* Font(const std::string& name, int pixelSize);
@@ -65,6 +72,7 @@ class SdlRenderer final : public Renderer {
 
     SDL_Renderer* renderer;
     SDL_Surface* surface;
+    bool offscreen = false; // opened the image library itself, and closes it
     std::filesystem::path fontFolder;
     std::map<TextureId, Entry> textures;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;

@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/ui/Renderer.h"
+#include "engine/core/Renderer.h"
 
 #include <vector>
 

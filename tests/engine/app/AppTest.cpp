@@ -1,9 +1,11 @@
 // Scenario tests of the program runner: headless scripted runs, screenshots and exit codes.
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
+#include "engine/headless/NullRenderer.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Tween.h"
+#include "tests/engine/core/Probe.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace eng {
@@ -109,15 +112,21 @@ void BuildFlourishScene(Engine& engine) {
     });
 }
 
-int RunInProcess(const TempDir& dir, const fs::path& script) {
-    std::vector<std::string> args{"apptest",  "--headless",   "--data-dir", (dir.path / "data").string(),
-                                  "--script", script.string()};
+void SetUpFlourish(AppContext& app) {
+    app.engine->RegisterScene(0, "Flourish", BuildFlourishScene);
+}
+
+// Runs the program in this process, headless, with these options after the data folder.
+int RunInProcess(const TempDir& dir, std::vector<std::string> options,
+                 std::function<void(AppContext&)> setup = SetUpFlourish) {
+    std::vector<std::string> args{"apptest", "--headless", "--data-dir", (dir.path / "data").string()};
+    args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());
     }
     GameHooks hooks;
-    hooks.setup = [](AppContext& app) { app.engine->RegisterScene(0, "Flourish", BuildFlourishScene); };
+    hooks.setup = std::move(setup);
     SetLogQuiet(true);
     int code = RunApp(static_cast<int>(argv.size()), argv.data(), hooks);
     SetLogQuiet(false);
@@ -149,7 +158,7 @@ TEST(AppTest, ATapPlaysTheTweensAndTheScreenshotShowsTheirEnd) {
     fs::path before = dir.path / "before.png", after = dir.path / "after.png";
     fs::path script = dir.Write("s.txt", "screenshot " + before.string() +
                                              "\ntap 0 -460\nwait 1\nscreenshot " + after.string() + "\n");
-    ASSERT_EQ(RunInProcess(dir, script), 0);
+    ASSERT_EQ(RunInProcess(dir, {"--script", script.string()}), 0);
 
     Picture start(before), end(after);
     ASSERT_TRUE(start.Valid() && end.Valid()) << IMG_GetError();
@@ -166,6 +175,24 @@ TEST(AppTest, ATapPlaysTheTweensAndTheScreenshotShowsTheirEnd) {
     EXPECT_EQ(end.At(0, -300), CARD);
     EXPECT_EQ(end.At(140, -120), BACKDROP);
     EXPECT_EQ(end.At(0, 75), BACKDROP);
+}
+
+// A run that can take no picture draws into nothing, and still plays its four seconds of game time.
+TEST(AppTest, AnUnscriptedHeadlessRunNeedsNoRendererAndEndsAfterFourSecondsOfGameTime) {
+    TempDir dir;
+    bool drawsNothing = false;
+    double lastUpdate = -1;
+    test::Trace trace;
+    auto setup = [&](AppContext& app) {
+        drawsNothing = dynamic_cast<NullRenderer*>(&app.backend->GetRenderer()) != nullptr;
+        app.engine->RegisterScene(0, "Clock", [&](Engine& engine) {
+            engine.CreateObject("Clock")->AddComponent<test::Probe>(trace, "clock")->onUpdate =
+                [&lastUpdate](test::Probe& p) { lastUpdate = p.GetEngine().Time().time; };
+        });
+    };
+    ASSERT_EQ(RunInProcess(dir, {}, setup), 0);
+    EXPECT_TRUE(drawsNothing);
+    EXPECT_NEAR(lastUpdate, 4.0, 1.5 / 60);
 }
 
 TEST(AppTest, TheGameRunsAScriptHeadlessAndExitsCleanly) {

@@ -50,6 +50,9 @@ class Renderer {
     virtual void RequestCapture(const std::filesystem::path& file) = 0;
     // The outcome of the last capture: empty when it was written, else why not.
     virtual std::string TakeCaptureError() = 0;
+    // Gives an offscreen output a new size, keeping every texture under its handle; false when it
+    // cannot (a window's output follows the window instead).
+    virtual bool ResizeOutput(int /*width*/, int /*height*/) { return false; }
 };
 
 } // namespace eng

@@ -1,0 +1,199 @@
+// The built-in script commands, in groups: time, input, device, pictures and the process.
+#include "engine/app/BuiltinCommands.h"
+
+#include "engine/app/App.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <initializer_list>
+#include <memory>
+#include <unistd.h>
+
+namespace eng {
+namespace {
+using Args = std::vector<std::string>;
+
+AppContext& App(ScriptRun& run) {
+    return static_cast<AppScriptRun&>(run).app;
+}
+
+bool Floats(ScriptRun& run, const Args& args, std::size_t count, float* out) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!ScriptRun::ParseFloat(args[i], out[i])) {
+            run.Fail("'" + args[i] + "' is not a number");
+            return false;
+        }
+    }
+    return true;
+}
+
+// Time: game time passes (wait, frames), or real time does while the game stands still (sleep).
+CommandResult Wait(ScriptRun& run, const Args& a) {
+    float sec;
+    if (!Floats(run, a, 1, &sec) || sec < 0) {
+        run.Fail("wait wants seconds >= 0");
+        return CommandResult::Failed;
+    }
+    run.WaitSeconds(sec);
+    return CommandResult::Done;
+}
+
+CommandResult Frames(ScriptRun& run, const Args& a) {
+    long long n;
+    if (!ScriptRun::ParseInt(a[0], n) || n < 0 || n > 100000000) {
+        run.Fail("frames wants a count >= 0");
+        return CommandResult::Failed;
+    }
+    run.WaitFrames(static_cast<int>(n));
+    return CommandResult::Done;
+}
+
+CommandResult Sleep(ScriptRun& run, const Args& a) {
+    float sec;
+    if (!Floats(run, a, 1, &sec) || sec < 0 || sec > 1e7) {
+        run.Fail("sleep wants seconds >= 0");
+        return CommandResult::Failed;
+    }
+    App(run).Sleep(sec);
+    return CommandResult::Done;
+}
+
+// Input: one finger in design units of the current layout, and keys.
+CommandResult Tap(ScriptRun& run, const Args& a) {
+    float v[2];
+    if (!Floats(run, a, 2, v)) {
+        return CommandResult::Failed;
+    }
+    AppContext& app = App(run);
+    Vec2 p = app.DesignToPixels(v[0], v[1]);
+    app.engine->QueuePointer({PointerPhase::Down, 0, p.x, p.y});
+    app.engine->QueuePointer({PointerPhase::Up, 0, p.x, p.y});
+    run.Yield();
+    return CommandResult::Done;
+}
+
+// A press, moves and a release spread over frames: the command is called again once a frame.
+class Drag {
+  public:
+    CommandResult operator()(ScriptRun& run, const Args& a) {
+        return run.FirstCall() ? Press(run, a) : Move(run);
+    }
+
+  private:
+    struct Gesture {
+        Vec2 from, to;
+        int frames = 1;
+        int done = -1;
+    };
+    CommandResult Press(ScriptRun& run, const Args& a) {
+        float v[5] = {0, 0, 0, 0, 0.3f};
+        if (!Floats(run, a, a.size(), v) || v[4] < 0) {
+            return CommandResult::Failed;
+        }
+        AppContext& app = App(run);
+        Gesture& g = *gesture;
+        g.from = app.DesignToPixels(v[0], v[1]);
+        g.to = app.DesignToPixels(v[2], v[3]);
+        g.frames = std::max(2, static_cast<int>(std::lround(v[4] * 60)));
+        g.done = 0;
+        app.engine->QueuePointer({PointerPhase::Down, 0, g.from.x, g.from.y});
+        return CommandResult::Again;
+    }
+    CommandResult Move(ScriptRun& run) {
+        Engine& engine = *App(run).engine;
+        Gesture& g = *gesture;
+        ++g.done;
+        float t = std::min(1.0f, static_cast<float>(g.done) / g.frames);
+        Vec2 p = g.from + (g.to - g.from) * t;
+        engine.QueuePointer({PointerPhase::Move, 0, p.x, p.y});
+        if (g.done < g.frames) {
+            return CommandResult::Again;
+        }
+        engine.QueuePointer({PointerPhase::Up, 0, g.to.x, g.to.y});
+        run.Yield();
+        return CommandResult::Done;
+    }
+    // Shared by the copies the command is stored as.
+    std::shared_ptr<Gesture> gesture = std::make_shared<Gesture>();
+};
+
+CommandResult Key(ScriptRun& run, const Args& a) {
+    App(run).engine->QueueKey({a[0]});
+    run.Yield();
+    return CommandResult::Done;
+}
+
+// The device: sent away and back, and turned.
+CommandResult Pause(ScriptRun& run, const Args&) {
+    App(run).engine->SendApplicationPause(true);
+    return CommandResult::Done;
+}
+
+CommandResult Resume(ScriptRun& run, const Args&) {
+    App(run).engine->SendApplicationPause(false);
+    App(run).engine->SendApplicationFocus(true);
+    run.Yield();
+    return CommandResult::Done;
+}
+
+CommandResult Resize(ScriptRun& run, const Args& a) {
+    long long w, h;
+    if (!ScriptRun::ParseInt(a[0], w) || !ScriptRun::ParseInt(a[1], h) || w < 64 || h < 64 || w > 8192 ||
+        h > 8192) {
+        run.Fail("resize wants W and H in pixels, 64 to 8192");
+        return CommandResult::Failed;
+    }
+    AppContext& app = App(run);
+    app.backend->Resize(static_cast<int>(w), static_cast<int>(h), app.engine->Device());
+    run.Yield();
+    return CommandResult::Done;
+}
+
+// Pictures and the process: a screenshot now, the end of the program, or its sudden death.
+CommandResult Screenshot(ScriptRun& run, const Args& a) {
+    std::string err;
+    if (!App(run).Screenshot(a[0], err)) {
+        run.Fail(err);
+        return CommandResult::Failed;
+    }
+    return CommandResult::Done;
+}
+
+CommandResult Quit(ScriptRun& run, const Args&) {
+    run.Quit(0);
+    return CommandResult::Done;
+}
+
+CommandResult Kill(ScriptRun&, const Args&) {
+    // Dies at once, as a crash or the system's task killer would end it.
+    std::fflush(nullptr);
+    ::kill(::getpid(), SIGKILL);
+    return CommandResult::Done;
+}
+
+// Each command under the first word of its usage.
+void RegisterGroup(Script& script, std::initializer_list<ScriptCommand> group) {
+    for (const ScriptCommand& command : group) {
+        script.Register(command.usage.substr(0, command.usage.find(' ')), command);
+    }
+}
+} // namespace
+
+void RegisterBuiltinCommands(Script& script) {
+    // Time.
+    RegisterGroup(script,
+                  {{1, 1, "wait SECONDS", Wait}, {1, 1, "frames N", Frames}, {1, 1, "sleep SECONDS", Sleep}});
+    // Input.
+    RegisterGroup(
+        script,
+        {{2, 2, "tap X Y", Tap}, {4, 5, "drag X1 Y1 X2 Y2 [SECONDS]", Drag()}, {1, 1, "key NAME", Key}});
+    // The device.
+    RegisterGroup(script, {{0, 0, "pause", Pause}, {0, 0, "resume", Resume}, {2, 2, "resize W H", Resize}});
+    // Pictures and the process.
+    RegisterGroup(script,
+                  {{1, 1, "screenshot FILE", Screenshot}, {0, 0, "quit", Quit}, {0, 0, "kill", Kill}});
+}
+
+} // namespace eng
