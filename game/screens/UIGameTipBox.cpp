@@ -28,7 +28,7 @@ UIGameTipBox* UIGameTipBox::Create(eng::GameObject* parent, int layout, GameCont
     auto* bg = bgGo->AddComponent<eng::Sprite>();
     bg->SetSprite("Mask");
     bg->type = eng::Sprite::Type::Sliced;
-    bg->color = eng::Color::Rgb(0xffffff, 0.5f);
+    bg->color = eng::Color::Rgb(0xffffff, 0.4f);
     bg->touchable = true;
     bg->anchors.enabled = true;
     bg->anchors.target = parent;
@@ -38,7 +38,8 @@ UIGameTipBox* UIGameTipBox::Create(eng::GameObject* parent, int layout, GameCont
     self->uiBackground->pressedScale = 1;
     self->uiBackground->onClick.push_back([self] { self->OnBackgroundBtn(); });
 
-    constexpr float W = 520, ROW = 104;
+    constexpr float W = 520;
+    const float ROW = landscape ? 92.0f : 104.0f;
     eng::Vec3 at = landscape ? eng::Vec3{0, 0, 0} : eng::Vec3{0, -640 + UIBottom::PORTRAIT_BAR_HEIGHT + 390, 0};
     eng::Sprite* frame = AddFrame(go, "Box", "Dialog_Frame", at, W, 7 * ROW - 20, 1);
     eng::GameObject* box = frame->gameObject;
@@ -73,6 +74,11 @@ UIGameTipBox* UIGameTipBox::Create(eng::GameObject* parent, int layout, GameCont
         if (*r.icon) {
             eng::Sprite* icon = AddFrame(b->gameObject, "Icon", r.icon, {-look.width / 2 + 44, 0, 0}, 52, 52, 5);
             icon->type = eng::Sprite::Type::Simple;
+            // The caption keeps clear of the icon.
+            if (eng::GameObject* caption = b->gameObject->Find("Label")) {
+                caption->localPosition.x = 30;
+                caption->GetComponent<eng::Label>()->width = look.width - 140;
+            }
         }
         auto handler = r.handler;
         b->onClick.push_back([self, handler] { (self->*handler)(); });
