@@ -94,13 +94,29 @@ CommandResult TapButton(ScriptRun& run, const Args& a) {
     const auto* widget = go->GetComponent<eng::Widget>();
     eng::Vec2 c[4];
     widget->WorldCorners(c);
-    eng::Vec2 centre = (c[0] + c[2]) * 0.5f;
     const eng::DeviceInfo& d = app.engine->Device();
-    eng::Vec2 px = eng::WorldToPixels(d.screenWidth, d.screenHeight).Apply(centre);
-    eng::Widget* hit = app.ui->HitTest(px.x, px.y);
-    if (!hit || (hit->gameObject != go && !hit->gameObject->IsChildOf(go))) {
+    eng::Affine2D toPixels = eng::WorldToPixels(d.screenWidth, d.screenHeight);
+    // The centre; for an area around a panel (a tap outside it), the first point near a corner
+    // that the panel leaves free.
+    const eng::Vec2 spots[] = {{0.5f, 0.5f}, {0.1f, 0.1f}, {0.9f, 0.1f}, {0.1f, 0.9f}, {0.9f, 0.9f}};
+    eng::Vec2 px;
+    eng::Widget* hit = nullptr;
+    eng::Widget* first = nullptr; // what covers the centre
+    for (eng::Vec2 f : spots) {
+        eng::Vec2 world = c[0] + (c[3] - c[0]) * f.x + (c[1] - c[0]) * f.y;
+        px = toPixels.Apply(world);
+        hit = app.ui->HitTest(px.x, px.y);
+        if (hit && (hit->gameObject == go || hit->gameObject->IsChildOf(go))) {
+            break;
+        }
+        if (f.x == 0.5f) {
+            first = hit;
+        }
+        hit = nullptr;
+    }
+    if (!hit) {
         run.Fail("tapbutton " + a[0] + ": the button is covered by " +
-                 (hit ? "'" + hit->gameObject->name + "'" : std::string("nothing touchable")));
+                 (first ? "'" + first->gameObject->name + "'" : std::string("nothing touchable")));
         return CommandResult::Failed;
     }
     app.engine->QueuePointer({eng::PointerPhase::Down, 0, px.x, px.y});

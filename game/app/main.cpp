@@ -30,8 +30,9 @@ piles 0-3 foundations, 5 waste, 6 stock, 7-13 columns):
 Screen commands for scripts (screens: bottom, gameMenu, options, theme, statistics, daily,
 sevenDay, gameWin):
   tapbutton SCREEN/FIELD tap the centre of a screen's button through the touch dispatch, in the
-                         layout in use (bottom/uiGameBtn, gameMenu/uiRestartBtn, ...); a missing,
-                         hidden or covered button stops the script with exit status 2
+                         layout in use (bottom/uiGameBtn, gameMenu/uiRestartBtn, ...); an area
+                         around a panel (gameMenu/uiBackground) is tapped where the panel leaves it
+                         free; a missing, hidden or covered button stops the script with status 2
   dumpui FILE            write the screens as JSON (orientation, screen flags, each screen's
                          labels and buttons, the top bar, the bottom bar, the game menu)
   setting NAME VALUE     change a setting (leftHanded, orientation, sound, hint, style, ...) and
