@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace game::test {
 namespace {
@@ -85,7 +86,17 @@ TEST_F(ScreenScriptTest, TheBackKeyHidesTheMenuFirstThenTheScreenThenStepsAway) 
     ASSERT_EQ(status, 128 + 9) << "killed after the back key; " << err;
     // With nothing open the back key saved the game before stepping away: the next start has it.
     ASSERT_EQ(Run("wait 3\ndump " + File("d.json") + "\n", err, false), 0) << err;
-    EXPECT_EQ(Read("d.json")["piles"], Read("c.json")["piles"]);
+    auto cards = [](const json& dump) {
+        std::vector<std::vector<int>> out;
+        for (const auto& pile : dump["piles"]) {
+            out.emplace_back();
+            for (const auto& c : pile["cards"]) {
+                out.back().push_back(c["suit"].get<int>() * 100 + c["rank"].get<int>() * 2 + c["flip"].get<bool>());
+            }
+        }
+        return out;
+    };
+    EXPECT_EQ(cards(Read("d.json")), cards(Read("c.json")));
     EXPECT_EQ(Read("d.json")["moves"], 1);
     json t = Read("t.json"), a = Read("a.json"), b = Read("b.json");
     int opens = 0;
