@@ -1,56 +1,26 @@
 // Scenario: the real program, headless, its bars and screens driven by taps on their buttons.
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "tests/game/ScenarioFixture.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace game::test {
 namespace {
-namespace fs = std::filesystem;
 using nlohmann::json;
 
-class ScreenScriptTest : public testing::Test {
+class ScreenScriptTest : public ScenarioTest {
   protected:
-    ScreenScriptTest() {
-        dir = fs::temp_directory_path() / ("klondike-screens-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~ScreenScriptTest() override { fs::remove_all(dir); }
-
     std::string File(const std::string& name) const { return (dir / name).string(); }
-    json Read(const std::string& name) const {
-        std::ifstream in(dir / name);
-        return json::parse(in);
-    }
-    // Runs the game on a script after a dealt game is on the table; the exit status, with
-    // standard error in err.
+    // Runs the script in a 720 x 1280 window, after a dealt game is on the table when deal is set.
     int Run(const std::string& script, std::string& err, bool deal = true) const {
-        std::ofstream(dir / "s.txt", std::ios::binary) << (deal ? "wait 3\nnewgame\nwait 3\n" : "") << script;
-        std::string cmd = std::string(KLONDIKE_BINARY_DIR) + "/klondike --headless --seed 7 --size 720x1280" +
-                          " --clock 2024-03-05T10:00:00 --data-dir " + File("data") + " --script " +
-                          File("s.txt") + " > /dev/null 2> " + File("err.txt");
-        int raw = std::system(cmd.c_str());
-        std::ifstream in(dir / "err.txt");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        err = ss.str();
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return ScenarioTest::Run((deal ? "wait 3\nnewgame\nwait 3\n" : "") + script, err,
+                                 " --size 720x1280 > /dev/null");
     }
     // "mm:ss" as seconds.
     static int Seconds(const json& ui) {
         std::string t = ui["top"]["time"];
         return std::stoi(t.substr(0, 2)) * 60 + std::stoi(t.substr(3, 2));
     }
-
-    fs::path dir;
 };
 
 TEST_F(ScreenScriptTest, TheGameMenuStopsTheClockAndEveryWayOfClosingItRestartsIt) {
