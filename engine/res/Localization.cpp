@@ -202,6 +202,10 @@ bool Localization::SetLanguage(std::string_view language) {
 std::string Localization::Lookup(std::string_view key, size_t column) const {
     auto it = texts.find(key);
     if (it == texts.end()) {
+        // Once per key: a label asks again every time it is drawn anew.
+        if (!languages.empty() && missingLogged.emplace(key).second) {
+            Log("Localization: no text for the key '" + std::string(key) + "'; showing the key");
+        }
         return std::string(key);
     }
     const std::vector<std::string>& row = it->second;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,7 @@ class Localization {
     const std::string& CurrentLanguage() const { return currentLanguage; }
 
     // The text of key in the current language; the first language's text when that cell is empty;
-    // the key itself when the table has no such key.
+    // the key itself when the table has no such key (logged once per key).
     std::string Get(std::string_view key) const;
     // The same in a given language (the first language when the table does not know it).
     std::string Get(std::string_view key, std::string_view language) const;
@@ -48,6 +49,7 @@ class Localization {
     std::map<std::string, std::vector<std::string>, std::less<>> texts;
     std::string currentLanguage;
     size_t currentColumn = 0;
+    mutable std::set<std::string, std::less<>> missingLogged;
 };
 
 } // namespace eng

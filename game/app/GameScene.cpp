@@ -7,6 +7,7 @@
 #include "game/control/GameControl.h"
 #include "game/control/UIAutoComplete.h"
 #include "game/control/UIHint.h"
+#include "game/screens/UIControl.h"
 #include "game/screens/UISplashControl.h"
 #include "game/table/CardBase.h"
 #include "game/table/DealCardsAni.h"
@@ -81,6 +82,11 @@ void BuildGameScene(eng::Engine& engine) {
     control->uiHint = hint;
     control->uINoCardToMove = noCardToMove;
     control->uiSplash = splash->gameObject;
+    UIControl* screens = UIControl::Create(root, top, control);
+    control->hooks.uiControlInit = [screens] { screens->Init(); };
+    control->hooks.escapeToScreens = [screens] { return screens->OnEscapeKeyDown(); };
+    control->hooks.showFlashing = [screens](bool show) { screens->ShowFlashing(show); };
+    control->hooks.shortcutToScreens = [screens](const std::string& key) { return screens->OnShortcut(key); };
     controlGo->SetActive(true);
 }
 

@@ -2,6 +2,7 @@
 #include "engine/app/App.h"
 #include "game/app/GameScene.h"
 #include "game/app/LoginScene.h"
+#include "game/app/ScreenScript.h"
 #include "game/app/TableScript.h"
 #include "game/deals/Utils.h"
 
@@ -26,7 +27,22 @@ piles 0-3 foundations, 5 waste, 6 stock, 7-13 columns):
   monkey N SEED          N random player actions with the table checked after every frame;
                          a broken rule stops the run with exit status 3
 
-Keys: N new game, R restart, H hint, Z or Ctrl+Z undo, Escape the back key (saves and steps away).
+Screen commands for scripts (screens: bottom, gameMenu, options, theme, statistics, daily,
+sevenDay, gameWin):
+  tapbutton SCREEN/FIELD tap the centre of a screen's button through the touch dispatch, in the
+                         layout in use (bottom/uiGameBtn, gameMenu/uiRestartBtn, ...); an area
+                         around a panel (gameMenu/uiBackground) is tapped where the panel leaves it
+                         free; a missing, hidden or covered button stops the script with status 2
+  dumpui FILE            write the screens as JSON (orientation, screen flags, each screen's
+                         labels and buttons, the top bar, the bottom bar, the game menu)
+  setting NAME VALUE     change a setting (leftHanded, orientation, sound, hint, style, ...) and
+                         apply it as the options screen does
+  setstore KEY int|text VALUE
+                         write a stored key and flush
+  delstore KEY           delete a stored key and flush
+
+Keys: N new game, R restart, H hint, Z or Ctrl+Z undo, refused when their buttons are; Escape the
+back key (closes the screen on top; with none open, saves and steps away).
 Closing the window saves the game in progress, as sending a phone's game away does.
 )";
 } // namespace
@@ -43,6 +59,7 @@ int main(int argc, char** argv) {
         app.engine->RegisterScene(1, "GameScene", game::BuildGameScene);
         game::RegisterTableCommands(app);
         game::RegisterGameCommands(app);
+        game::RegisterScreenCommands(app);
     };
     return eng::RunApp(argc, argv, hooks);
 }

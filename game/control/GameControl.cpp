@@ -273,9 +273,12 @@ void GameControl::OnApplicationPause(bool pauseStatus) {
 }
 
 void GameControl::OnKey(const std::string& key) {
-    // The same operations the bottom bar's buttons call, refused at the same moments.
+    // The same operations the bottom bar's buttons call, refused at the same moments; with the bars
+    // in the scene the keys press the buttons themselves.
     if (key == "Escape") {
         OnEscapeKeyDown();
+    } else if (hooks.shortcutToScreens && hooks.shortcutToScreens(key)) {
+        return;
     } else if (key == "Z" || key == "Ctrl+Z") {
         UndoMove();
     } else if (key == "H") {

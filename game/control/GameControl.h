@@ -100,6 +100,7 @@ class GameControl : public eng::Component, public eng::KeyHandler {
         std::function<void(bool)> showFlashing;  // the bottom bar's flashing new-game button
         std::function<void()> uiControlInit;     // the main-screen bars' set-up
         std::function<void(int)> recordLostGame; // lifetime statistics: a game of this draw mode lost
+        std::function<bool(const std::string&)> shortcutToScreens; // a shortcut key pressed as its button
     } hooks;
 
     GameControl();

@@ -1,4 +1,6 @@
 // Scenario: the real program, headless, through its boot and game scenes, driven by a script.
+#include "tests/game/ScenarioFixture.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -14,38 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class TableScenarioTest : public testing::Test {
+class TableScenarioTest : public ScenarioTest {
   protected:
-    TableScenarioTest() {
-        dir = fs::temp_directory_path() / ("klondike-scenario-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~TableScenarioTest() override { fs::remove_all(dir); }
-
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(dir / name, std::ios::binary) << text;
-    }
-    json Read(const std::string& name) const {
-        std::ifstream in(dir / name);
-        return json::parse(in);
-    }
-    // Runs the game on a script; returns the exit status, with standard error in err.
-    int Run(const std::string& script, std::string& err) const {
-        Write("s.txt", script);
-        std::string cmd = std::string(KLONDIKE_BINARY_DIR) +
-                          "/klondike --headless --seed 7 --clock 2024-03-05T10:00:00" + " --data-dir " +
-                          (dir / "data").string() + " --script " + (dir / "s.txt").string() + " 2> " +
-                          (dir / "err.txt").string();
-        int raw = std::system(cmd.c_str());
-        std::ifstream in(dir / "err.txt");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        err = ss.str();
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-
     // A small table: the ace of hearts on the first column over nothing, the two of hearts on the
     // third column over a face-down card, everything else in the stock.
     static json Table() {
@@ -68,7 +40,6 @@ class TableScenarioTest : public testing::Test {
         return json{{"piles", piles}};
     }
 
-    fs::path dir;
 };
 
 TEST_F(TableScenarioTest, SetupTapMovesAndUndoThroughTheRealScenes) {

@@ -1,0 +1,101 @@
+// The screens' shared builders.
+#include "game/screens/ScreenParts.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Widget.h"
+#include "game/screens/UIBase.h"
+
+namespace game {
+
+eng::Panel* AddScreenPanel(eng::GameObject* parent, const std::string& name, int depth) {
+    eng::GameObject* go = parent->CreateChild(name, false);
+    auto* panel = go->AddComponent<eng::Panel>();
+    panel->depth = depth;
+    panel->anchors.enabled = true;
+    return panel;
+}
+
+eng::Sprite* AddMask(eng::GameObject* panel) {
+    eng::GameObject* go = panel->CreateChild(UIBase::MASK_NAME, false);
+    auto* mask = go->AddComponent<eng::Sprite>();
+    mask->SetSprite("Mask");
+    mask->type = eng::Sprite::Type::Sliced;
+    mask->touchable = true; // nothing behind the screen can be touched
+    mask->depth = -1;
+    return mask;
+}
+
+eng::Sprite* AddFrame(eng::GameObject* parent, const std::string& name, const std::string& sprite,
+                      eng::Vec3 pos, float width, float height, int depth) {
+    eng::GameObject* go = parent->CreateChild(name);
+    go->localPosition = pos;
+    auto* frame = go->AddComponent<eng::Sprite>();
+    frame->SetSprite(sprite);
+    frame->type = eng::Sprite::Type::Sliced;
+    frame->width = width;
+    frame->height = height;
+    frame->depth = depth;
+    return frame;
+}
+
+eng::Label* AddLabel(eng::GameObject* parent, const std::string& name, const std::string& key,
+                     eng::Vec3 pos, float width, float height, float fontSize, int depth) {
+    eng::GameObject* go = parent->CreateChild(name);
+    go->localPosition = pos;
+    auto* label = go->AddComponent<eng::Label>();
+    if (!key.empty()) {
+        label->SetKey(key);
+    }
+    label->width = width;
+    label->height = height;
+    label->fontSize = fontSize;
+    label->depth = depth;
+    return label;
+}
+
+eng::Button* AddButton(eng::GameObject* parent, const std::string& name, eng::Vec3 pos,
+                       const ButtonLook& look, int depth) {
+    eng::Sprite* plate = AddFrame(parent, name, look.plate, pos, look.width, look.height, depth);
+    plate->touchable = true;
+    eng::GameObject* go = plate->gameObject;
+    if (!look.icon.empty()) {
+        eng::GameObject* iconGo = go->CreateChild("Icon");
+        auto* icon = iconGo->AddComponent<eng::Sprite>();
+        icon->SetSprite(look.icon);
+        icon->width = look.iconSize;
+        icon->height = look.iconSize;
+        icon->depth = depth + 1;
+    }
+    if (!look.captionKey.empty()) {
+        float y = look.captionInside ? 0 : -look.height / 2 - look.fontSize * 0.7f;
+        eng::Label* caption =
+            AddLabel(go, "Label", look.captionKey, {0, y, 0}, look.width + (look.captionInside ? -16 : 40),
+                     look.fontSize * 1.4f, look.fontSize, depth + 2);
+        caption->font = "bold";
+    }
+    return go->AddComponent<eng::Button>();
+}
+
+void AddBoxClips(eng::Animation* animation, const std::string& openName, const std::string& closeName,
+                 float seconds) {
+    auto clip = [seconds](const std::string& name, float from, float to, float fromAlpha, float toAlpha) {
+        eng::AnimationClip c;
+        c.name = name;
+        c.length = seconds;
+        eng::AnimationTrack scale;
+        scale.property = eng::AnimationTrack::Property::Scale;
+        scale.keys = {{0, {from, from, 1}}, {seconds, {to, to, 1}}};
+        eng::AnimationTrack alpha;
+        alpha.property = eng::AnimationTrack::Property::Alpha;
+        alpha.keys = {{0, {fromAlpha, 0, 0}}, {seconds, {toAlpha, 0, 0}}};
+        c.tracks = {scale, alpha};
+        return c;
+    };
+    animation->AddClip(clip(openName, 0.8f, 1, 0, 1));
+    animation->AddClip(clip(closeName, 1, 0.8f, 1, 0));
+}
+
+} // namespace game

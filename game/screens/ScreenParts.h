@@ -1,0 +1,64 @@
+// Small builders the screens share: the mask, the dialog frame, labels and buttons.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <string>
+
+namespace eng {
+class Animation;
+class Button;
+class GameObject;
+class Label;
+class Panel;
+class Sprite;
+} // namespace eng
+
+namespace game {
+
+// The design sizes of the two layouts; index 0 portrait, 1 landscape.
+struct ScreenLayout {
+    static constexpr int PORTRAIT = 0;
+    static constexpr int LANDSCAPE = 1;
+    static constexpr int BOTH = -1; // one panel that serves both layouts
+    static float Width(int layout) { return layout == LANDSCAPE ? 1280.0f : 720.0f; }
+    static float Height(int layout) { return layout == LANDSCAPE ? 720.0f : 1280.0f; }
+    static const char* Suffix(int layout) {
+        return layout == LANDSCAPE ? "_L" : layout == PORTRAIT ? "_P" : "";
+    }
+};
+
+// Draw-order depths of the main screen's layers.
+struct ScreenDepth {
+    static constexpr int BARS = 1000;
+    static constexpr int GAME_MENU = 1500;
+    static constexpr int DIALOG = 2000;
+};
+
+// A panel object (inactive) under parent, stretched over the parent's area.
+eng::Panel* AddScreenPanel(eng::GameObject* parent, const std::string& name, int depth);
+// The "MASK" child: a touchable dark sprite over the whole visible root (see UIBase::SetMaskActive).
+eng::Sprite* AddMask(eng::GameObject* panel);
+// A nine-sliced sprite object.
+eng::Sprite* AddFrame(eng::GameObject* parent, const std::string& name, const std::string& sprite,
+                      eng::Vec3 pos, float width, float height, int depth);
+// A label whose text follows a localisation key.
+eng::Label* AddLabel(eng::GameObject* parent, const std::string& name, const std::string& key,
+                     eng::Vec3 pos, float width, float height, float fontSize, int depth);
+// A button: a touchable plate sprite, optionally an icon and a caption below or on it.
+struct ButtonLook {
+    std::string plate = "Btn_Round";
+    std::string icon;       // empty: none
+    std::string captionKey; // empty: none
+    float width = 96, height = 96;
+    float iconSize = 56;
+    float fontSize = 24;
+    bool captionInside = false; // caption centred on the plate rather than below it
+};
+eng::Button* AddButton(eng::GameObject* parent, const std::string& name, eng::Vec3 pos,
+                       const ButtonLook& look, int depth);
+// The open and close clips of the dialogs: a quick scale with a fade.
+void AddBoxClips(eng::Animation* animation, const std::string& openName, const std::string& closeName,
+                 float seconds);
+
+} // namespace game

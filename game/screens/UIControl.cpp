@@ -1,0 +1,282 @@
+// The screen registry and the layout switch.
+#include "game/screens/UIControl.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Widget.h"
+#include "game/control/GameControl.h"
+#include "game/screens/DeviceEvent.h"
+#include "game/screens/ObrantisOrientation.h"
+#include "game/screens/ScreenParts.h"
+#include "game/screens/UIBottom.h"
+#include "game/screens/UIGameTipBox.h"
+#include "game/screens/UIPlainDialog.h"
+#include "game/screens/UITop.h"
+#include "game/settings/GameSetting.h"
+#include "game/util/GameAdHelper.h"
+
+namespace game {
+
+UIControl* UIControl::uiControl = nullptr;
+
+namespace {
+constexpr float TOP_BAR_HEIGHT = 70;
+
+int OrientationSetting() {
+    GameSetting* settings = GameSetting::Instance();
+    return settings ? settings->orientation : ObrantisOrientation::PORTRAIT;
+}
+
+bool IsLandscapeSide(int o) {
+    return o == eng::ORIENTATION_LANDSCAPE_LEFT || o == eng::ORIENTATION_LANDSCAPE_RIGHT;
+}
+
+// Moves one screen to the other variant. A closing dialog counts as closed: its close completes
+// and the other variant stays hidden.
+void MoveScreen(UIBase* from, UIBase* to) {
+    bool showing = from->IsShowing();
+    if (auto* dialog = dynamic_cast<UIDialog*>(from); dialog && dialog->IsClosing()) {
+        dialog->CompleteClose();
+        showing = false;
+    } else if (auto* menu = dynamic_cast<UIGameTipBox*>(from); menu && menu->IsClosing()) {
+        showing = false;
+    }
+    if (showing) {
+        to->UIBase::Show(true);
+    }
+    from->UIBase::Show(false);
+}
+} // namespace
+
+UIControl* UIControl::Create(eng::GameObject* root, eng::GameObject* top, GameControl* control) {
+    eng::GameObject* go = root->CreateChild("UIControl");
+    auto* self = go->AddComponent<UIControl>();
+    self->uiRoot = root->GetComponent<eng::UIRoot>();
+    self->control = control;
+    self->deviceEvent = go->AddComponent<DeviceEvent>();
+    self->uiTop = UITop::Create(top, root, control);
+    self->uiScoreWidget = self->uiTop->uiScoreWidget;
+    self->uiTimeWidget = self->uiTop->uiTimeWidget;
+    self->uiMovesWidget = self->uiTop->uiMovesWidget;
+    for (int layout : {ScreenLayout::PORTRAIT, ScreenLayout::LANDSCAPE}) {
+        auto i = static_cast<std::size_t>(layout);
+        UIBottom* bar = UIBottom::Create(root, layout, control);
+        UIGameTipBox* menu = UIGameTipBox::Create(root, layout, control);
+        auto plain = [&](const char* name, const char* title, ScreenFlags flags) {
+            return UIPlainDialog::Create(root, layout, name, title, control, flags);
+        };
+        self->uiOption[i] = plain("UIOption", "OPTIONS", {&GameControl::isSettingUI, true, true});
+        self->uiTheme[i] = plain("UITheme", "THEME", {&GameControl::isThemeUI, true, true});
+        self->uiStatistics[i] = plain("UIStatistics", "STATISTICS", {&GameControl::isStatisticsUI, false, true});
+        self->uiDaily[i] = plain("UIDaily", "DAILY CHALLENGE", {&GameControl::isDailUI, false, true});
+        self->ui7Day[i] = plain("UI7Day", "7 DAY SCORES", {});
+        bar->uiGameTipBox = menu;
+        bar->uiOption = self->uiOption[i];
+        bar->uiTheme = self->uiTheme[i];
+        bar->uiStatistics = self->uiStatistics[i];
+        bar->uiDaily = self->uiDaily[i];
+        bar->ui7Day = self->ui7Day[i];
+        menu->bottom = bar;
+        self->uiBottom[i] = bar;
+        self->uiGameTipBox[i] = menu;
+    }
+    self->uiBottomWidget = self->uiBottom[0]->gameObject->GetComponent<eng::Widget>();
+    self->uiGameWin = UIPlainDialog::Create(root, ScreenLayout::BOTH, "UIGameWin", "YOU WIN", control,
+                                            {&GameControl::isGameEndUI, false, false});
+    return self;
+}
+
+void UIControl::Awake() {
+    uiControl = this;
+}
+
+void UIControl::OnDestroy() {
+    if (uiControl == this) {
+        uiControl = nullptr;
+    }
+}
+
+int UIControl::WindowLayout() const {
+    const eng::DeviceInfo& d = GetEngine().Device();
+    return d.screenWidth > d.screenHeight ? ScreenLayout::LANDSCAPE : ScreenLayout::PORTRAIT;
+}
+
+void UIControl::Init() {
+    deviceEvent->Init([this](int o) { OnOrientationChange(o); }, false);
+    int o = OrientationSetting();
+    // Automatic: the layout of the screen as it is held now (on the desktop, the window's shape).
+    ChangeOrientation(o == ObrantisOrientation::AUTO ? WindowLayout() : o);
+}
+
+void UIControl::Update() {
+    if (OrientationSetting() != ObrantisOrientation::AUTO || !control || control->autoPlaying) {
+        return;
+    }
+    int want = WindowLayout();
+    if (want != (targetOrientation >= 0 ? targetOrientation : orientation)) {
+        ChangeOrientation(want);
+    }
+}
+
+void UIControl::ChangeOrientation(int myOrientation) {
+    if (myOrientation != ObrantisOrientation::PORTRAIT && myOrientation != ObrantisOrientation::LANDSCAPE) {
+        return;
+    }
+    GetEngine().Device().screenOrientation =
+        myOrientation == ObrantisOrientation::LANDSCAPE ? eng::ORIENTATION_LANDSCAPE_LEFT : eng::ORIENTATION_PORTRAIT;
+    if (layoutRoutine != 0) {
+        StopRoutine(layoutRoutine);
+        layoutRoutine = 0;
+    }
+    targetOrientation = myOrientation;
+    layoutRoutine = StartRoutine(LayoutRoutine(myOrientation));
+}
+
+eng::Routine UIControl::LayoutRoutine(int layout) {
+    co_await eng::FixedStep{};
+    if (uiRoot) {
+        uiRoot->fitWidth = true;
+        uiRoot->fitHeight = true;
+        uiRoot->SetDesignSize(ScreenLayout::Width(layout), ScreenLayout::Height(layout));
+    }
+    int from = orientation == layout ? 1 - layout : orientation;
+    orientation = layout;
+    co_await eng::FixedStep{};
+    HideAndShowDialogs(from, layout);
+    co_await eng::FixedStep{};
+    FixSafeArea();
+    GameAdHelper::SetOrientation(layout == ScreenLayout::LANDSCAPE);
+    co_await eng::FixedStep{};
+    layoutRoutine = 0;
+    targetOrientation = -1;
+    if (!control) {
+        co_return;
+    }
+    if (layout == ScreenLayout::LANDSCAPE) {
+        ChangeLandscapeTableLayout();
+    } else {
+        control->ChangePortraitLayout();
+    }
+    control->SetLayout();
+}
+
+void UIControl::ChangeLandscapeTableLayout() {
+    control->ChangePortraitLayout();
+}
+
+void UIControl::ChangeHandedLayout() {
+    if (control) {
+        if (ObrantisOrientation::CurrentOrientation() == ObrantisOrientation::LANDSCAPE) {
+            ChangeLandscapeTableLayout();
+        } else {
+            control->ChangePortraitLayout();
+        }
+    }
+    bottom()->SetLayout();
+    if (gameMenu()->IsShowing()) {
+        gameMenu()->OnShow(); // the area around the menu follows the bar to its side
+    }
+}
+
+void UIControl::OnOrientationChange(int deviceOrient) {
+    if (deviceOrient == eng::ORIENTATION_PORTRAIT_UPSIDE_DOWN || (control && control->autoPlaying)) {
+        return;
+    }
+    int setting = OrientationSetting();
+    if (setting == ObrantisOrientation::AUTO) {
+        return;
+    }
+    eng::DeviceInfo& d = GetEngine().Device();
+    if (setting == ObrantisOrientation::LANDSCAPE && IsLandscapeSide(d.screenOrientation) &&
+        IsLandscapeSide(deviceOrient)) {
+        d.screenOrientation = deviceOrient;
+    }
+}
+
+void UIControl::FixSafeArea() {
+    float topInset = 0, bottomInset = 0;
+    if (uiRoot && orientation == ScreenLayout::PORTRAIT) {
+        // Notches and rounded corners: keep the bars inside the safe area.
+        eng::Rect safe = uiRoot->SafeArea();
+        float half = uiRoot->ActiveHeight() / 2;
+        topInset = std::max(0.0f, half - (safe.y + safe.height));
+        bottomInset = std::max(0.0f, safe.y + half);
+    }
+    for (eng::Widget* w : {uiScoreWidget, uiTimeWidget, uiMovesWidget}) {
+        if (w) {
+            w->anchors.top = {1, -topInset};
+            w->anchors.bottom = {1, -topInset - TOP_BAR_HEIGHT};
+        }
+    }
+    if (uiBottomWidget) {
+        uiBottomWidget->anchors.bottom = {0, bottomInset};
+        uiBottomWidget->anchors.top = {1, bottomInset};
+    }
+}
+
+void UIControl::HideAndShowDialogs(int from, int to) {
+    auto f = static_cast<std::size_t>(from), t = static_cast<std::size_t>(to);
+    bool collapsed = uiBottom[f]->IsCollapse();
+    uiBottom[f]->UIBase::Show(false);
+    uiBottom[t]->UIBase::Show(true);
+    if (uiBottom[t]->IsCollapse() != collapsed) {
+        uiBottom[t]->CollapseMenu(collapsed);
+    }
+    MoveScreen(uiGameTipBox[f], uiGameTipBox[t]);
+    MoveScreen(uiOption[f], uiOption[t]);
+    MoveScreen(uiTheme[f], uiTheme[t]);
+    MoveScreen(uiStatistics[f], uiStatistics[t]);
+    MoveScreen(uiDaily[f], uiDaily[t]);
+    MoveScreen(ui7Day[f], ui7Day[t]);
+}
+
+bool UIControl::OnEscapeKeyDown() {
+    if (uiGameWin && uiGameWin->IsShowing()) {
+        uiGameWin->OnEscapeKeyDown();
+        return true;
+    }
+    return bottom()->OnEscapeKeyDown();
+}
+
+bool UIControl::OnShortcut(const std::string& key) {
+    UIBottom* bar = bottom();
+    if (key == "Z" || key == "Ctrl+Z") {
+        bar->OnUndoClick();
+    } else if (key == "H") {
+        bar->OnHintClick();
+    } else if (key == "N" || key == "R") {
+        // The menu's buttons, reached as through the game button.
+        if (!UIBottom::Refused(BottomAction::game, control)) {
+            key == "N" ? gameMenu()->OnNewGameBtn() : gameMenu()->OnRestartBtn();
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void UIControl::ShowFlashing(bool show) {
+    for (UIBottom* bar : uiBottom) {
+        bar->ShowFlashing(show);
+    }
+}
+
+std::vector<UIControl::Entry> UIControl::Registry() const {
+    auto pair = [](auto& p) { return Pair<UIBase>{p[0], p[1]}; };
+    return {
+        {"bottom", pair(uiBottom)},      {"gameMenu", pair(uiGameTipBox)}, {"options", pair(uiOption)},
+        {"theme", pair(uiTheme)},        {"statistics", pair(uiStatistics)}, {"daily", pair(uiDaily)},
+        {"sevenDay", pair(ui7Day)},      {"gameWin", {uiGameWin, uiGameWin}},
+    };
+}
+
+UIBase* UIControl::Find(const std::string& name) const {
+    for (const Entry& e : Registry()) {
+        if (e.name == name) {
+            return e.variants[static_cast<std::size_t>(orientation)];
+        }
+    }
+    return nullptr;
+}
+
+} // namespace game

@@ -1,0 +1,52 @@
+// Scenario tests' common ground: the real program run headless on a script in a folder of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace game::test {
+
+class ScenarioTest : public testing::Test {
+  protected:
+    ScenarioTest() {
+        dir = std::filesystem::temp_directory_path() /
+              ("klondike-scenario-" + std::to_string(::getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    ~ScenarioTest() override { std::filesystem::remove_all(dir); }
+
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+    nlohmann::json Read(const std::string& name) const {
+        std::ifstream in(dir / name);
+        return nlohmann::json::parse(in);
+    }
+    // Runs the game on a script; returns the exit status, with standard error in err.
+    int Run(const std::string& script, std::string& err, const std::string& options = "") const {
+        Write("s.txt", script);
+        std::string cmd = std::string(KLONDIKE_BINARY_DIR) +
+                          "/klondike --headless --seed 7 --clock 2024-03-05T10:00:00" + " --data-dir " +
+                          (dir / "data").string() + " --script " + (dir / "s.txt").string() + options +
+                          " 2> " + (dir / "err.txt").string();
+        int raw = std::system(cmd.c_str());
+        std::ifstream in(dir / "err.txt");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        err = ss.str();
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    std::filesystem::path dir;
+};
+
+} // namespace game::test
