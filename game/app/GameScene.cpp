@@ -8,6 +8,7 @@
 #include "game/control/UIAutoComplete.h"
 #include "game/control/UIHint.h"
 #include "game/screens/UISplashControl.h"
+#include "game/stats/TotalStats.h"
 #include "game/table/CardBase.h"
 #include "game/table/DealCardsAni.h"
 
@@ -81,6 +82,11 @@ void BuildGameScene(eng::Engine& engine) {
     control->uiHint = hint;
     control->uINoCardToMove = noCardToMove;
     control->uiSplash = splash->gameObject;
+    control->hooks.recordLostGame = [](int cardMode) {
+        if (TotalStats* stats = TotalStats::Instance()) {
+            stats->SetGameStats(cardMode, false, 0, 0, 0);
+        }
+    };
     controlGo->SetActive(true);
 }
 
