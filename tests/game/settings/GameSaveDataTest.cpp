@@ -1,7 +1,12 @@
 // Tests of the saved-data layer: texts, JSON records, and stored text that is not a record.
 #include "game/settings/GameSaveData.h"
 
+#include "game/daily/DataDaily.h"
+#include "game/stats/ScoreStats.h"
+#include "game/stats/TotalStats.h"
 #include "tests/game/GameTestFixture.h"
+
+#include <algorithm>
 
 namespace game::test {
 namespace {
@@ -94,6 +99,26 @@ TEST_F(GameSaveDataTest, ABatchStagesItsWritesAndTheOutermostFlushesOnce) {
     { GameSaveData::Batch nothingWritten; }
     data.Save("c", "3");
     EXPECT_EQ(store.ops, (std::vector<std::string>{"c=3", "Flush"}));
+}
+
+TEST_F(GameSaveDataTest, AWinRecordedInsideABatchReachesTheStoreInOneFlush) {
+    TotalStats& total = *TotalStats::Instance();
+    ScoreStats& scores = *ScoreStats::Instance();
+    DataDaily& daily = *DataDaily::Instance();
+    store.ops.clear();
+    {
+        GameSaveData::Batch win;
+        scores.SetTodayScore(900, 100, 200);
+        daily.SetTodayScore(2024, 3, 2, 900);
+        total.SetGameStats(1, true, 900, 100, 200);
+        EXPECT_EQ(std::count(store.ops.begin(), store.ops.end(), "Flush"), 0);
+    }
+    std::vector<std::string> keys;
+    for (const std::string& op : store.ops) {
+        keys.push_back(op.substr(0, op.find('=')));
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"scoreDataList", "day7Status", "2024_3", "allTimeCrown",
+                                              "2024_3", "draw1ModelStats", "Flush"}));
 }
 
 } // namespace
