@@ -9,6 +9,7 @@
 #include "game/control/UIHint.h"
 #include "game/screens/UIControl.h"
 #include "game/screens/UISplashControl.h"
+#include "game/stats/TotalStats.h"
 #include "game/table/CardBase.h"
 #include "game/table/DealCardsAni.h"
 
@@ -87,6 +88,11 @@ void BuildGameScene(eng::Engine& engine) {
     control->hooks.escapeToScreens = [screens] { return screens->OnEscapeKeyDown(); };
     control->hooks.showFlashing = [screens](bool show) { screens->ShowFlashing(show); };
     control->hooks.shortcutToScreens = [screens](const std::string& key) { return screens->OnShortcut(key); };
+    control->hooks.recordLostGame = [](int cardMode) {
+        if (TotalStats* stats = TotalStats::Instance()) {
+            stats->SetGameStats(cardMode, false, 0, 0, 0);
+        }
+    };
     controlGo->SetActive(true);
 }
 

@@ -9,6 +9,7 @@
 #include "game/deals/SolvableData.h"
 #include "game/screens/SoundManager.h"
 #include "game/screens/UISplashControl.h"
+#include "game/stats/TotalStats.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ void LoginScene::Start() {
 }
 
 eng::Routine LoginScene::Prepare() {
-    // Lifetime statistics join the start-up here when they exist; the frame is kept so the order holds.
+    TotalStats::Instance();
     co_await eng::NextFrame{};
     SolvableData::Instance();
     co_await eng::NextFrame{};

@@ -5,8 +5,22 @@
 
 namespace game {
 
+GameSaveData::Batch::Batch() : data(GameSaveData::Instance()) {
+    if (data) {
+        ++data->batchDepth;
+    }
+}
+
+GameSaveData::Batch::~Batch() {
+    if (data && --data->batchDepth == 0 && data->flushDue) {
+        data->flushDue = false;
+        MyPlayerPrefs::Save();
+    }
+}
+
 void GameSaveData::Save(const std::string& name, const std::string& data) {
-    MyPlayerPrefs::SaveString(name, data);
+    MyPlayerPrefs::SetString(name, data);
+    Flush();
 }
 
 std::string GameSaveData::Load(const std::string& name) const {
@@ -15,6 +29,14 @@ std::string GameSaveData::Load(const std::string& name) const {
 
 bool GameSaveData::Exist(const std::string& name) const {
     return MyPlayerPrefs::HasKey(name);
+}
+
+void GameSaveData::Flush() {
+    if (batchDepth > 0) {
+        flushDue = true;
+        return;
+    }
+    MyPlayerPrefs::Save();
 }
 
 } // namespace game

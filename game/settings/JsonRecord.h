@@ -5,8 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -30,12 +32,28 @@ template <class T> std::string WriteJsonRecord(const T& record) {
     return j.dump();
 }
 
+// Records hold only 32-bit integers, booleans and texts. A fractional or out-of-range number would
+// otherwise be converted silently, or for a huge one with undefined behaviour, so it fails the read.
+inline void RequireInt32Numbers(const nlohmann::ordered_json& j) {
+    if (j.is_number_float() || (j.is_number_unsigned() && j.get<std::uint64_t>() > INT32_MAX) ||
+        (j.is_number_integer() && (j.get<std::int64_t>() < INT32_MIN || j.get<std::int64_t>() > INT32_MAX))) {
+        throw std::out_of_range("not a 32-bit integer: " + j.dump());
+    }
+    if (j.is_structured()) {
+        for (const auto& element : j) {
+            RequireInt32Numbers(element);
+        }
+    }
+}
+
 // The record read from text, or nullopt when the text is not JSON or not a T (a member missing or
 // of the wrong kind); error (when given) then receives the reason. Nothing is logged: for checks
 // that report in their own words.
 template <class T> std::optional<T> ParseJsonRecord(std::string_view text, std::string* error = nullptr) {
     try {
-        return nlohmann::ordered_json::parse(text).template get<T>();
+        const nlohmann::ordered_json j = nlohmann::ordered_json::parse(text);
+        RequireInt32Numbers(j);
+        return j.template get<T>();
     } catch (const std::exception& e) {
         if (error) {
             *error = e.what();

@@ -65,10 +65,11 @@ class GameTest : public testing::Test {
 
     GameTest() { OpenEngine(); }
 
-    // Replaces the engine by a fresh one on the same store, as a restart of the program would.
-    void OpenEngine() {
+    // Replaces the engine by a fresh one on the same store, as a restart of the program would; its
+    // clock starts at start.
+    void OpenEngine(const eng::LocalDateTime& start = START) {
         engine.reset();
-        auto manual = std::make_unique<eng::ManualClock>(START);
+        auto manual = std::make_unique<eng::ManualClock>(start);
         clock = manual.get();
         engine = std::make_unique<eng::Engine>(std::move(manual));
         engine->GetServices().store = &store;
