@@ -159,7 +159,16 @@ void GameControl::Awake() {
     });
     GameSetting* settings = GameSetting::Instance();
     MoveRule* rules = MoveRule::Instance();
-    rules->Init(this, uiCardsContainerGo ? uiCardsContainerGo : gameObject);
+    rules->Init(uiCardsContainerGo ? uiCardsContainerGo : gameObject);
+    // The table reports here; a win is looked for before the offer of automatic completion.
+    rules->hooks.input = this;
+    rules->hooks.cardClicked = [this] { HideHintFromCard(); };
+    rules->hooks.moveMade = [this] {
+        if (!CheckGameWin()) {
+            CheckGamePoint();
+        }
+    };
+    rules->hooks.pileChanged = [this] { CheckGamePoint(); };
     cardDraw = rules->GetCardDraw();
     cardDeck = rules->GetCardDeck();
     cardSiteList = rules->GetCardSites();
@@ -181,12 +190,13 @@ void GameControl::CreatePack() {
     std::string back = settings ? settings->cardback : "Card-Back-BG-01";
     int style = settings ? settings->style : 0;
     eng::GameObject* container = uiCardsContainerGo ? uiCardsContainerGo : gameObject;
-    for (int suit = 0; suit < 4; ++suit) {
-        for (int rank = 1; rank <= 13; ++rank) {
+    for (int suit = 0; suit < KlondikeRules::SUIT_COUNT; ++suit) {
+        for (int rank = KlondikeRules::ACE; rank <= KlondikeRules::KING; ++rank) {
             CardBase* card = CardBase::Create(container);
             card->SetCard(suit, rank, false);
             card->SetCardBack(back);
             card->SetStyle(style);
+            card->table = &MoveRule::Instance()->hooks;
             deck.push_back(card);
         }
     }
@@ -229,6 +239,9 @@ void GameControl::OnDestroy() {
     if (gameControl == this) {
         gameControl = nullptr;
     }
+    if (MoveRule::Exists() && MoveRule::Instance()->hooks.input == this) {
+        MoveRule::Instance()->hooks = {};
+    }
 }
 
 void GameControl::Update() {
@@ -263,7 +276,9 @@ eng::Routine GameControl::CheckHintTimer() {
     }
 }
 
-bool GameControl::Clickable() const { return !isWin && !autoPlaying; }
+bool GameControl::Clickable() const {
+    return !isWin && !autoPlaying;
+}
 
 void GameControl::HideHintFromCard() {
     if (uiHint) {

@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/table/TableInput.h"
 
 #include <functional>
 #include <memory>
@@ -47,7 +48,7 @@ struct CalendarDate {
     static CalendarDate Today();
 };
 
-class GameControl : public eng::Component, public eng::KeyHandler {
+class GameControl : public eng::Component, public eng::KeyHandler, public TableInput {
   public:
     enum class GameType : int { normal = 0, daily = 1 };
     static constexpr float L_CARD_MAX = 1.15f;
@@ -158,7 +159,7 @@ class GameControl : public eng::Component, public eng::KeyHandler {
     void SaveGameState();
     void ShowCards(bool show);
     void ShowTable(bool show);
-    bool Clickable() const;
+    bool Clickable() const override;
     bool GameInProgress() const { return !gameInit && !isWin; }
     void OnEscapeKeyDown();
     void HideHintFromCard();

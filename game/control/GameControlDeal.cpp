@@ -120,7 +120,7 @@ bool GameControl::CheckAble2Win(const std::vector<CardBase*>& rest,
         if (!t) {
             continue;
         }
-        if (t->rank == 1) {
+        if (t->rank == KlondikeRules::ACE) {
             ++aces;
         }
         for (std::size_t k = 0; k < anchorList.size(); ++k) {
@@ -130,7 +130,7 @@ bool GameControl::CheckAble2Win(const std::vector<CardBase*>& rest,
         }
     }
     for (CardBase* c : rest) {
-        if (c->rank == 1) {
+        if (c->rank == KlondikeRules::ACE) {
             ++aces;
         }
         for (CardAnchor* a : anchorList) {

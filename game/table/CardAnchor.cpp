@@ -25,8 +25,8 @@ CardAnchor* CardAnchor::Build(eng::GameObject* go) {
     return go->AddComponent<CardAnchor>();
 }
 
-void CardAnchor::Init(GameControl* ctrl, int index) {
-    CardSlot::Init(ctrl, index);
+void CardAnchor::Init(TableHooks* hooks, int index) {
+    CardSlot::Init(hooks, index);
     flipCardSpace = defaultflipCardSpace;
     unflipCardSpace = 15;
     type = "CardAnchor_" + std::to_string(index);
@@ -91,11 +91,7 @@ void CardAnchor::FlipTopCard(bool flip) {
 }
 
 bool CardAnchor::CanDropCard(const CardBase* card) const {
-    const CardBase* top = GetTopCard();
-    if (!top) {
-        return card->rank == 13;
-    }
-    return top->rank == card->rank + 1 && top->IsRed() != card->IsRed();
+    return KlondikeRules::ColumnTakes(TopValue(), card->ToCardData());
 }
 
 eng::Vec3 CardAnchor::GetDealPosition() const {
@@ -105,12 +101,7 @@ eng::Vec3 CardAnchor::GetDealPosition() const {
 }
 
 bool CardAnchor::HaveUnflipCard() const {
-    for (const CardBase* c : cardStack) {
-        if (!c->flip) {
-            return true;
-        }
-    }
-    return false;
+    return KlondikeRules::HasFaceDown(Values());
 }
 
 std::vector<CardBase*> CardAnchor::GetFlippedCards() const {

@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Sprite.h"
-#include "game/control/GameControl.h"
 #include "game/settings/GameSetting.h"
 #include "game/table/CardBase.h"
 #include "game/table/CardDraw.h"
@@ -26,8 +25,8 @@ CardDeck* CardDeck::Build(eng::GameObject* go) {
     return go->AddComponent<CardDeck>();
 }
 
-void CardDeck::Init(GameControl* ctrl, int index) {
-    CardSlot::Init(ctrl, index);
+void CardDeck::Init(TableHooks* hooks, int index) {
+    CardSlot::Init(hooks, index);
     type = "CardDeck";
     baseDepth = 200;
 }
@@ -98,9 +97,7 @@ bool CardDeck::OnTapCard(CardBase* /*card*/) {
     if (MoveHistory* h = MoveHistory::Instance()) {
         h->Add(m);
     }
-    if (gameCtrl) {
-        gameCtrl->CheckGamePoint();
-    }
+    Report(&TableHooks::pileChanged);
     needRefresh = true;
     return false;
 }
@@ -127,9 +124,7 @@ void CardDeck::OnReverseMove(const std::vector<CardBase*>& cards, bool flip) {
         c->clickable = false;
         cardStack.insert(cardStack.begin(), c);
     }
-    if (gameCtrl) {
-        gameCtrl->CheckGamePoint();
-    }
+    Report(&TableHooks::pileChanged);
 }
 
 } // namespace game

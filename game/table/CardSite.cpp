@@ -37,8 +37,8 @@ CardSite* CardSite::Build(eng::GameObject* go) {
     return site;
 }
 
-void CardSite::Init(GameControl* ctrl, int index) {
-    CardSlot::Init(ctrl, index);
+void CardSite::Init(TableHooks* hooks, int index) {
+    CardSlot::Init(hooks, index);
     type = "CardSite_" + std::to_string(index);
 }
 
@@ -74,11 +74,7 @@ void CardSite::Refresh() {
 }
 
 bool CardSite::CanDropCard(const CardBase* card) const {
-    const CardBase* top = GetTopCard();
-    if (!top) {
-        return card->rank == 1;
-    }
-    return card->rank == top->rank + 1 && card->suit == top->suit;
+    return KlondikeRules::FoundationTakes(TopValue(), card->ToCardData());
 }
 
 void CardSite::AddCards(const std::vector<CardBase*>& cards) {
