@@ -21,6 +21,17 @@
 
 namespace game::test {
 
+// Piles by name: the k-th foundation and column (from 0), the waste, the stock and the plain pile.
+constexpr int Site(int k) {
+    return MoveRule::siteIndex + k;
+}
+constexpr int Column(int k) {
+    return MoveRule::anchorIndex + k;
+}
+constexpr int WASTE = MoveRule::drawIndex;
+constexpr int STOCK = MoveRule::deckIndex;
+constexpr int PLAIN = MoveRule::plainIndex;
+
 class TableTest : public GameTest {
   protected:
     // With ready, the scene is built and a game is taken as in progress, so tests can lay cards out.
