@@ -459,13 +459,14 @@ void GameControl::ChangePortraitLayout() {
 
 eng::Routine GameControl::PortraitLayoutRoutine() {
     co_await eng::FixedStep{};
-    if (allCardSlot.size() < 14) {
+    if (allCardSlot.size() < static_cast<std::size_t>(MoveRule::PILE_COUNT)) {
         eng::Log("====ex= portrait layout: the scene has " + std::to_string(allCardSlot.size()) + " holders");
         co_return;
     }
     GameSetting* settings = GameSetting::Instance();
     bool left = settings && settings->leftHanded == 1;
     if (left) {
+        // The left-handed layout has holders of its own for the stock, the waste and the foundations.
         cardDeck->SetParent(allCardSlot[0]);
         allCardSlot[2]->localPosition = {-130, 490, 0};
         cardDraw->SetParent(allCardSlot[2]);
@@ -474,14 +475,14 @@ eng::Routine GameControl::PortraitLayoutRoutine() {
         }
     } else {
         allCardSlot[2]->localPosition = {-100, 490, 0};
-        cardDeck->SetParent(allCardSlot[6]);
-        cardDraw->SetParent(allCardSlot[5]);
+        cardDeck->SetParent(allCardSlot[MoveRule::deckIndex]);
+        cardDraw->SetParent(allCardSlot[MoveRule::drawIndex]);
         for (std::size_t i = 0; i < cardSiteList.size(); ++i) {
-            cardSiteList[i]->SetParent(allCardSlot[i]);
+            cardSiteList[i]->SetParent(allCardSlot[MoveRule::siteIndex + i]);
         }
     }
     for (std::size_t i = 0; i < cardAnchorList.size(); ++i) {
-        cardAnchorList[i]->SetParent(allCardSlot[i + 7]);
+        cardAnchorList[i]->SetParent(allCardSlot[MoveRule::anchorIndex + i]);
     }
     for (CardBase* c : deck) {
         c->gameObject->localScale = {1, 1, 1};

@@ -1,4 +1,6 @@
 // Scenario: the real program, headless, through its boot and game scenes, driven by a script.
+#include "game/table/KlondikeRules.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -50,7 +52,7 @@ class TableScenarioTest : public testing::Test {
     // third column over a face-down card, everything else in the stock.
     static json Table() {
         json piles = json::array();
-        for (int i = 0; i < 14; ++i) {
+        for (int i = 0; i < game::PileIndex::PILE_COUNT; ++i) {
             piles.push_back({{"anchorIndex", i}, {"cards", json::array()}});
         }
         auto card = [](int s, int r, bool f) { return json{{"suit", s}, {"rank", r}, {"flip", f}}; };
@@ -98,7 +100,7 @@ TEST_F(TableScenarioTest, SetupTapMovesAndUndoThroughTheRealScenes) {
     ASSERT_EQ(status, 0) << err;
 
     json after = Read("after.json");
-    ASSERT_EQ(after["piles"].size(), 14u);
+    ASSERT_EQ(after["piles"].size(), static_cast<std::size_t>(game::PileIndex::PILE_COUNT));
     EXPECT_EQ(after["piles"][0]["type"], "CardSite_0");
     EXPECT_EQ(after["piles"][13]["type"], "CardAnchor_13");
     ASSERT_EQ(after["piles"][0]["cards"].size(), 2u) << "both hearts went to the first foundation";
@@ -179,8 +181,8 @@ TEST_F(TableScenarioTest, TheFirstLaunchDealsTheSecondLineAboutASecondAfterTheSp
         }
     }
     ASSERT_GE(columns.size(), 7u);
-    for (int k = 0; k < 7; ++k) {
-        const json& pile = dealt["piles"][7 + k]["cards"];
+    for (int k = 0; k < game::PileIndex::ANCHOR_COUNT; ++k) {
+        const json& pile = dealt["piles"][game::PileIndex::anchorIndex + k]["cards"];
         ASSERT_EQ(pile.size(), columns[static_cast<std::size_t>(k)].size()) << "column " << k;
         for (std::size_t i = 0; i < pile.size(); ++i) {
             EXPECT_EQ(pile[i]["suit"], columns[static_cast<std::size_t>(k)][i].first);
@@ -217,7 +219,7 @@ TEST_F(TableScenarioTest, TheOfferIsPressedAndTheGamePlaysItselfToTheWin) {
     json won = Read("won.json");
     EXPECT_EQ(won["isWin"], true);
     EXPECT_EQ(won["autoPlaying"], false);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = game::PileIndex::siteIndex; i < game::PileIndex::SITE_COUNT; ++i) {
         EXPECT_EQ(won["piles"][i]["cards"].size(), 13u) << "foundation " << i;
     }
 }
