@@ -22,32 +22,23 @@ CardValue Down(int suit, int rank) {
     return {suit, rank, false};
 }
 
+// A column takes one lower of the other colour, a king when empty, whatever its top's face; a
+// foundation takes any ace when empty, then the same suit one higher.
 TEST(KlondikeRulesTest, WhatColumnsAndFoundationsTake) {
     struct Case {
         std::optional<CardValue> top;
         CardValue card;
         bool column, foundation;
     } cases[] = {
-        // Columns: one lower, the other colour; a king on an empty one. The top's face does not count.
-        {Up(S, 7), Up(H, 6), true, false},
-        {Up(H, 7), Up(S, 6), true, false},
-        {Up(D, 7), Up(C, 6), true, false},
-        {Down(S, 7), Up(D, 6), true, false},
-        {Up(S, 7), Up(C, 6), false, false},
-        {Up(D, 7), Up(H, 6), false, false},
-        {Up(S, 7), Up(H, 5), false, false},
-        {Up(S, 7), Up(H, 8), false, false},
-        {EMPTY, Up(S, 13), true, false},
-        {EMPTY, Up(H, 12), false, false},
-        // Foundations: any ace on an empty one, then the same suit one higher.
-        {EMPTY, Up(S, 1), false, true},
-        {EMPTY, Up(D, 1), false, true},
-        {EMPTY, Up(H, 2), false, false},
-        {Up(H, 1), Up(H, 2), false, true},
-        {Up(H, 1), Up(D, 2), false, false},
-        {Up(H, 2), Up(H, 4), false, false},
-        {Up(H, 2), Up(H, 1), false, false},
-        {Up(C, 12), Up(C, 13), false, true},
+        {Up(S, 7), Up(H, 6), true, false},  {Up(H, 7), Up(S, 6), true, false},
+        {Up(D, 7), Up(C, 6), true, false},  {Down(S, 7), Up(D, 6), true, false},
+        {Up(S, 7), Up(C, 6), false, false}, {Up(D, 7), Up(H, 6), false, false},
+        {Up(S, 7), Up(H, 5), false, false}, {Up(S, 7), Up(H, 8), false, false},
+        {EMPTY, Up(S, 13), true, false},    {EMPTY, Up(H, 12), false, false},
+        {EMPTY, Up(S, 1), false, true},     {EMPTY, Up(D, 1), false, true},
+        {EMPTY, Up(H, 2), false, false},    {Up(H, 1), Up(H, 2), false, true},
+        {Up(H, 1), Up(D, 2), false, false}, {Up(H, 2), Up(H, 4), false, false},
+        {Up(H, 2), Up(H, 1), false, false}, {Up(C, 12), Up(C, 13), false, true},
         {Up(C, 2), Up(D, 1), true, false},
     };
     for (const Case& c : cases) {
