@@ -9,19 +9,8 @@
 
 namespace game {
 
-namespace {
-// The outline that shows where an empty pile is.
-void AddOutline(eng::GameObject* go) {
-    auto* outline = go->AddComponent<eng::Sprite>();
-    outline->SetSprite("Slot_Empty");
-    outline->width = 96;
-    outline->height = 136;
-    outline->depth = -1;
-}
-} // namespace
-
 CardAnchor* CardAnchor::Build(eng::GameObject* go) {
-    AddOutline(go);
+    AddOutline(go, "Slot_Empty");
     return go->AddComponent<CardAnchor>();
 }
 

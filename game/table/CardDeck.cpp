@@ -16,12 +16,8 @@
 namespace game {
 
 CardDeck* CardDeck::Build(eng::GameObject* go) {
-    auto* frame = go->AddComponent<eng::Sprite>();
-    frame->SetSprite("Slot_Stock");
-    frame->width = 96;
-    frame->height = 136;
-    frame->depth = -1;
-    frame->touchable = true;
+    // The frame itself takes the press that turns the waste over.
+    AddOutline(go, "Slot_Stock")->touchable = true;
     return go->AddComponent<CardDeck>();
 }
 

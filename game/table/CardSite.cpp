@@ -23,11 +23,7 @@ eng::GameObject* MakeEffect(eng::GameObject* parent, const char* name, float siz
 } // namespace
 
 CardSite* CardSite::Build(eng::GameObject* go) {
-    auto* outline = go->AddComponent<eng::Sprite>();
-    outline->SetSprite("Slot_Foundation");
-    outline->width = 96;
-    outline->height = 136;
-    outline->depth = -1;
+    AddOutline(go, "Slot_Foundation");
     auto* site = go->AddComponent<CardSite>();
     // The effect must draw over the cards that land, so it has a layer of its own.
     eng::GameObject* layer = go->CreateChild("FX");

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Sprite.h"
 #include "game/screens/SoundManager.h"
 #include "game/table/CardAnchor.h"
 #include "game/table/CardBase.h"
@@ -198,6 +199,15 @@ void CardSlot::ResetCards(const std::vector<CardBase*>& cards) {
     for (CardBase* c : cards) {
         c->StopShaking();
     }
+}
+
+eng::Sprite* CardSlot::AddOutline(eng::GameObject* go, const std::string& spriteName) {
+    auto* outline = go->AddComponent<eng::Sprite>();
+    outline->SetSprite(spriteName);
+    outline->width = 96;
+    outline->height = 136;
+    outline->depth = -1;
+    return outline;
 }
 
 void CardSlot::PlaySound(const std::string& name) const {

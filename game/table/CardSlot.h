@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+namespace eng {
+class Sprite;
+}
+
 namespace game {
 
 class CardBase;
@@ -84,6 +88,8 @@ class CardSlot : public eng::Component {
     std::optional<CardValue> TopValue() const;
 
   protected:
+    // The frame that shows where the pile lies, under its cards.
+    static eng::Sprite* AddOutline(eng::GameObject* go, const std::string& spriteName);
     // Plays a sound by name through the sound manager, when there is one.
     void PlaySound(const std::string& name) const;
     // This pile's part of a tap move or a drop whose cards target has taken: the count cards leave

@@ -41,24 +41,22 @@ CardSlot* MoveRule::Slot(int index) const {
                : nullptr;
 }
 
-std::vector<CardSite*> MoveRule::GetCardSites() const {
-    std::vector<CardSite*> out;
-    for (int i = siteIndex; i < siteIndex + SITE_COUNT; ++i) {
-        if (auto* s = dynamic_cast<CardSite*>(Slot(i))) {
+template <class T> std::vector<T*> MoveRule::Kind(int first, int count) const {
+    std::vector<T*> out;
+    for (int i = first; i < first + count; ++i) {
+        if (auto* s = dynamic_cast<T*>(Slot(i))) {
             out.push_back(s);
         }
     }
     return out;
 }
 
+std::vector<CardSite*> MoveRule::GetCardSites() const {
+    return Kind<CardSite>(siteIndex, SITE_COUNT);
+}
+
 std::vector<CardAnchor*> MoveRule::GetCardAnchor() const {
-    std::vector<CardAnchor*> out;
-    for (int i = anchorIndex; i < anchorIndex + ANCHOR_COUNT; ++i) {
-        if (auto* s = dynamic_cast<CardAnchor*>(Slot(i))) {
-            out.push_back(s);
-        }
-    }
-    return out;
+    return Kind<CardAnchor>(anchorIndex, ANCHOR_COUNT);
 }
 
 CardDeck* MoveRule::GetCardDeck() const {

@@ -40,6 +40,10 @@ class MoveRule : public Singleton<MoveRule>, public PileIndex {
     static bool SmartMove(const std::vector<CardBase*>& cardList, const CardSlot* sourceSlot,
                           CardSlot*& targetSlot);
     static bool SmartMoveSite(CardBase* card, const CardSlot* sourceSlot, CardSlot*& targetSlot);
+
+  private:
+    // The piles of kind T among count piles from first.
+    template <class T> std::vector<T*> Kind(int first, int count) const;
 };
 
 } // namespace game
