@@ -465,16 +465,18 @@ eng::Routine GameControl::PortraitLayoutRoutine() {
     }
     GameSetting* settings = GameSetting::Instance();
     bool left = settings && settings->leftHanded == 1;
+    // The left-handed layout puts the stock, the waste and the foundations in holders of its own,
+    // from the left edge; the right-handed one uses the holders of their pile indices.
+    constexpr std::size_t LEFT_STOCK = 0, LEFT_WASTE = 2, LEFT_FIRST_SITE = 3;
     if (left) {
-        // The left-handed layout has holders of its own for the stock, the waste and the foundations.
-        cardDeck->SetParent(allCardSlot[0]);
-        allCardSlot[2]->localPosition = {-130, 490, 0};
-        cardDraw->SetParent(allCardSlot[2]);
+        cardDeck->SetParent(allCardSlot[LEFT_STOCK]);
+        allCardSlot[LEFT_WASTE]->localPosition = {-130, 490, 0};
+        cardDraw->SetParent(allCardSlot[LEFT_WASTE]);
         for (std::size_t i = 0; i < cardSiteList.size(); ++i) {
-            cardSiteList[i]->SetParent(allCardSlot[i + 3]);
+            cardSiteList[i]->SetParent(allCardSlot[LEFT_FIRST_SITE + i]);
         }
     } else {
-        allCardSlot[2]->localPosition = {-100, 490, 0};
+        allCardSlot[LEFT_WASTE]->localPosition = {-100, 490, 0};
         cardDeck->SetParent(allCardSlot[MoveRule::deckIndex]);
         cardDraw->SetParent(allCardSlot[MoveRule::drawIndex]);
         for (std::size_t i = 0; i < cardSiteList.size(); ++i) {

@@ -59,8 +59,8 @@ class TableScenarioTest : public testing::Test {
         piles[7]["cards"].push_back(card(1, 1, true));
         piles[9]["cards"].push_back(card(2, 9, false));
         piles[9]["cards"].push_back(card(1, 2, true));
-        for (int s = 0; s < 4; ++s) {
-            for (int r = 1; r <= 13; ++r) {
+        for (int s = 0; s < game::KlondikeRules::SUIT_COUNT; ++s) {
+            for (int r = game::KlondikeRules::ACE; r <= game::KlondikeRules::KING; ++r) {
                 bool used = (s == 1 && (r == 1 || r == 2)) || (s == 2 && r == 9);
                 if (!used) {
                     piles[6]["cards"].push_back(card(s, r, false));
