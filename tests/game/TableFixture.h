@@ -15,22 +15,12 @@
 #include "game/table/MoveRule.h"
 #include "game/util/GameAdHelper.h"
 #include "tests/game/GameTestFixture.h"
+#include "tests/game/PileNames.h"
 
 #include <initializer_list>
 #include <utility>
 
 namespace game::test {
-
-// Piles by name: the k-th foundation and column (from 0), the waste, the stock and the plain pile.
-constexpr int Site(int k) {
-    return MoveRule::siteIndex + k;
-}
-constexpr int Column(int k) {
-    return MoveRule::anchorIndex + k;
-}
-constexpr int WASTE = MoveRule::drawIndex;
-constexpr int STOCK = MoveRule::deckIndex;
-constexpr int PLAIN = MoveRule::plainIndex;
 
 class TableTest : public GameTest {
   protected:
