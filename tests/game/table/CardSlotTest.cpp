@@ -141,5 +141,37 @@ TEST_F(CardSlotTest, TurningTheTopCardOfAColumnOnlyWhenItsFaceDiffers) {
     EXPECT_EQ(Card(C, 9)->state, CardBase::State::ide) << "already face up: no animation";
 }
 
+TEST_F(CardSlotTest, PilesAndCardsReportThroughTheTableHooksAndAskItsInput) {
+    std::vector<std::string> news;
+    TableHooks& hooks = rules->hooks;
+    hooks.cardClicked = [&news] { news.push_back("clicked"); };
+    hooks.moveMade = [&news] { news.push_back("move"); };
+    hooks.pileChanged = [&news] { news.push_back("pile"); };
+    Put(Column(2), {{S, 10, false}, {H, 1, true}});
+    Put(STOCK, {{C, 5, false}});
+    Card(H, 1)->OnClick();
+    Frames(30);
+    auto* stock = static_cast<CardDeck*>(Pile(STOCK));
+    stock->OnTapCard(stock->GetTopCard());
+    Frames(30);
+    gc->UndoMove();
+    Frames(30);
+    EXPECT_EQ(news, (std::vector<std::string>{"clicked", "move", "pile", "pile"}))
+        << "a tap, the move it makes, a draw and the undo of the draw";
+    EXPECT_EQ(Pile(Site(0))->GetTopCard(), Card(H, 1));
+
+    // While the input refuses, a card neither moves nor reports.
+    struct Refusing final : TableInput {
+        bool Clickable() const override { return false; }
+    } refusing;
+    hooks.input = &refusing;
+    news.clear();
+    Card(H, 1)->OnClick();
+    Frames(30);
+    EXPECT_TRUE(news.empty());
+    EXPECT_EQ(Pile(Site(0))->GetTopCard(), Card(H, 1));
+    hooks = {};
+}
+
 } // namespace
 } // namespace game::test
