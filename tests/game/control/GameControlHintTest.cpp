@@ -101,36 +101,36 @@ TEST_F(GameControlHintTest, WasteCardsBelowTheTopMakeTheStockShine) {
 
 TEST_F(GameControlHintTest, DrawThreeLooksOnlyAtTheCardsTheNextDrawsReach) {
     GameSetting::Instance()->cardMode = 3;
-    Put(Column(2), {{S, 9, true}});
-    // Seven waste cards: only the 3rd, the 6th and the top are candidates.
-    Put(WASTE,
-        {{D, 2, true}, {H, 8, true}, {D, 3, true}, {C, 4, true}, {C, 6, true}, {D, 12, true}, {C, 11, true}});
-    gc->ShowHint();
-    EXPECT_FALSE(Framed() && gc->uiHint->playAni)
-        << "the eight of hearts is second from the bottom: out of reach";
-    gc->ClearHintCtrl();
-    gc->uINoCardToMove->Show(false, "", "", nullptr);
-    Frames(20);
-
-    Pile(WASTE)->Clear();
-    Put(WASTE, {{D, 2, true}, {D, 3, true}, {H, 8, true}, {C, 4, true}});
-    gc->ShowHint();
-    EXPECT_TRUE(Framed() && gc->uiHint->playAni) << "the eight of hearts is third from the bottom";
-
-    // The stock: the cards the coming draws turn up are the 3rd, the 6th, ... and the last.
-    gc->ClearHintCtrl();
-    Pile(WASTE)->Clear();
-    Put(STOCK, {{D, 4, false}, {H, 8, false}, {D, 6, false}, {C, 2, false}});
-    gc->ShowHint();
-    EXPECT_FALSE(Framed() && gc->uiHint->playAni)
-        << "the second card of the stock is never on top of the waste";
-    gc->ClearHintCtrl();
-    gc->uINoCardToMove->Show(false, "", "", nullptr);
-    Frames(20);
-    Pile(STOCK)->Clear();
-    Put(STOCK, {{D, 4, false}, {D, 6, false}, {H, 8, false}, {C, 2, false}});
-    gc->ShowHint();
-    EXPECT_TRUE(Framed() && gc->uiHint->playAni);
+    Put(Column(2), {{S, 9, true}}); // takes the eight of hearts
+    // Only every third card from the bottom, and the top one, ever lies on top of the waste.
+    struct Case {
+        int pile;
+        std::vector<std::pair<int, int>> cards; // bottom first
+        bool shines;
+        const char* why;
+    } cases[] = {
+        {WASTE,
+         {{D, 2}, {H, 8}, {D, 3}, {C, 4}, {C, 6}, {D, 12}, {C, 11}},
+         false,
+         "second of 7 in the waste"},
+        {WASTE, {{D, 2}, {D, 3}, {H, 8}, {C, 4}}, true, "third waste card"},
+        {STOCK, {{D, 4}, {H, 8}, {D, 6}, {C, 2}}, false, "second stock card"},
+        {STOCK, {{D, 4}, {D, 6}, {H, 8}, {C, 2}}, true, "third stock card"},
+    };
+    for (const Case& c : cases) {
+        std::vector<CardBase*> cards;
+        for (auto [suit, rank] : c.cards) {
+            cards.push_back(Card(suit, rank));
+        }
+        Pile(c.pile)->AddCards(cards); // the waste turns them up, the stock down
+        Pile(c.pile)->Refresh();
+        gc->ShowHint();
+        EXPECT_EQ(Framed() && gc->uiHint->playAni, c.shines) << "the eight of hearts is the " << c.why;
+        gc->ClearHintCtrl();
+        gc->uINoCardToMove->Show(false, "", "", nullptr);
+        Frames(20);
+        Pile(c.pile)->Clear();
+    }
 }
 
 TEST_F(GameControlHintTest, NothingToMoveOpensTheDialogOnlyOnRequestAndNeverAfterTheWin) {
