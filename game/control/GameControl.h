@@ -187,6 +187,9 @@ class GameControl : public eng::Component, public eng::KeyHandler, public TableI
     void StartAutoPlaying();
     void MoveCardToSite(CardBase* card, CardSlot* source, CardSlot* site);
     bool InitialLayoutIsFullPack() const;
+    // The start of a daily game or a restart: refused (false) while a deal runs; otherwise the game
+    // on the table is reported and the completion offer withdrawn.
+    bool LeaveCurrentGame(const char* operation);
     // A waste or stock card that a foundation or a column would take: its target, or nullptr.
     CardSlot* PlayableFromWaste(CardBase* card);
     eng::Routine CheckHintTimer();

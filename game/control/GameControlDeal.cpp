@@ -85,14 +85,21 @@ void GameControl::StartNewGame(bool isTure) {
     dealRoutine = StartRoutine(DoStartNewGame2(std::move(round)));
 }
 
-void GameControl::StartDailyGame(CalendarDate dt) {
+bool GameControl::LeaveCurrentGame(const char* operation) {
     if (dealing) {
-        eng::Log("StartDailyGame refused: a deal is in progress");
-        return;
+        eng::Log(std::string(operation) + " refused: a deal is in progress");
+        return false;
     }
     PostLastGameStats();
     if (uiAutoComplete) {
         uiAutoComplete->Show(false, nullptr);
+    }
+    return true;
+}
+
+void GameControl::StartDailyGame(CalendarDate dt) {
+    if (!LeaveCurrentGame("StartDailyGame")) {
+        return;
     }
     ShowCards(true);
     gameType = GameType::daily;
@@ -263,13 +270,8 @@ bool GameControl::InitialLayoutIsFullPack() const {
 }
 
 void GameControl::RestartGame() {
-    if (dealing) {
-        eng::Log("RestartGame refused: a deal is in progress");
+    if (!LeaveCurrentGame("RestartGame")) {
         return;
-    }
-    PostLastGameStats();
-    if (uiAutoComplete) {
-        uiAutoComplete->Show(false, nullptr);
     }
     if (!InitialLayoutIsFullPack()) {
         // Rebuilding from a missing or broken record would leave an unplayable table.
