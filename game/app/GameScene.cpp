@@ -12,6 +12,7 @@
 #include "game/stats/TotalStats.h"
 #include "game/table/CardBase.h"
 #include "game/table/DealCardsAni.h"
+#include "game/table/MoveRule.h"
 
 namespace game {
 
@@ -20,10 +21,10 @@ eng::Vec3 PortraitHolderPosition(int index) {
     constexpr float PITCH = 100;
     constexpr float TOP_ROW_Y = 490;
     constexpr float COLUMN_Y = 330;
-    if (index < 7) {
+    if (index < MoveRule::anchorIndex) {
         return {-300 + PITCH * static_cast<float>(index), TOP_ROW_Y, 0};
     }
-    return {-300 + PITCH * static_cast<float>(index - 7), COLUMN_Y, 0};
+    return {-300 + PITCH * static_cast<float>(index - MoveRule::anchorIndex), COLUMN_Y, 0};
 }
 
 eng::UITexture* AddBackdrop(eng::GameObject* parent, eng::GameObject* root, eng::Color feltColour) {
@@ -55,7 +56,7 @@ void BuildGameScene(eng::Engine& engine) {
     area->anchors.target = root;
 
     std::vector<eng::GameObject*> holders;
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < MoveRule::PILE_COUNT; ++i) {
         eng::GameObject* h = cards->CreateChild("Holder" + std::to_string(i));
         h->localPosition = PortraitHolderPosition(i);
         holders.push_back(h);

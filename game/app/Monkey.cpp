@@ -12,6 +12,7 @@
 #include "game/table/CardDeck.h"
 #include "game/table/CardDraw.h"
 #include "game/table/CardSite.h"
+#include "game/table/KlondikeRules.h"
 #include "game/table/Move.h"
 #include "game/table/MoveRule.h"
 
@@ -25,6 +26,23 @@ eng::Vec2 ToPixels(eng::AppContext& app, eng::Vec3 local) {
     return (eng::WorldToPixels(d.screenWidth, d.screenHeight) * gc->uiCardsContainerGo->WorldMatrix())
         .Apply(local.XY());
 }
+const char* FaultName(KlondikeRules::Broken what) {
+    switch (what) {
+    case KlondikeRules::Broken::nothing:
+        break;
+    case KlondikeRules::Broken::siteOrder:
+        return "not built up by suit from the ace";
+    case KlondikeRules::Broken::faceDownOnFaceUp:
+        return "a face-down card on a face-up one";
+    case KlondikeRules::Broken::runOrder:
+        return "a face-up run broken";
+    case KlondikeRules::Broken::faceUpInStock:
+        return "a face-up card in the stock";
+    case KlondikeRules::Broken::faceDownInWaste:
+        return "a face-down card in the waste";
+    }
+    return "none";
+}
 } // namespace
 
 std::string Monkey::CheckTable() {
@@ -36,60 +54,26 @@ std::string Monkey::CheckTable() {
     if (Stats* s = Stats::Instance(); s && s->score < 0) {
         return "score below 0: " + std::to_string(s->score);
     }
-    std::array<int, 52> seen{};
+    std::array<int, KlondikeRules::PACK_SIZE> seen{};
     for (CardSlot* slot : rules->allCardSlot) {
         for (CardBase* c : slot->cardStack) {
-            ++seen[static_cast<std::size_t>(c->suit * 13 + c->rank - 1)];
+            ++seen[static_cast<std::size_t>(KlondikeRules::PackIndex(c->ToCardData()))];
             if (c->slot != slot) {
                 return c->ToString() + " is listed in " + slot->type + " but thinks it lies elsewhere";
             }
         }
     }
     // While a deal is being shuffled and dealt, the cards not yet dealt are in the dealer's hand.
-    if (!gc->IsDealing()) {
-        for (std::size_t k = 0; k < seen.size(); ++k) {
-            if (seen[k] != 1) {
-                return "card suit " + std::to_string(k / 13) + " rank " + std::to_string(k % 13 + 1) +
-                       " is in " + std::to_string(seen[k]) + " piles";
-            }
-        }
-    } else {
-        for (std::size_t k = 0; k < seen.size(); ++k) {
-            if (seen[k] > 1) {
-                return "card suit " + std::to_string(k / 13) + " rank " + std::to_string(k % 13 + 1) +
-                       " is listed twice during a deal";
-            }
-        }
+    if (int k = KlondikeRules::PackFault(seen, gc->IsDealing()); k >= 0) {
+        std::size_t n = static_cast<std::size_t>(k);
+        return "card suit " + std::to_string(k / KlondikeRules::RANK_COUNT) + " rank " +
+               std::to_string(k % KlondikeRules::RANK_COUNT + 1) + " is in " + std::to_string(seen[n]) +
+               (gc->IsDealing() ? " piles during a deal" : " piles");
     }
-    for (CardSite* site : gc->cardSiteList) {
-        for (std::size_t i = 0; i < site->cardStack.size(); ++i) {
-            const CardBase* c = site->cardStack[i];
-            const CardBase* first = site->cardStack.front();
-            if (c->rank != static_cast<int>(i) + 1 || c->suit != first->suit) {
-                return site->type + " is not built up by suit from the ace at " + c->ToString();
-            }
-        }
-    }
-    for (CardAnchor* column : gc->cardAnchorList) {
-        const auto& cards = column->cardStack;
-        for (std::size_t i = 1; i < cards.size(); ++i) {
-            if (cards[i - 1]->flip && !cards[i]->flip) {
-                return column->type + " has a face-down card on a face-up one";
-            }
-            if (cards[i - 1]->flip && cards[i]->flip &&
-                (cards[i - 1]->rank != cards[i]->rank + 1 || cards[i - 1]->IsRed() == cards[i]->IsRed())) {
-                return column->type + " has a face-up run broken at " + cards[i]->ToString();
-            }
-        }
-    }
-    for (CardBase* c : gc->cardDeck->cardStack) {
-        if (c->flip) {
-            return "the stock holds a face-up card: " + c->ToString();
-        }
-    }
-    for (CardBase* c : gc->cardDraw->cardStack) {
-        if (!c->flip) {
-            return "the waste holds a face-down card: " + c->ToString();
+    for (CardSlot* slot : rules->allCardSlot) {
+        if (KlondikeRules::Fault fault = KlondikeRules::PileFault(slot->anchorIndex, slot->Values())) {
+            return slot->type + " breaks a rule (" + FaultName(fault.what) + ") at " +
+                   slot->cardStack[static_cast<std::size_t>(fault.card)]->ToString();
         }
     }
     return {};

@@ -108,7 +108,16 @@ void GameControl::Awake() {
                                    [this] { ChangeBackdrop(); }, [this] { return isLogin; }});
     }
     MoveRule* rules = MoveRule::Instance();
-    rules->Init(this, uiCardsContainerGo ? uiCardsContainerGo : gameObject);
+    rules->Init(uiCardsContainerGo ? uiCardsContainerGo : gameObject);
+    // The table reports here; a win is looked for before the offer of automatic completion.
+    rules->hooks.input = this;
+    rules->hooks.cardClicked = [this] { HideHintFromCard(); };
+    rules->hooks.moveMade = [this] {
+        if (!CheckGameWin()) {
+            CheckGamePoint();
+        }
+    };
+    rules->hooks.pileChanged = [this] { CheckGamePoint(); };
     cardDraw = rules->GetCardDraw();
     cardDeck = rules->GetCardDeck();
     cardSiteList = rules->GetCardSites();
@@ -130,12 +139,13 @@ void GameControl::CreatePack() {
     std::string back = settings ? settings->cardback : "Card-Back-BG-01";
     int style = settings ? settings->style : 0;
     eng::GameObject* container = uiCardsContainerGo ? uiCardsContainerGo : gameObject;
-    for (int suit = 0; suit < 4; ++suit) {
-        for (int rank = 1; rank <= 13; ++rank) {
+    for (int suit = 0; suit < KlondikeRules::SUIT_COUNT; ++suit) {
+        for (int rank = KlondikeRules::ACE; rank <= KlondikeRules::KING; ++rank) {
             CardBase* card = CardBase::Create(container);
             card->SetCard(suit, rank, false);
             card->SetCardBack(back);
             card->SetStyle(style);
+            card->table = &MoveRule::Instance()->hooks;
             deck.push_back(card);
         }
     }
@@ -182,6 +192,9 @@ void GameControl::OnDestroy() {
     if (GameSetting* settings = GameSetting::Exists() ? GameSetting::Instance() : nullptr) {
         settings->Unsubscribe(this);
     }
+    if (MoveRule::Exists() && MoveRule::Instance()->hooks.input == this) {
+        MoveRule::Instance()->hooks = {};
+    }
 }
 
 void GameControl::Update() {
@@ -216,7 +229,9 @@ eng::Routine GameControl::CheckHintTimer() {
     }
 }
 
-bool GameControl::Clickable() const { return !isWin && !autoPlaying; }
+bool GameControl::Clickable() const {
+    return !isWin && !autoPlaying;
+}
 
 void GameControl::HideHintFromCard() {
     if (uiHint) {
@@ -400,29 +415,32 @@ void GameControl::ChangePortraitLayout() {
 
 eng::Routine GameControl::PortraitLayoutRoutine() {
     co_await eng::FixedStep{};
-    if (allCardSlot.size() < 14) {
+    if (allCardSlot.size() < static_cast<std::size_t>(MoveRule::PILE_COUNT)) {
         eng::Log("====ex= portrait layout: the scene has " + std::to_string(allCardSlot.size()) + " holders");
         co_return;
     }
     GameSetting* settings = GameSetting::Instance();
     bool left = settings && settings->leftHanded == 1;
+    // The left-handed layout puts the stock, the waste and the foundations in holders of its own,
+    // from the left edge; the right-handed one uses the holders of their pile indices.
+    constexpr std::size_t LEFT_STOCK = 0, LEFT_WASTE = 2, LEFT_FIRST_SITE = 3;
     if (left) {
-        cardDeck->SetParent(allCardSlot[0]);
-        allCardSlot[2]->localPosition = {-130, 490, 0};
-        cardDraw->SetParent(allCardSlot[2]);
+        cardDeck->SetParent(allCardSlot[LEFT_STOCK]);
+        allCardSlot[LEFT_WASTE]->localPosition = {-130, 490, 0};
+        cardDraw->SetParent(allCardSlot[LEFT_WASTE]);
         for (std::size_t i = 0; i < cardSiteList.size(); ++i) {
-            cardSiteList[i]->SetParent(allCardSlot[i + 3]);
+            cardSiteList[i]->SetParent(allCardSlot[LEFT_FIRST_SITE + i]);
         }
     } else {
-        allCardSlot[2]->localPosition = {-100, 490, 0};
-        cardDeck->SetParent(allCardSlot[6]);
-        cardDraw->SetParent(allCardSlot[5]);
+        allCardSlot[LEFT_WASTE]->localPosition = {-100, 490, 0};
+        cardDeck->SetParent(allCardSlot[MoveRule::deckIndex]);
+        cardDraw->SetParent(allCardSlot[MoveRule::drawIndex]);
         for (std::size_t i = 0; i < cardSiteList.size(); ++i) {
-            cardSiteList[i]->SetParent(allCardSlot[i]);
+            cardSiteList[i]->SetParent(allCardSlot[MoveRule::siteIndex + i]);
         }
     }
     for (std::size_t i = 0; i < cardAnchorList.size(); ++i) {
-        cardAnchorList[i]->SetParent(allCardSlot[i + 7]);
+        cardAnchorList[i]->SetParent(allCardSlot[MoveRule::anchorIndex + i]);
     }
     for (CardBase* c : deck) {
         c->gameObject->localScale = {1, 1, 1};

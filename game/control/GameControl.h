@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/daily/CalendarDate.h"
+#include "game/table/TableInput.h"
 
 #include <functional>
 #include <memory>
@@ -38,7 +39,7 @@ class CardSite;
 class MoveCardCtrl;
 class CardSlot;
 
-class GameControl : public eng::Component, public eng::KeyHandler {
+class GameControl : public eng::Component, public eng::KeyHandler, public TableInput {
   public:
     enum class GameType : int { normal = 0, daily = 1 };
     static constexpr float L_CARD_MAX = 1.15f;
@@ -144,7 +145,7 @@ class GameControl : public eng::Component, public eng::KeyHandler {
     void SaveGameState();
     void ShowCards(bool show);
     void ShowTable(bool show);
-    bool Clickable() const;
+    bool Clickable() const override;
     bool GameInProgress() const { return !gameInit && !isWin; }
     void OnEscapeKeyDown();
     void HideHintFromCard();
@@ -172,6 +173,9 @@ class GameControl : public eng::Component, public eng::KeyHandler {
     void StartAutoPlaying();
     void MoveCardToSite(CardBase* card, CardSlot* source, CardSlot* site);
     bool InitialLayoutIsFullPack() const;
+    // The start of a daily game or a restart: refused (false) while a deal runs; otherwise the game
+    // on the table is reported and the completion offer withdrawn.
+    bool LeaveCurrentGame(const char* operation);
     // A waste or stock card that a foundation or a column would take: its target, or nullptr.
     CardSlot* PlayableFromWaste(CardBase* card);
     eng::Routine CheckHintTimer();

@@ -82,14 +82,21 @@ void GameControl::StartNewGame(bool isTure) {
     dealRoutine = StartRoutine(DoStartNewGame2(std::move(round)));
 }
 
-void GameControl::StartDailyGame(CalendarDate dt) {
+bool GameControl::LeaveCurrentGame(const char* operation) {
     if (dealing) {
-        eng::Log("StartDailyGame refused: a deal is in progress");
-        return;
+        eng::Log(std::string(operation) + " refused: a deal is in progress");
+        return false;
     }
     PostLastGameStats();
     if (uiAutoComplete) {
         uiAutoComplete->Show(false, nullptr);
+    }
+    return true;
+}
+
+void GameControl::StartDailyGame(CalendarDate dt) {
+    if (!LeaveCurrentGame("StartDailyGame")) {
+        return;
     }
     ShowCards(true);
     gameType = GameType::daily;
@@ -117,7 +124,7 @@ bool GameControl::CheckAble2Win(const std::vector<CardBase*>& rest,
         if (!t) {
             continue;
         }
-        if (t->rank == 1) {
+        if (t->rank == KlondikeRules::ACE) {
             ++aces;
         }
         for (std::size_t k = 0; k < anchorList.size(); ++k) {
@@ -127,7 +134,7 @@ bool GameControl::CheckAble2Win(const std::vector<CardBase*>& rest,
         }
     }
     for (CardBase* c : rest) {
-        if (c->rank == 1) {
+        if (c->rank == KlondikeRules::ACE) {
             ++aces;
         }
         for (CardAnchor* a : anchorList) {
@@ -239,13 +246,8 @@ bool GameControl::InitialLayoutIsFullPack() const {
 }
 
 void GameControl::RestartGame() {
-    if (dealing) {
-        eng::Log("RestartGame refused: a deal is in progress");
+    if (!LeaveCurrentGame("RestartGame")) {
         return;
-    }
-    PostLastGameStats();
-    if (uiAutoComplete) {
-        uiAutoComplete->Show(false, nullptr);
     }
     if (!InitialLayoutIsFullPack()) {
         // Rebuilding from a missing or broken record would leave an unplayable table.

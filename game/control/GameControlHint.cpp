@@ -19,6 +19,20 @@
 #include <cmath>
 
 namespace game {
+namespace {
+// Drawing three at a time, only the cards that the draws bring to the top of the waste can be
+// played: every third card from the bottom, and the top card.
+std::vector<CardBase*> EveryThirdAndTop(const std::vector<CardBase*>& pile) {
+    std::vector<CardBase*> out;
+    for (std::size_t i = 3; i <= pile.size(); i += 3) {
+        out.push_back(pile[i - 1]);
+    }
+    if (pile.size() % 3 != 0) {
+        out.push_back(pile.back());
+    }
+    return out;
+}
+} // namespace
 
 void GameControl::ShowHint() {
     DoShowHint(false);
@@ -87,17 +101,8 @@ bool GameControl::OnShowSmartMoveHint(bool isAuto) {
     };
     const std::vector<CardBase*>& waste = cardDraw->cardStack;
     if (!waste.empty()) {
-        std::vector<CardBase*> candidates;
-        if (drawOne) {
-            candidates.assign(waste.rbegin(), waste.rend());
-        } else {
-            for (std::size_t i = 3; i <= waste.size(); i += 3) {
-                candidates.push_back(waste[i - 1]);
-            }
-            if (waste.size() % 3 != 0) {
-                candidates.push_back(waste.back());
-            }
-        }
+        std::vector<CardBase*> candidates =
+            drawOne ? std::vector<CardBase*>(waste.rbegin(), waste.rend()) : EveryThirdAndTop(waste);
         for (CardBase* c : candidates) {
             if (CardSlot* target = PlayableFromWaste(c)) {
                 if (c == waste.back()) {
@@ -111,19 +116,8 @@ bool GameControl::OnShowSmartMoveHint(bool isAuto) {
     }
     const std::vector<CardBase*>& stock = cardDeck->cardStack;
     if (!stock.empty()) {
-        // Draw three: only the cards that the coming draws bring to the top of the waste can be
-        // played; pointing at any other would send the player drawing for a card out of reach.
-        std::vector<CardBase*> candidates;
-        if (drawOne) {
-            candidates = stock;
-        } else {
-            for (std::size_t i = 3; i <= stock.size(); i += 3) {
-                candidates.push_back(stock[i - 1]);
-            }
-            if (stock.size() % 3 != 0) {
-                candidates.push_back(stock.back());
-            }
-        }
+        // Pointing at a card the draws never bring up would send the player drawing for nothing.
+        std::vector<CardBase*> candidates = drawOne ? stock : EveryThirdAndTop(stock);
         for (CardBase* c : candidates) {
             if (PlayableFromWaste(c)) {
                 shineFor(c);

@@ -14,17 +14,20 @@
 #include "game/table/MoveRule.h"
 #include "game/util/GameAdHelper.h"
 
+#include <algorithm>
+
 namespace game {
 
 bool GameControl::CheckGameWin() {
     if (isWin) {
         return true;
     }
+    std::vector<std::optional<CardValue>> tops;
     for (CardSite* site : cardSiteList) {
-        CardBase* top = site->GetTopCard();
-        if (!top || top->rank != 13) {
-            return false;
-        }
+        tops.push_back(site->TopValue());
+    }
+    if (!KlondikeRules::IsWon(tops)) {
+        return false;
     }
     isWin = true;
     autoPlaying = false;
@@ -51,18 +54,11 @@ void GameControl::ShowGameWon() {
 bool GameControl::CheckGamePoint() {
     bool yes = !isWin && !autoPlaying;
     if (yes) {
-        for (CardAnchor* a : cardAnchorList) {
-            if (a->HaveUnflipCard()) {
-                yes = false;
-                break;
-            }
-        }
-    }
-    if (yes) {
+        bool faceDown = std::any_of(cardAnchorList.begin(), cardAnchorList.end(),
+                                    [](const CardAnchor* a) { return a->HaveUnflipCard(); });
         GameSetting* settings = GameSetting::Instance();
-        if (settings && settings->cardMode != 1) {
-            yes = cardDeck->Count() == 0 && cardDraw->Count() <= 1;
-        }
+        yes = KlondikeRules::CanComplete(faceDown, settings ? settings->cardMode : 1, cardDeck->Count(),
+                                         cardDraw->Count());
     }
     if (!uiAutoComplete) {
         return yes;

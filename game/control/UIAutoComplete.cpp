@@ -6,26 +6,11 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Sprite.h"
+#include "game/control/PopClip.h"
 #include "game/deals/Utils.h"
 #include "game/settings/GameSetting.h"
 
 namespace game {
-namespace {
-eng::AnimationClip Clip(const char* name, float fromScale, float toScale, float fromAlpha, float toAlpha) {
-    eng::AnimationClip clip;
-    clip.name = name;
-    clip.length = 0.2f;
-    eng::AnimationTrack scale;
-    scale.property = eng::AnimationTrack::Property::Scale;
-    scale.keys = {{0, {fromScale, fromScale, 1}}, {0.2f, {toScale, toScale, 1}}};
-    eng::AnimationTrack alpha;
-    alpha.property = eng::AnimationTrack::Property::Alpha;
-    alpha.keys = {{0, {fromAlpha, 0, 0}}, {0.2f, {toAlpha, 0, 0}}};
-    clip.tracks = {scale, alpha};
-    return clip;
-}
-} // namespace
-
 UIAutoComplete* UIAutoComplete::Create(eng::GameObject* parent) {
     eng::GameObject* go = parent->CreateChild("UIAutoComplete", false);
     auto* layer = go->AddComponent<eng::Panel>();
@@ -40,8 +25,9 @@ UIAutoComplete* UIAutoComplete::Create(eng::GameObject* parent) {
     auto* self = go->AddComponent<UIAutoComplete>();
     self->uiWidget = layer;
     self->animation = go->AddComponent<eng::Animation>();
-    self->animation->AddClip(Clip("AM_AutoComplete_Show", 0.6f, 1, 0, 1));
-    self->animation->AddClip(Clip("AM_AutoComplete_hide", 1, 0.6f, 1, 0));
+    const Fade fadeIn{0, 1}, fadeOut{1, 0};
+    self->animation->AddClip(PopClip("AM_AutoComplete_Show", 0.6f, 1, &fadeIn));
+    self->animation->AddClip(PopClip("AM_AutoComplete_hide", 1, 0.6f, &fadeOut));
 
     eng::GameObject* buttonGo = go->CreateChild("uiConfirm");
     auto* plate = buttonGo->AddComponent<eng::Sprite>();

@@ -8,6 +8,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Tween.h"
+#include "game/control/PopClip.h"
 #include "game/deals/Utils.h"
 #include "game/util/GameAdHelper.h"
 
@@ -100,17 +101,6 @@ void UIHint::Update() {
 }
 
 namespace {
-eng::AnimationClip BoxClip(const char* name, float from, float to) {
-    eng::AnimationClip clip;
-    clip.name = name;
-    clip.length = 0.2f;
-    eng::AnimationTrack scale;
-    scale.property = eng::AnimationTrack::Property::Scale;
-    scale.keys = {{0, {from, from, 1}}, {0.2f, {to, to, 1}}};
-    clip.tracks = {scale};
-    return clip;
-}
-
 eng::Button* AddButton(eng::GameObject* parent, const char* name, const char* sprite, eng::Vec3 pos,
                        eng::Label** labelOut) {
     eng::GameObject* go = parent->CreateChild(name);
@@ -151,8 +141,8 @@ UINoCardToMove* UINoCardToMove::Create(eng::GameObject* parent) {
     mask->touchable = true; // the table behind cannot be touched
     eng::GameObject* anim = go->CreateChild("Animation");
     auto* animation = anim->AddComponent<eng::Animation>();
-    animation->AddClip(BoxClip(aniOpenName, 0.7f, 1));
-    animation->AddClip(BoxClip(aniCloseName, 1, 0.7f));
+    animation->AddClip(PopClip(aniOpenName, 0.7f, 1));
+    animation->AddClip(PopClip(aniCloseName, 1, 0.7f));
     eng::GameObject* box = anim->CreateChild("Tipx_Box");
     auto* frame = box->AddComponent<eng::Sprite>();
     frame->SetSprite("Dialog_Frame");

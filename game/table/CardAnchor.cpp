@@ -9,24 +9,13 @@
 
 namespace game {
 
-namespace {
-// The outline that shows where an empty pile is.
-void AddOutline(eng::GameObject* go) {
-    auto* outline = go->AddComponent<eng::Sprite>();
-    outline->SetSprite("Slot_Empty");
-    outline->width = 96;
-    outline->height = 136;
-    outline->depth = -1;
-}
-} // namespace
-
 CardAnchor* CardAnchor::Build(eng::GameObject* go) {
-    AddOutline(go);
+    AddOutline(go, "Slot_Empty");
     return go->AddComponent<CardAnchor>();
 }
 
-void CardAnchor::Init(GameControl* ctrl, int index) {
-    CardSlot::Init(ctrl, index);
+void CardAnchor::Init(TableHooks* hooks, int index) {
+    CardSlot::Init(hooks, index);
     flipCardSpace = defaultflipCardSpace;
     unflipCardSpace = 15;
     type = "CardAnchor_" + std::to_string(index);
@@ -91,11 +80,7 @@ void CardAnchor::FlipTopCard(bool flip) {
 }
 
 bool CardAnchor::CanDropCard(const CardBase* card) const {
-    const CardBase* top = GetTopCard();
-    if (!top) {
-        return card->rank == 13;
-    }
-    return top->rank == card->rank + 1 && top->IsRed() != card->IsRed();
+    return KlondikeRules::ColumnTakes(TopValue(), card->ToCardData());
 }
 
 eng::Vec3 CardAnchor::GetDealPosition() const {
@@ -105,12 +90,7 @@ eng::Vec3 CardAnchor::GetDealPosition() const {
 }
 
 bool CardAnchor::HaveUnflipCard() const {
-    for (const CardBase* c : cardStack) {
-        if (!c->flip) {
-            return true;
-        }
-    }
-    return false;
+    return KlondikeRules::HasFaceDown(Values());
 }
 
 std::vector<CardBase*> CardAnchor::GetFlippedCards() const {

@@ -12,7 +12,7 @@ class CardAnchor : public CardSlot {
     int capacity = 1;
 
     static CardAnchor* Build(eng::GameObject* go);
-    void Init(GameControl* ctrl, int index) override;
+    void Init(TableHooks* hooks, int index) override;
     void Refactory();
     void Refresh() override;
     std::vector<eng::Vec3> GetEmptyPosition(int num, CardSlot* cardSlot) const override;

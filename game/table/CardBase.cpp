@@ -5,9 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/res/Resources.h"
-#include "game/control/GameControl.h"
 #include "game/settings/GameSetting.h"
 #include "game/table/CardSlot.h"
+#include "game/table/TableInput.h"
 #include "game/util/GameAdHelper.h"
 
 #include <algorithm>
@@ -129,7 +129,7 @@ CardBase* CardBase::Create(GameObject* parent) {
 }
 
 const char* CardBase::SuitName(int s) {
-    return s >= 0 && s < 4 ? SUIT_NAMES[s] : "Unknown";
+    return s >= 0 && s < KlondikeRules::SUIT_COUNT ? SUIT_NAMES[s] : "Unknown";
 }
 
 void CardBase::Start() {
@@ -294,12 +294,11 @@ float CardBase::height() const {
 }
 
 void CardBase::OnClick() {
-    GameControl* gc = GameControl::gameControl;
-    if (!clickable || state != State::ide || (gc && !gc->Clickable())) {
+    if (!clickable || state != State::ide || (table && !table->Clickable())) {
         return;
     }
-    if (gc) {
-        gc->HideHintFromCard();
+    if (table) {
+        TableHooks::Tell(table->cardClicked);
     }
     state = State::click;
     if (!slot || !slot->OnTapCard(this)) {
@@ -308,8 +307,7 @@ void CardBase::OnClick() {
 }
 
 void CardBase::OnDragStart() {
-    GameControl* gc = GameControl::gameControl;
-    if (clickable && state == State::ide && (!gc || gc->Clickable()) && slot) {
+    if (clickable && state == State::ide && (!table || table->Clickable()) && slot) {
         slot->OnDragCard(this);
     }
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/Widget.h"
+#include "game/table/KlondikeRules.h"
 
 #include <functional>
 #include <string>
@@ -21,6 +22,7 @@
 namespace game {
 
 class CardSlot;
+struct TableHooks;
 
 // Relays the end events of a style's animations to the card.
 class CardShake : public eng::Component {
@@ -46,11 +48,7 @@ class CardBase : public eng::Component, public eng::TouchHandler {
     static constexpr int STYLE_COUNT = 5;
     static constexpr const char* TEMPLATE_PATH = "Prefabs/CardBase";
 
-    struct CardData {
-        int suit = 0;
-        int rank = 1;
-        bool flip = false;
-    };
+    using CardData = CardValue;
 
     int suit = Diamonds;
     int rank = 1;
@@ -58,6 +56,7 @@ class CardBase : public eng::Component, public eng::TouchHandler {
     bool clickable = false;
     State state = State::ide;
     CardSlot* slot = nullptr;
+    const TableHooks* table = nullptr; // where a touch asks whether cards may move, and reports
     eng::Vec3 myPosition;
     float scaleDiff = 1;
     int style = 0;
@@ -100,7 +99,7 @@ class CardBase : public eng::Component, public eng::TouchHandler {
     CardData ToCardData() const { return {suit, rank, flip}; }
     CardBase* Duplicate(CardSlot* cardSlot);
     bool IsEqual(const CardBase* c) const { return c && c->suit == suit && c->rank == rank; }
-    bool IsRed() const { return suit < 2; }
+    bool IsRed() const { return KlondikeRules::IsRed(suit); }
     bool IsSameColor(const CardBase* peer) const { return peer && IsRed() == peer->IsRed(); }
     std::string ToString() const;
     static const char* SuitName(int suit);

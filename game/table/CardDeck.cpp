@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Sprite.h"
-#include "game/control/GameControl.h"
 #include "game/settings/GameSetting.h"
 #include "game/table/CardBase.h"
 #include "game/table/CardDraw.h"
@@ -17,17 +16,13 @@
 namespace game {
 
 CardDeck* CardDeck::Build(eng::GameObject* go) {
-    auto* frame = go->AddComponent<eng::Sprite>();
-    frame->SetSprite("Slot_Stock");
-    frame->width = 96;
-    frame->height = 136;
-    frame->depth = -1;
-    frame->touchable = true;
+    // The frame itself takes the press that turns the waste over.
+    AddOutline(go, "Slot_Stock")->touchable = true;
     return go->AddComponent<CardDeck>();
 }
 
-void CardDeck::Init(GameControl* ctrl, int index) {
-    CardSlot::Init(ctrl, index);
+void CardDeck::Init(TableHooks* hooks, int index) {
+    CardSlot::Init(hooks, index);
     type = "CardDeck";
     baseDepth = 200;
 }
@@ -98,9 +93,7 @@ bool CardDeck::OnTapCard(CardBase* /*card*/) {
     if (MoveHistory* h = MoveHistory::Instance()) {
         h->Add(m);
     }
-    if (gameCtrl) {
-        gameCtrl->CheckGamePoint();
-    }
+    Report(&TableHooks::pileChanged);
     needRefresh = true;
     return false;
 }
@@ -127,9 +120,7 @@ void CardDeck::OnReverseMove(const std::vector<CardBase*>& cards, bool flip) {
         c->clickable = false;
         cardStack.insert(cardStack.begin(), c);
     }
-    if (gameCtrl) {
-        gameCtrl->CheckGamePoint();
-    }
+    Report(&TableHooks::pileChanged);
 }
 
 } // namespace game

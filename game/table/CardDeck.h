@@ -10,7 +10,7 @@ namespace game {
 class CardDeck : public CardSlot, public eng::TouchHandler {
   public:
     static CardDeck* Build(eng::GameObject* go);
-    void Init(GameControl* ctrl, int index) override;
+    void Init(TableHooks* hooks, int index) override;
     void Refresh() override;
     CardBase* GetTopCard() const override;
     std::vector<eng::Vec3> GetEmptyPosition(int num, CardSlot* cardSlot) const override;

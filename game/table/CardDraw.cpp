@@ -2,7 +2,6 @@
 #include "game/table/CardDraw.h"
 
 #include "engine/core/GameObject.h"
-#include "game/control/GameControl.h"
 #include "game/table/CardBase.h"
 #include "game/table/CardDeck.h"
 #include "game/table/Move.h"
@@ -12,8 +11,8 @@
 namespace game {
 using eng::Vec3;
 
-void CardDraw::Init(GameControl* ctrl, int index) {
-    CardSlot::Init(ctrl, index);
+void CardDraw::Init(TableHooks* hooks, int index) {
+    CardSlot::Init(hooks, index);
     type = "CardDraw";
     stackMove = std::make_unique<MoveCardCtrl>(this);
     baseDepth = 100;
@@ -187,13 +186,9 @@ bool CardDraw::OnDropCard(CardBase* card) {
 }
 
 void CardDraw::OnReverseMove(const std::vector<CardBase*>& cards, bool /*flip*/) {
+    // No card of the waste is ever turned down again.
     CollapseCards(static_cast<int>(cards.size()));
-    moveCtrl->SmartMove(
-        cards, [this](MoveCardCtrl::State) { needRefresh = true; }, nullptr);
-    AddCards(cards);
-    if (gameCtrl) {
-        gameCtrl->CheckGamePoint();
-    }
+    CardSlot::OnReverseMove(cards, false);
 }
 
 bool CardDraw::ReverseMove(const Move& move) {

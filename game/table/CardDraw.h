@@ -12,7 +12,7 @@ class CardDraw : public CardSlot {
     eng::Vec3 leftSlot, centerSlot, rightSlot;
     int height = 10;
 
-    void Init(GameControl* ctrl, int index) override;
+    void Init(TableHooks* hooks, int index) override;
     void Update() override;
     void SetParent(eng::GameObject* parent) override;
     void Refresh() override;

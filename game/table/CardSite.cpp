@@ -23,11 +23,7 @@ eng::GameObject* MakeEffect(eng::GameObject* parent, const char* name, float siz
 } // namespace
 
 CardSite* CardSite::Build(eng::GameObject* go) {
-    auto* outline = go->AddComponent<eng::Sprite>();
-    outline->SetSprite("Slot_Foundation");
-    outline->width = 96;
-    outline->height = 136;
-    outline->depth = -1;
+    AddOutline(go, "Slot_Foundation");
     auto* site = go->AddComponent<CardSite>();
     // The effect must draw over the cards that land, so it has a layer of its own.
     eng::GameObject* layer = go->CreateChild("FX");
@@ -37,8 +33,8 @@ CardSite* CardSite::Build(eng::GameObject* go) {
     return site;
 }
 
-void CardSite::Init(GameControl* ctrl, int index) {
-    CardSlot::Init(ctrl, index);
+void CardSite::Init(TableHooks* hooks, int index) {
+    CardSlot::Init(hooks, index);
     type = "CardSite_" + std::to_string(index);
 }
 
@@ -74,11 +70,7 @@ void CardSite::Refresh() {
 }
 
 bool CardSite::CanDropCard(const CardBase* card) const {
-    const CardBase* top = GetTopCard();
-    if (!top) {
-        return card->rank == 1;
-    }
-    return card->rank == top->rank + 1 && card->suit == top->suit;
+    return KlondikeRules::FoundationTakes(TopValue(), card->ToCardData());
 }
 
 void CardSite::AddCards(const std::vector<CardBase*>& cards) {

@@ -14,7 +14,7 @@ class CardSite : public CardSlot {
     eng::GameObject* FXLandParticles = nullptr; // landscape landing effect
 
     static CardSite* Build(eng::GameObject* go);
-    void Init(GameControl* ctrl, int index) override;
+    void Init(TableHooks* hooks, int index) override;
     void Refresh() override;
     std::vector<eng::Vec3> GetEmptyPosition(int num, CardSlot* cardSlot) const override;
     bool CanDropCard(const CardBase* card) const override;

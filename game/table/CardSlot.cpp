@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/control/GameControl.h"
+#include "engine/ui/Sprite.h"
 #include "game/screens/SoundManager.h"
 #include "game/table/CardAnchor.h"
 #include "game/table/CardBase.h"
@@ -50,11 +50,11 @@ void CardSlot::Update() {
     moveCtrl->OnUpdate();
 }
 
-void CardSlot::Init(GameControl* ctrl, int index) {
+void CardSlot::Init(TableHooks* hooks, int index) {
     type = "CardSlot";
     placeCardSound = "place_card-wav";
     dropCardSound = "place_card-wav";
-    gameCtrl = ctrl;
+    table = hooks;
     anchorIndex = index;
     moveCtrl = std::make_unique<MoveCardCtrl>(this);
 }
@@ -115,6 +115,28 @@ void CardSlot::Refresh() {
     }
 }
 
+std::vector<CardValue> CardSlot::Values() const {
+    std::vector<CardValue> out;
+    out.reserve(cardStack.size());
+    for (const CardBase* c : cardStack) {
+        out.push_back(c->ToCardData());
+    }
+    return out;
+}
+
+std::optional<CardValue> CardSlot::TopValue() const {
+    if (const CardBase* top = GetTopCard()) {
+        return top->ToCardData();
+    }
+    return std::nullopt;
+}
+
+void CardSlot::Report(std::function<void()> TableHooks::*hook) const {
+    if (table) {
+        TableHooks::Tell(table->*hook);
+    }
+}
+
 CardBase* CardSlot::GetTopCard() const {
     return cardStack.empty() ? nullptr : cardStack.back();
 }
@@ -169,6 +191,15 @@ void CardSlot::ResetCards(const std::vector<CardBase*>& cards) {
     }
 }
 
+eng::Sprite* CardSlot::AddOutline(eng::GameObject* go, const std::string& spriteName) {
+    auto* outline = go->AddComponent<eng::Sprite>();
+    outline->SetSprite(spriteName);
+    outline->width = 96;
+    outline->height = 136;
+    outline->depth = -1;
+    return outline;
+}
+
 void CardSlot::PlaySound(const std::string& name) const {
     if (SoundManager* sm = SoundManager::Instance()) {
         sm->PlaySound(name);
@@ -189,13 +220,18 @@ void CardSlot::PlayShakingAni(std::vector<CardBase*> cards) {
     }(std::move(cards)));
 }
 
-bool CardSlot::FlipNewTopAfterMove() {
+void CardSlot::LeaveTo(const CardSlot* target, int count) {
+    PopCards(count);
     CardBase* top = GetTopCard();
-    if (top && !top->flip) {
+    bool flip = top && !top->flip;
+    if (flip) {
         FlipTopCard(true);
-        return true;
     }
-    return false;
+    Move m = Move::CreateMove(anchorIndex, target->anchorIndex, count, flip, 0, false);
+    if (MoveHistory* h = MoveHistory::Instance()) {
+        h->Add(m);
+    }
+    needRefresh = true;
 }
 
 void CardSlot::OnReverseMove(const std::vector<CardBase*>& cards, bool flip) {
@@ -205,9 +241,7 @@ void CardSlot::OnReverseMove(const std::vector<CardBase*>& cards, bool flip) {
     moveCtrl->SmartMove(
         cards, [this](MoveCardCtrl::State) { needRefresh = true; }, nullptr);
     AddCards(cards);
-    if (gameCtrl) {
-        gameCtrl->CheckGamePoint();
-    }
+    Report(&TableHooks::pileChanged);
 }
 
 bool CardSlot::ReverseMove(const Move& move) {
@@ -235,14 +269,7 @@ void CardSlot::SmartMove(const std::vector<CardBase*>& cards, CardSlot* source) 
 
 void CardSlot::OnPrepareSmartMove(const std::vector<CardBase*>& cards, CardSlot* target) {
     target->SmartMove(cards, target);
-    PopCards(static_cast<int>(cards.size()));
-    bool flip = FlipNewTopAfterMove();
-    Move m =
-        Move::CreateMove(anchorIndex, target->anchorIndex, static_cast<int>(cards.size()), flip, 0, false);
-    if (MoveHistory* h = MoveHistory::Instance()) {
-        h->Add(m);
-    }
-    needRefresh = true;
+    LeaveTo(target, static_cast<int>(cards.size()));
 }
 
 bool CardSlot::OnTapCard(CardBase* card) {
@@ -258,9 +285,7 @@ bool CardSlot::OnTapCard(CardBase* card) {
     if (MoveRule::SmartMove(group, this, target)) {
         OnPrepareSmartMove(group, target);
         PlaySound(placeCardSound);
-        if (gameCtrl && !gameCtrl->CheckGameWin()) {
-            gameCtrl->CheckGamePoint();
-        }
+        Report(&TableHooks::moveMade);
     } else {
         OnDenySmartMove(group);
     }
@@ -303,19 +328,10 @@ bool CardSlot::OnDropCard(CardBase* card) {
     CardSlot* target = nullptr;
     if (MoveRule::Release(group, target)) {
         target->DropCard(group);
-        PopCards(moveCtrl->Count());
+        LeaveTo(target, static_cast<int>(group.size()));
         PlaySound(dropCardSound);
-        bool flip = FlipNewTopAfterMove();
-        Move m = Move::CreateMove(anchorIndex, target->anchorIndex, static_cast<int>(group.size()), flip, 0,
-                                  false);
-        if (MoveHistory* h = MoveHistory::Instance()) {
-            h->Add(m);
-        }
         moveCtrl->SetState(MoveCardCtrl::State::none);
-        if (gameCtrl && !gameCtrl->CheckGameWin()) {
-            gameCtrl->CheckGamePoint();
-        }
-        needRefresh = true;
+        Report(&TableHooks::moveMade);
         return true;
     }
     moveCtrl->ReverseMove([this](MoveCardCtrl::State) { needRefresh = true; });

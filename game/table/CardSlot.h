@@ -7,16 +7,22 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/table/KlondikeRules.h"
 #include "game/table/MoveCardCtrl.h"
+#include "game/table/TableInput.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace eng {
+class Sprite;
+}
 
 namespace game {
 
 class CardBase;
-class GameControl;
 struct Move;
 
 class CardSlot : public eng::Component {
@@ -32,7 +38,7 @@ class CardSlot : public eng::Component {
     bool moving = false;
     std::unique_ptr<MoveCardCtrl> moveCtrl;
     int baseDepth = 200;
-    GameControl* gameCtrl = nullptr;
+    TableHooks* table = nullptr; // where this pile reports what happened
     eng::Vec3 parentPosition;
     std::string placeCardSound = "place_card-wav";
     std::string dropCardSound = "place_card-wav";
@@ -42,7 +48,7 @@ class CardSlot : public eng::Component {
 
     void Update() override;
 
-    virtual void Init(GameControl* ctrl, int index);
+    virtual void Init(TableHooks* hooks, int index);
     std::string ToJsonString() const;
     // Adds the recorded cards, found in deck by suit and rank; false (adding nothing) when the record
     // cannot be read or names a card that is not in deck.
@@ -77,12 +83,20 @@ class CardSlot : public eng::Component {
     std::vector<CardBase*> PopCards(int num);
     void ResetCards(const std::vector<CardBase*>& cards);
     void PlayShakingAni(std::vector<CardBase*> cards);
+    // The cards as the rules see them, bottom first, and the top card (none when empty).
+    std::vector<CardValue> Values() const;
+    std::optional<CardValue> TopValue() const;
 
   protected:
+    // The frame that shows where the pile lies, under its cards.
+    static eng::Sprite* AddOutline(eng::GameObject* go, const std::string& spriteName);
     // Plays a sound by name through the sound manager, when there is one.
     void PlaySound(const std::string& name) const;
-    // The base step that every pile's move operations share: record, turn up, refresh.
-    bool FlipNewTopAfterMove();
+    // This pile's part of a tap move or a drop whose cards target has taken: the count cards leave
+    // this pile, its new top card turns up, and the move is recorded (and so scored).
+    void LeaveTo(const CardSlot* target, int count);
+    // Tells the game a hook's news, when it listens.
+    void Report(std::function<void()> TableHooks::*hook) const;
 };
 
 } // namespace game

@@ -16,22 +16,28 @@ std::string Move::ToString() const {
 void MoveHistory::Add(Move& move) {
     Stats* stats = Stats::Instance();
     if (stats) {
-        if (move.to >= 0 && move.to <= 3) {
+        int stock = 0, waste = 0;
+        if (MoveRule* rules = MoveRule::Exists() ? MoveRule::Instance() : nullptr) {
+            CardSlot* deck = rules->GetCardDeck();
+            CardSlot* draw = rules->GetCardDraw();
+            if (deck && draw) {
+                stock = deck->Count();
+                waste = draw->Count();
+            }
+        }
+        KlondikeRules::MoveScores earns =
+            KlondikeRules::ScoresOf(move.from, move.to, move.flip, stock, waste);
+        if (earns.toSite) {
             move.score += stats->Move2Site();
         }
-        if (move.from >= 0 && move.from <= 3) {
+        if (earns.outOfSite) {
             move.score += stats->MoveOutSite();
         }
-        if (move.flip) {
+        if (earns.turnUp) {
             move.score += stats->FlipCard();
         }
-        if (move.from == 5) {
-            MoveRule* rules = MoveRule::Instance();
-            CardSlot* deck = rules ? rules->GetCardDeck() : nullptr;
-            CardSlot* draw = rules ? rules->GetCardDraw() : nullptr;
-            if (deck && draw && deck->Count() != draw->Count()) {
-                move.score += stats->DrawCard();
-            }
+        if (earns.fromWaste) {
+            move.score += stats->DrawCard();
         }
         stats->AddMoves();
     }

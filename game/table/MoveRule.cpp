@@ -9,24 +9,29 @@
 #include "game/util/GameAdHelper.h"
 
 namespace game {
+namespace {
+int IndexOf(const CardSlot* slot) {
+    return slot ? slot->anchorIndex : PileIndex::NO_PILE;
+}
+} // namespace
 
-void MoveRule::Init(GameControl* ctrl, eng::GameObject* parent) {
+void MoveRule::Init(eng::GameObject* parent) {
     allCardSlot.clear();
     auto add = [&](CardSlot::Type type, int index) {
         CardSlot* slot = CardSlot::Create(type, parent);
-        slot->Init(ctrl, index);
+        slot->Init(&hooks, index);
         allCardSlot.push_back(slot);
         return slot;
     };
-    for (int i = 0; i < 4; ++i) {
-        add(CardSlot::Type::site, i);
+    for (int i = 0; i < SITE_COUNT; ++i) {
+        add(CardSlot::Type::site, siteIndex + i);
     }
-    add(CardSlot::Type::empty, 4);
-    add(CardSlot::Type::draw, 5);
-    add(CardSlot::Type::deck, 6);
-    for (int i = 1; i <= 7; ++i) {
-        auto* column = static_cast<CardAnchor*>(add(CardSlot::Type::anchor, 6 + i));
-        column->capacity = i;
+    add(CardSlot::Type::empty, plainIndex);
+    add(CardSlot::Type::draw, drawIndex);
+    add(CardSlot::Type::deck, deckIndex);
+    for (int i = 0; i < ANCHOR_COUNT; ++i) {
+        auto* column = static_cast<CardAnchor*>(add(CardSlot::Type::anchor, anchorIndex + i));
+        column->capacity = i + 1;
     }
 }
 
@@ -36,24 +41,22 @@ CardSlot* MoveRule::Slot(int index) const {
                : nullptr;
 }
 
-std::vector<CardSite*> MoveRule::GetCardSites() const {
-    std::vector<CardSite*> out;
-    for (int i = 0; i < 4; ++i) {
-        if (auto* s = dynamic_cast<CardSite*>(Slot(i))) {
+template <class T> std::vector<T*> MoveRule::Kind(int first, int count) const {
+    std::vector<T*> out;
+    for (int i = first; i < first + count; ++i) {
+        if (auto* s = dynamic_cast<T*>(Slot(i))) {
             out.push_back(s);
         }
     }
     return out;
 }
 
+std::vector<CardSite*> MoveRule::GetCardSites() const {
+    return Kind<CardSite>(siteIndex, SITE_COUNT);
+}
+
 std::vector<CardAnchor*> MoveRule::GetCardAnchor() const {
-    std::vector<CardAnchor*> out;
-    for (int i = anchorIndex; i < PILE_COUNT; ++i) {
-        if (auto* s = dynamic_cast<CardAnchor*>(Slot(i))) {
-            out.push_back(s);
-        }
-    }
-    return out;
+    return Kind<CardAnchor>(anchorIndex, ANCHOR_COUNT);
 }
 
 CardDeck* MoveRule::GetCardDeck() const {
@@ -69,24 +72,15 @@ bool MoveRule::Release(const std::vector<CardBase*>& cardList, CardSlot*& target
         return false;
     }
     CardBase* c = cardList.front();
-    CardSlot* source = c->slot;
-    if (cardList.size() == 1) {
-        for (int i = 0; i < 4; ++i) {
-            CardSlot* s = rules->Slot(i);
-            if (s && !s->EqualTo(source) && s->IsOverlap(c) && s->CanDropCard(c)) {
-                targetSlot = s;
-                return true;
-            }
-        }
-    }
-    for (int i = anchorIndex; i < PILE_COUNT; ++i) {
+    int pile = KlondikeRules::FirstTarget(cardList.size(), IndexOf(c->slot), [rules, c](int i) {
         CardSlot* s = rules->Slot(i);
-        if (s && !s->EqualTo(source) && s->IsOverlap(c) && s->CanDropCard(c)) {
-            targetSlot = s;
-            return true;
-        }
+        return s && s->IsOverlap(c) && s->CanDropCard(c);
+    });
+    if (pile == NO_PILE) {
+        return false;
     }
-    return false;
+    targetSlot = rules->Slot(pile);
+    return true;
 }
 
 bool MoveRule::SmartMove(const std::vector<CardBase*>& cardList, const CardSlot* sourceSlot,
@@ -96,23 +90,15 @@ bool MoveRule::SmartMove(const std::vector<CardBase*>& cardList, const CardSlot*
         return false;
     }
     CardBase* c = cardList.front();
-    if (cardList.size() == 1) {
-        for (int i = 0; i < 4; ++i) {
-            CardSlot* s = rules->Slot(i);
-            if (s && !s->EqualTo(sourceSlot) && s->CanDropCard(c)) {
-                targetSlot = s;
-                return true;
-            }
-        }
-    }
-    for (int i = anchorIndex; i < PILE_COUNT; ++i) {
+    int pile = KlondikeRules::FirstTarget(cardList.size(), IndexOf(sourceSlot), [rules, c](int i) {
         CardSlot* s = rules->Slot(i);
-        if (s && !s->EqualTo(sourceSlot) && s->CanDropCard(c)) {
-            targetSlot = s;
-            return true;
-        }
+        return s && s->CanDropCard(c);
+    });
+    if (pile == NO_PILE) {
+        return false;
     }
-    return false;
+    targetSlot = rules->Slot(pile);
+    return true;
 }
 
 bool MoveRule::SmartMoveSite(CardBase* card, const CardSlot* sourceSlot, CardSlot*& targetSlot) {
@@ -120,16 +106,17 @@ bool MoveRule::SmartMoveSite(CardBase* card, const CardSlot* sourceSlot, CardSlo
     if (!card || !rules) {
         return false;
     }
-    for (int i = 0; i < 4; ++i) {
+    int pile = KlondikeRules::FirstSite(IndexOf(sourceSlot), [rules, card](int i) {
         CardSlot* s = rules->Slot(i);
-        if (s && !s->EqualTo(sourceSlot) && s->CanDropCard(card)) {
-            float scale = GameAdHelper::GetOrientationIsLanscape() ? 1.15f : 1.0f;
-            card->gameObject->localScale = {scale, scale, scale};
-            targetSlot = s;
-            return true;
-        }
+        return s && s->CanDropCard(card);
+    });
+    if (pile == NO_PILE) {
+        return false;
     }
-    return false;
+    float scale = GameAdHelper::GetOrientationIsLanscape() ? 1.15f : 1.0f;
+    card->gameObject->localScale = {scale, scale, scale};
+    targetSlot = rules->Slot(pile);
+    return true;
 }
 
 } // namespace game

@@ -1,10 +1,13 @@
-// The pile table and the rules that pick a target pile for a drop, a tap or a foundation move.
+// The pile table and the searches that pick a target pile for a drop, a tap or a foundation move.
 //
-// Piles are identified everywhere by their index here: 0 to 3 foundations, 4 a plain pile outside
-// play, 5 waste, 6 stock, 7 to 13 the columns dealt one to seven cards. The searches answer true and
-// set the target only on success; they never move a card.
+// Piles are identified everywhere by their index in this table (`PileIndex`, in the rules). The
+// searches ask the rules which pile comes first; they answer true and set the target only on
+// success, and never move a card. The table also carries the hooks through which its piles and
+// cards report to the game that runs them.
 #pragma once
 
+#include "game/table/KlondikeRules.h"
+#include "game/table/TableInput.h"
 #include "game/util/Singleton.h"
 
 #include <vector>
@@ -17,20 +20,15 @@ class CardAnchor;
 class CardSite;
 class CardDeck;
 class CardDraw;
-class GameControl;
 
-class MoveRule : public Singleton<MoveRule> {
+class MoveRule : public Singleton<MoveRule>, public PileIndex {
   public:
-    static constexpr int siteIndex = 0;
-    static constexpr int drawIndex = 5;
-    static constexpr int deckIndex = 6;
-    static constexpr int anchorIndex = 7;
-    static constexpr int PILE_COUNT = 14;
-
     std::vector<CardSlot*> allCardSlot;
+    // Set by the game that runs the table; every pile and card of it reports here.
+    TableHooks hooks;
 
     // Builds the table once: the pile objects are made under parent.
-    void Init(GameControl* ctrl, eng::GameObject* parent);
+    void Init(eng::GameObject* parent);
     std::vector<CardSite*> GetCardSites() const;
     std::vector<CardAnchor*> GetCardAnchor() const;
     CardDeck* GetCardDeck() const;
@@ -42,6 +40,10 @@ class MoveRule : public Singleton<MoveRule> {
     static bool SmartMove(const std::vector<CardBase*>& cardList, const CardSlot* sourceSlot,
                           CardSlot*& targetSlot);
     static bool SmartMoveSite(CardBase* card, const CardSlot* sourceSlot, CardSlot*& targetSlot);
+
+  private:
+    // The piles of kind T among count piles from first.
+    template <class T> std::vector<T*> Kind(int first, int count) const;
 };
 
 } // namespace game

@@ -15,6 +15,7 @@
 #include "game/table/MoveRule.h"
 #include "game/util/GameAdHelper.h"
 #include "tests/game/GameTestFixture.h"
+#include "tests/game/PileNames.h"
 
 #include <initializer_list>
 #include <utility>

@@ -1,5 +1,7 @@
 // The solver and the game play by the same rules: a real deal, solved, then won through the game's own
 // touches, with the table checked against the solver's line after every move.
+#include "game/table/KlondikeRules.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -24,7 +26,7 @@ struct Card {
     bool up;
     bool operator==(const Card&) const = default;
 };
-using Table = std::array<std::vector<Card>, 14>;
+using Table = std::array<std::vector<Card>, game::PileIndex::PILE_COUNT>;
 
 // The deal file's suit codes: 0 spades, 1 hearts, 2 clubs, 3 diamonds.
 int FileCode(int suit) {
@@ -33,7 +35,7 @@ int FileCode(int suit) {
 
 Table FromDump(const json& dump) {
     Table t;
-    for (std::size_t i = 0; i < 14; ++i) {
+    for (std::size_t i = 0; i < Table().size(); ++i) {
         for (const auto& c : dump["piles"][i]["cards"]) {
             t[i].push_back({c["suit"], c["rank"], c["flip"]});
         }
@@ -107,14 +109,14 @@ TEST_F(SolverReplayTest, TheSolversWinningLineWinsTheGameThroughItsOwnTouches) {
     while (lines >> from >> to >> count) {
         auto& src = table[static_cast<std::size_t>(from)];
         auto& dst = table[static_cast<std::size_t>(to)];
-        if (from == 6 && to == 5) {
-            script += "tappile 6\n";
+        if (from == game::PileIndex::deckIndex && to == game::PileIndex::drawIndex) {
+            script += "tappile " + std::to_string(game::PileIndex::deckIndex) + "\n";
             for (int i = 0; i < count; ++i) {
                 dst.push_back({src.front().suit, src.front().rank, true});
                 src.erase(src.begin());
             }
-        } else if (from == 5 && to == 6) {
-            script += "tappile 6\n";
+        } else if (from == game::PileIndex::drawIndex && to == game::PileIndex::deckIndex) {
+            script += "tappile " + std::to_string(game::PileIndex::deckIndex) + "\n";
             for (const Card& c : src) {
                 dst.push_back({c.suit, c.rank, false});
             }
@@ -141,7 +143,7 @@ TEST_F(SolverReplayTest, TheSolversWinningLineWinsTheGameThroughItsOwnTouches) {
             break; // the game may finish by itself once the rest is mechanical
         }
         Table got = FromDump(dump);
-        for (std::size_t p = 0; p < 14; ++p) {
+        for (std::size_t p = 0; p < got.size(); ++p) {
             ASSERT_EQ(got[p], expected[static_cast<std::size_t>(i)][p])
                 << "pile " << p << " after move " << i << " of the solver's line";
         }

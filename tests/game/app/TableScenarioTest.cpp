@@ -1,4 +1,6 @@
 // Scenario: the real program, headless, through its boot and game scenes, driven by a script.
+#include "game/table/KlondikeRules.h"
+#include "tests/game/PileNames.h"
 #include "tests/game/ScenarioFixture.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +24,18 @@ class TableScenarioTest : public ScenarioTest {
     // third column over a face-down card, everything else in the stock.
     static json Table() {
         json piles = json::array();
-        for (int i = 0; i < 14; ++i) {
+        for (int i = 0; i < PileIndex::PILE_COUNT; ++i) {
             piles.push_back({{"anchorIndex", i}, {"cards", json::array()}});
         }
         auto card = [](int s, int r, bool f) { return json{{"suit", s}, {"rank", r}, {"flip", f}}; };
-        piles[7]["cards"].push_back(card(1, 1, true));
-        piles[9]["cards"].push_back(card(2, 9, false));
-        piles[9]["cards"].push_back(card(1, 2, true));
-        for (int s = 0; s < 4; ++s) {
-            for (int r = 1; r <= 13; ++r) {
+        piles[Column(0)]["cards"].push_back(card(1, 1, true));
+        piles[Column(2)]["cards"].push_back(card(2, 9, false));
+        piles[Column(2)]["cards"].push_back(card(1, 2, true));
+        for (int s = 0; s < KlondikeRules::SUIT_COUNT; ++s) {
+            for (int r = KlondikeRules::ACE; r <= KlondikeRules::KING; ++r) {
                 bool used = (s == 1 && (r == 1 || r == 2)) || (s == 2 && r == 9);
                 if (!used) {
-                    piles[6]["cards"].push_back(card(s, r, false));
+                    piles[STOCK]["cards"].push_back(card(s, r, false));
                 }
             }
         }
@@ -69,13 +71,13 @@ TEST_F(TableScenarioTest, SetupTapMovesAndUndoThroughTheRealScenes) {
     ASSERT_EQ(status, 0) << err;
 
     json after = Read("after.json");
-    ASSERT_EQ(after["piles"].size(), 14u);
-    EXPECT_EQ(after["piles"][0]["type"], "CardSite_0");
-    EXPECT_EQ(after["piles"][13]["type"], "CardAnchor_13");
-    ASSERT_EQ(after["piles"][0]["cards"].size(), 2u) << "both hearts went to the first foundation";
-    EXPECT_EQ(after["piles"][0]["cards"][1]["rank"], 2);
-    ASSERT_EQ(after["piles"][9]["cards"].size(), 1u);
-    EXPECT_EQ(after["piles"][9]["cards"][0]["flip"], true) << "the uncovered card is turned up";
+    ASSERT_EQ(after["piles"].size(), static_cast<std::size_t>(PileIndex::PILE_COUNT));
+    EXPECT_EQ(after["piles"][Site(0)]["type"], "CardSite_0");
+    EXPECT_EQ(after["piles"][Column(6)]["type"], "CardAnchor_13");
+    ASSERT_EQ(after["piles"][Site(0)]["cards"].size(), 2u) << "both hearts went to the first foundation";
+    EXPECT_EQ(after["piles"][Site(0)]["cards"][1]["rank"], 2);
+    ASSERT_EQ(after["piles"][Column(2)]["cards"].size(), 1u);
+    EXPECT_EQ(after["piles"][Column(2)]["cards"][0]["flip"], true) << "the uncovered card is turned up";
     EXPECT_EQ(after["score"], 10 + 10 + 5);
     EXPECT_EQ(after["moves"], 2);
     EXPECT_EQ(after["gameInit"], false);
@@ -86,27 +88,27 @@ TEST_F(TableScenarioTest, SetupTapMovesAndUndoThroughTheRealScenes) {
               json::parse(R"({"from":9,"to":0,"count":1,"flip":true,"score":15,"reverse":false})"));
 
     json undone = Read("undone.json");
-    EXPECT_EQ(undone["piles"][0]["cards"].size(), 1u);
-    ASSERT_EQ(undone["piles"][9]["cards"].size(), 2u);
-    EXPECT_EQ(undone["piles"][9]["cards"][0]["flip"], false);
-    EXPECT_EQ(undone["piles"][9]["cards"][1]["rank"], 2);
+    EXPECT_EQ(undone["piles"][Site(0)]["cards"].size(), 1u);
+    ASSERT_EQ(undone["piles"][Column(2)]["cards"].size(), 2u);
+    EXPECT_EQ(undone["piles"][Column(2)]["cards"][0]["flip"], false);
+    EXPECT_EQ(undone["piles"][Column(2)]["cards"][1]["rank"], 2);
     EXPECT_EQ(undone["score"], 10);
     EXPECT_EQ(undone["moves"], 3);
     EXPECT_EQ(undone["history"].size(), 1u);
     // The card came home: it rests where the column lays it out.
-    const json& back = undone["piles"][9]["cards"][1];
-    const json& under = undone["piles"][9]["cards"][0];
+    const json& back = undone["piles"][Column(2)]["cards"][1];
+    const json& under = undone["piles"][Column(2)]["cards"][0];
     EXPECT_FLOAT_EQ(back["y"].get<float>(), under["y"].get<float>() - 15);
     EXPECT_TRUE(fs::exists(dir / "table.png"));
 }
 
 TEST_F(TableScenarioTest, SetupRefusesATableThatIsNotAFullPack) {
     json broken = Table();
-    broken["piles"][7]["cards"].push_back(
+    broken["piles"][Column(0)]["cards"].push_back(
         {{"suit", 3}, {"rank", 5}, {"flip", true}}); // the five of clubs twice
     Write("broken.json", broken.dump());
     json partial = Table();
-    partial["piles"][6]["cards"].erase(0);
+    partial["piles"][STOCK]["cards"].erase(0);
     Write("partial.json", partial.dump());
     Write("junk.json", "{\"piles\": 3");
     for (const char* name : {"broken.json", "partial.json", "junk.json"}) {
@@ -150,8 +152,8 @@ TEST_F(TableScenarioTest, TheFirstLaunchDealsTheSecondLineAboutASecondAfterTheSp
         }
     }
     ASSERT_GE(columns.size(), 7u);
-    for (int k = 0; k < 7; ++k) {
-        const json& pile = dealt["piles"][7 + k]["cards"];
+    for (int k = 0; k < PileIndex::ANCHOR_COUNT; ++k) {
+        const json& pile = dealt["piles"][Column(k)]["cards"];
         ASSERT_EQ(pile.size(), columns[static_cast<std::size_t>(k)].size()) << "column " << k;
         for (std::size_t i = 0; i < pile.size(); ++i) {
             EXPECT_EQ(pile[i]["suit"], columns[static_cast<std::size_t>(k)][i].first);
@@ -159,7 +161,7 @@ TEST_F(TableScenarioTest, TheFirstLaunchDealsTheSecondLineAboutASecondAfterTheSp
             EXPECT_EQ(pile[i]["flip"], i + 1 == pile.size()) << "only the top card is face up";
         }
     }
-    EXPECT_EQ(dealt["piles"][6]["cards"].size(), 24u);
+    EXPECT_EQ(dealt["piles"][STOCK]["cards"].size(), 24u);
 }
 
 TEST_F(TableScenarioTest, TheOfferIsPressedAndTheGamePlaysItselfToTheWin) {
@@ -170,12 +172,12 @@ TEST_F(TableScenarioTest, TheOfferIsPressedAndTheGamePlaysItselfToTheWin) {
     }
     auto card = [](int s, int r, bool f) { return json{{"suit", s}, {"rank", r}, {"flip", f}}; };
     for (int r = 1; r <= 13; ++r) {
-        t["piles"][0]["cards"].push_back(card(0, r, true));
-        t["piles"][1]["cards"].push_back(card(3, r, true));
+        t["piles"][Site(0)]["cards"].push_back(card(0, r, true));
+        t["piles"][Site(1)]["cards"].push_back(card(3, r, true));
     }
     for (int r = 13; r >= 1; --r) {
-        t["piles"][7]["cards"].push_back(card(r % 2 ? 2 : 1, r, true));
-        t["piles"][9]["cards"].push_back(card(r % 2 ? 1 : 2, r, true));
+        t["piles"][Column(0)]["cards"].push_back(card(r % 2 ? 2 : 1, r, true));
+        t["piles"][Column(2)]["cards"].push_back(card(r % 2 ? 1 : 2, r, true));
     }
     Write("table.json", t.dump());
     std::string d = dir.string();
@@ -188,8 +190,8 @@ TEST_F(TableScenarioTest, TheOfferIsPressedAndTheGamePlaysItselfToTheWin) {
     json won = Read("won.json");
     EXPECT_EQ(won["isWin"], true);
     EXPECT_EQ(won["autoPlaying"], false);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(won["piles"][i]["cards"].size(), 13u) << "foundation " << i;
+    for (int k = 0; k < PileIndex::SITE_COUNT; ++k) {
+        EXPECT_EQ(won["piles"][Site(k)]["cards"].size(), 13u) << "foundation " << k;
     }
 }
 

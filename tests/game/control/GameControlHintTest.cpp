@@ -47,10 +47,10 @@ class GameControlHintTest : public TableTest {
 };
 
 TEST_F(GameControlHintTest, AFoundationMoveComesFirstAndTheLeftmostColumnBeforeOthers) {
-    Put(9, {{S, 9, true}});
-    Put(12, {{H, 8, true}}); // could go on the nine of spades
-    Put(11, {{C, 1, true}}); // an ace to a foundation
-    Put(5, {{D, 1, true}});  // the waste's ace comes after the columns'
+    Put(Column(2), {{S, 9, true}});
+    Put(Column(5), {{H, 8, true}}); // could go on the nine of spades
+    Put(Column(4), {{C, 1, true}}); // an ace to a foundation
+    Put(WASTE, {{D, 1, true}});     // the waste's ace comes after the columns'
     gc->ShowHint();
     ASSERT_TRUE(Framed());
     EXPECT_FLOAT_EQ(FramePosition().x, Card(C, 1)->GetPosition().x);
@@ -58,17 +58,17 @@ TEST_F(GameControlHintTest, AFoundationMoveComesFirstAndTheLeftmostColumnBeforeO
     EXPECT_EQ(gc->duplicateCards[0]->rank, 1);
 
     gc->ClearHintCtrl();
-    Pile(11)->Clear();
-    Pile(5)->Clear();
-    Put(8, {{D, 10, true}}); // now both nines, in columns 9 and 10, could go onto it
-    Put(10, {{C, 9, true}});
+    Pile(Column(4))->Clear();
+    Pile(WASTE)->Clear();
+    Put(Column(1), {{D, 10, true}}); // now both nines, in columns 9 and 10, could go onto it
+    Put(Column(3), {{C, 9, true}});
     gc->ShowHint();
     ASSERT_TRUE(Framed());
     EXPECT_FLOAT_EQ(FramePosition().x, Card(S, 9)->GetPosition().x) << "the leftmost column with a move";
 }
 
 TEST_F(GameControlHintTest, AKingLedRunGoesToAnEmptyColumnOnlyWhenItUncoversACard) {
-    Put(8, {{S, 13, true}, {H, 12, true}});
+    Put(Column(1), {{S, 13, true}, {H, 12, true}});
     for (int i = 9; i <= 12; ++i) {
         Put(i, {{C, i - 7, false}});
     }
@@ -79,8 +79,8 @@ TEST_F(GameControlHintTest, AKingLedRunGoesToAnEmptyColumnOnlyWhenItUncoversACar
 
     gc->uINoCardToMove->OnCancel();
     Frames(20);
-    Pile(8)->Clear();
-    Put(8, {{D, 5, false}, {S, 13, true}, {H, 12, true}});
+    Pile(Column(1))->Clear();
+    Put(Column(1), {{D, 5, false}, {S, 13, true}, {H, 12, true}});
     gc->ShowHint();
     EXPECT_TRUE(Framed());
     EXPECT_EQ(gc->duplicateCards.size(), 2u);
@@ -88,53 +88,53 @@ TEST_F(GameControlHintTest, AKingLedRunGoesToAnEmptyColumnOnlyWhenItUncoversACar
 
 TEST_F(GameControlHintTest, WasteCardsBelowTheTopMakeTheStockShine) {
     GameSetting::Instance()->cardMode = 1;
-    Put(9, {{S, 9, true}});
-    Put(5, {{H, 8, true}, {C, 4, true}, {D, 12, true}});
-    Put(6, {{C, 5, false}});
+    Put(Column(2), {{S, 9, true}});
+    Put(WASTE, {{H, 8, true}, {C, 4, true}, {D, 12, true}});
+    Put(STOCK, {{C, 5, false}});
     gc->ShowHint();
     ASSERT_TRUE(Framed());
     EXPECT_TRUE(gc->uiHint->playAni) << "the stock shines";
     EXPECT_TRUE(gc->duplicateCards.empty());
-    EXPECT_FLOAT_EQ(FramePosition().x, Pile(6)->GetPosition().x);
+    EXPECT_FLOAT_EQ(FramePosition().x, Pile(STOCK)->GetPosition().x);
     EXPECT_FLOAT_EQ(gc->uiHint->uiHintSprite->width, Card(H, 8)->width() + 41);
 }
 
 TEST_F(GameControlHintTest, DrawThreeLooksOnlyAtTheCardsTheNextDrawsReach) {
     GameSetting::Instance()->cardMode = 3;
-    Put(9, {{S, 9, true}});
-    // Seven waste cards: only the 3rd, the 6th and the top are candidates.
-    Put(5,
-        {{D, 2, true}, {H, 8, true}, {D, 3, true}, {C, 4, true}, {C, 6, true}, {D, 12, true}, {C, 11, true}});
-    gc->ShowHint();
-    EXPECT_FALSE(Framed() && gc->uiHint->playAni)
-        << "the eight of hearts is second from the bottom: out of reach";
-    gc->ClearHintCtrl();
-    gc->uINoCardToMove->Show(false, "", "", nullptr);
-    Frames(20);
-
-    Pile(5)->Clear();
-    Put(5, {{D, 2, true}, {D, 3, true}, {H, 8, true}, {C, 4, true}});
-    gc->ShowHint();
-    EXPECT_TRUE(Framed() && gc->uiHint->playAni) << "the eight of hearts is third from the bottom";
-
-    // The stock: the cards the coming draws turn up are the 3rd, the 6th, ... and the last.
-    gc->ClearHintCtrl();
-    Pile(5)->Clear();
-    Put(6, {{D, 4, false}, {H, 8, false}, {D, 6, false}, {C, 2, false}});
-    gc->ShowHint();
-    EXPECT_FALSE(Framed() && gc->uiHint->playAni)
-        << "the second card of the stock is never on top of the waste";
-    gc->ClearHintCtrl();
-    gc->uINoCardToMove->Show(false, "", "", nullptr);
-    Frames(20);
-    Pile(6)->Clear();
-    Put(6, {{D, 4, false}, {D, 6, false}, {H, 8, false}, {C, 2, false}});
-    gc->ShowHint();
-    EXPECT_TRUE(Framed() && gc->uiHint->playAni);
+    Put(Column(2), {{S, 9, true}}); // takes the eight of hearts
+    // Only every third card from the bottom, and the top one, ever lies on top of the waste.
+    struct Case {
+        int pile;
+        std::vector<std::pair<int, int>> cards; // bottom first
+        bool shines;
+        const char* why;
+    } cases[] = {
+        {WASTE,
+         {{D, 2}, {H, 8}, {D, 3}, {C, 4}, {C, 6}, {D, 12}, {C, 11}},
+         false,
+         "second of 7 in the waste"},
+        {WASTE, {{D, 2}, {D, 3}, {H, 8}, {C, 4}}, true, "third waste card"},
+        {STOCK, {{D, 4}, {H, 8}, {D, 6}, {C, 2}}, false, "second stock card"},
+        {STOCK, {{D, 4}, {D, 6}, {H, 8}, {C, 2}}, true, "third stock card"},
+    };
+    for (const Case& c : cases) {
+        std::vector<CardBase*> cards;
+        for (auto [suit, rank] : c.cards) {
+            cards.push_back(Card(suit, rank));
+        }
+        Pile(c.pile)->AddCards(cards); // the waste turns them up, the stock down
+        Pile(c.pile)->Refresh();
+        gc->ShowHint();
+        EXPECT_EQ(Framed() && gc->uiHint->playAni, c.shines) << "the eight of hearts is the " << c.why;
+        gc->ClearHintCtrl();
+        gc->uINoCardToMove->Show(false, "", "", nullptr);
+        Frames(20);
+        Pile(c.pile)->Clear();
+    }
 }
 
 TEST_F(GameControlHintTest, NothingToMoveOpensTheDialogOnlyOnRequestAndNeverAfterTheWin) {
-    Put(9, {{S, 9, true}});
+    Put(Column(2), {{S, 9, true}});
     gc->DoShowHint(true);
     EXPECT_FALSE(gc->uINoCardToMove->IsShowing()) << "the idle hint never opens the dialog";
     gc->gameType = GameControl::GameType::daily;
@@ -146,10 +146,10 @@ TEST_F(GameControlHintTest, NothingToMoveOpensTheDialogOnlyOnRequestAndNeverAfte
     gc->uINoCardToMove->OnCancel();
     Frames(20);
 
-    Pile(9)->Clear();
+    Pile(Column(2))->Clear();
     for (int suit : {D, H, S, C}) {
         for (int r = 1; r <= 13; ++r) {
-            Put(suit, {{suit, r, true}});
+            Put(Site(suit), {{suit, r, true}});
         }
     }
     gc->ShowHint();
@@ -158,13 +158,13 @@ TEST_F(GameControlHintTest, NothingToMoveOpensTheDialogOnlyOnRequestAndNeverAfte
 }
 
 TEST_F(GameControlHintTest, TheCopiesGlideToTheTargetAndVanishWhileTheRealCardStays) {
-    Put(8, {{S, 9, true}});
-    Put(12, {{D, 5, false}, {H, 8, true}});
+    Put(Column(1), {{S, 9, true}});
+    Put(Column(5), {{D, 5, false}, {H, 8, true}});
     eng::Vec3 home = Card(H, 8)->GetPosition();
     gc->ShowHint();
     ASSERT_EQ(gc->duplicateCards.size(), 1u);
     CardBase* copy = gc->duplicateCards[0];
-    eng::Vec3 target = Pile(8)->GetEmptyPosition(1, nullptr)[0];
+    eng::Vec3 target = Pile(Column(1))->GetEmptyPosition(1, nullptr)[0];
     Seconds(0.45);
     EXPECT_EQ(copy->GetPosition(), home) << "it waits half a second first";
     Seconds(0.6);
@@ -175,20 +175,20 @@ TEST_F(GameControlHintTest, TheCopiesGlideToTheTargetAndVanishWhileTheRealCardSt
     EXPECT_FALSE(Framed());
     EXPECT_EQ(gc->hintCtrl->state, HintMoveCtrl::State::none);
     EXPECT_EQ(Card(H, 8)->GetPosition(), home);
-    EXPECT_EQ(Pile(12)->GetTopCard(), Card(H, 8));
+    EXPECT_EQ(Pile(Column(5))->GetTopCard(), Card(H, 8));
 }
 
 TEST_F(GameControlHintTest, TheIdleHintComesNineToTenSecondsAfterTheLastTouchAndAgainEverySeventeen) {
     GameSetting::Instance()->hint = 1;
-    Put(8, {{S, 9, true}});
-    Put(12, {{D, 5, false}, {H, 8, true}});
-    Put(6, {{C, 13, false}, {C, 12, false}});
+    Put(Column(1), {{S, 9, true}});
+    Put(Column(5), {{D, 5, false}, {H, 8, true}});
+    Put(STOCK, {{C, 13, false}, {C, 12, false}});
     Seconds(12);
     EXPECT_FALSE(Framed()) << "no move yet since the deal: no idle hint";
 
     // A move (a draw) starts the clock; the idle count runs from the touch.
     gc->lastInputTimeStamp = Utils::GetUnixTime();
-    static_cast<CardDeck*>(Pile(6))->OnTapCard(Pile(6)->GetTopCard());
+    static_cast<CardDeck*>(Pile(STOCK))->OnTapCard(Pile(STOCK)->GetTopCard());
     ASSERT_FALSE(Stats::Instance()->pause);
     double shown = -1;
     for (double t = 0; t < 12 && shown < 0; t += 0.25) {
@@ -215,14 +215,14 @@ TEST_F(GameControlHintTest, TheIdleHintComesNineToTenSecondsAfterTheLastTouchAnd
 
 TEST_F(GameControlHintTest, EverySoundOfPlayIsHeardAndNoneWithSoundOff) {
     GameSetting::Instance()->cardMode = 1;
-    Put(9, {{S, 9, true}});
-    Put(10, {{H, 1, true}});
-    Put(11, {{C, 12, true}});
-    Put(6, {{H, 2, false}, {D, 3, false}, {D, 4, false}, {C, 5, false}});
+    Put(Column(2), {{S, 9, true}});
+    Put(Column(3), {{H, 1, true}});
+    Put(Column(4), {{C, 12, true}});
+    Put(STOCK, {{H, 2, false}, {D, 3, false}, {D, 4, false}, {C, 5, false}});
     Card(C, 12)->OnClick(); // no move: the refusal
     Card(H, 1)->OnClick();  // to a foundation
     Frames(60);
-    auto* stock = static_cast<CardDeck*>(Pile(6));
+    auto* stock = static_cast<CardDeck*>(Pile(STOCK));
     stock->OnTapCard(stock->GetTopCard());
     Frames(30);
     GameSetting::Instance()->cardMode = 3;

@@ -62,30 +62,30 @@ TEST_F(GameControlTest, TheFirstGameDealsTheSecondLineAndLaterOnesArePlayable) {
     Deal();
     auto round = SolvableData::Instance()->GetRound(1);
     ASSERT_TRUE(round);
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < MoveRule::ANCHOR_COUNT; ++k) {
         std::vector<std::pair<int, int>> expected;
         for (const auto& item : round->cardList[static_cast<std::size_t>(k)]) {
             expected.emplace_back(item.suit, item.rank);
         }
-        EXPECT_EQ(Cards(7 + k), expected) << "column " << k;
-        const auto& stack = Pile(7 + k)->cardStack;
+        EXPECT_EQ(Cards(Column(k)), expected) << "column " << k;
+        const auto& stack = Pile(Column(k))->cardStack;
         for (std::size_t i = 0; i < stack.size(); ++i) {
             EXPECT_EQ(stack[i]->flip, i + 1 == stack.size());
         }
     }
-    EXPECT_EQ(Pile(6)->Count(), 24);
+    EXPECT_EQ(Pile(STOCK)->Count(), 24);
     EXPECT_EQ(GameSetting::Instance()->firstPlay, 1);
     EXPECT_EQ(MoveHistory::Instance()->Count(), 0);
     EXPECT_FALSE(MyPlayerPrefs::GetBool(DealMarker::KEY, true));
     // The initial layout is on record for a restart.
-    EXPECT_EQ(store.GetString("CardAnchor_13", ""), Pile(13)->ToJsonString());
-    EXPECT_EQ(store.GetString("CardDeck", ""), Pile(6)->ToJsonString());
+    EXPECT_EQ(store.GetString("CardAnchor_13", ""), Pile(Column(6))->ToJsonString());
+    EXPECT_EQ(store.GetString("CardDeck", ""), Pile(STOCK)->ToJsonString());
     EXPECT_EQ(store.GetString("Stats", "x"), "");
 
     Deal();
     EXPECT_EQ(GameSetting::Instance()->firstPlay, 2);
     int total = 0;
-    for (int i = 7; i < 14; ++i) {
+    for (int i = Column(0); i < MoveRule::PILE_COUNT; ++i) {
         total += Pile(i)->Count();
     }
     EXPECT_EQ(total, 28);
@@ -101,7 +101,7 @@ TEST_F(GameControlTest, ADailyGameDealsTheLineOfItsDayOfTheYear) {
     for (const auto& item : round->cardList[6]) {
         expected.emplace_back(item.suit, item.rank);
     }
-    EXPECT_EQ(Cards(13), expected);
+    EXPECT_EQ(Cards(Column(6)), expected);
     EXPECT_EQ(gc->gameType, GameControl::GameType::daily);
     EXPECT_EQ(gc->gameDateTime, (CalendarDate{2024, 3, 5}));
 }
@@ -114,19 +114,20 @@ TEST_F(GameControlTest, ADealRecordThatNamesACardTwiceIsDealtByColumnCapacity) {
     gc->ShowCards(true);
     gc->dealCardAni->StartDeal(pack, gc->cardDeck, gc->cardAnchorList, bad);
     ASSERT_TRUE(RunUntil([this] { return gc->dealCardAni->finish; }));
-    for (int k = 0; k < 7; ++k) {
-        EXPECT_EQ(Pile(7 + k)->Count(), k + 1);
+    for (int k = 0; k < MoveRule::ANCHOR_COUNT; ++k) {
+        EXPECT_EQ(Pile(Column(k))->Count(), k + 1);
     }
-    EXPECT_EQ(Pile(6)->Count(), 24);
-    EXPECT_EQ(Pile(7)->GetTopCard(), gc->deck[0]) << "the first card of the pack goes to the first column";
+    EXPECT_EQ(Pile(STOCK)->Count(), 24);
+    EXPECT_EQ(Pile(Column(0))->GetTopCard(), gc->deck[0])
+        << "the first card of the pack goes to the first column";
     EXPECT_TRUE(log.Contains("deal record does not fit"));
 }
 
 TEST_F(GameControlTest, ShufflesArePlayableByTheThreeTests) {
     // Tops: no ace, pairs as many as the table gives; rest: aces count wherever they lie.
-    Put(7, {{S, 9, true}});
-    Put(8, {{H, 8, true}});
-    Put(9, {{D, 8, true}});
+    Put(Column(0), {{S, 9, true}});
+    Put(Column(1), {{H, 8, true}});
+    Put(Column(2), {{D, 8, true}});
     std::vector<CardAnchor*> columns = gc->cardAnchorList;
     columns.resize(3);
     EXPECT_FALSE(GameControl::CheckAble2Win({}, columns)) << "two pairs only";
@@ -137,22 +138,22 @@ TEST_F(GameControlTest, ShufflesArePlayableByTheThreeTests) {
 TEST_F(GameControlTest, RestartAfterMovesGivesBackTheDealWithEverythingAtZero) {
     Deal();
     std::vector<std::vector<std::pair<int, int>>> before;
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < MoveRule::PILE_COUNT; ++i) {
         before.push_back(Cards(i));
     }
-    static_cast<CardDeck*>(Pile(6))->OnTapCard(Pile(6)->GetTopCard());
+    static_cast<CardDeck*>(Pile(STOCK))->OnTapCard(Pile(STOCK)->GetTopCard());
     Frames(30);
     ASSERT_GT(Stats::Instance()->moves, 0);
     gc->RestartGame();
     Frames(30);
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < MoveRule::PILE_COUNT; ++i) {
         EXPECT_EQ(Cards(i), before[static_cast<std::size_t>(i)]) << "pile " << i;
     }
     EXPECT_EQ(Stats::Instance()->moves, 0);
     EXPECT_EQ(Stats::Instance()->score, 0);
     EXPECT_EQ(Stats::Instance()->timeCalcuate, 0);
     EXPECT_EQ(MoveHistory::Instance()->Count(), 0);
-    EXPECT_TRUE(Pile(13)->GetTopCard()->flip);
+    EXPECT_TRUE(Pile(Column(6))->GetTopCard()->flip);
 }
 
 TEST_F(GameControlTest, RestartWithoutAFullInitialLayoutDealsANewGame) {
@@ -162,7 +163,7 @@ TEST_F(GameControlTest, RestartWithoutAFullInitialLayoutDealsANewGame) {
     EXPECT_TRUE(gc->IsDealing());
     ASSERT_TRUE(RunUntil([this] { return !gc->IsDealing(); }));
     int total = 0;
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < MoveRule::PILE_COUNT; ++i) {
         total += Pile(i)->Count();
     }
     EXPECT_EQ(total, 52);
@@ -174,19 +175,19 @@ TEST_F(GameControlTest, ASavedGameComesBackWholeAfterARestart) {
     gc->StartDailyGame({2024, 3, 5});
     ASSERT_TRUE(RunUntil([this] { return !gc->IsDealing(); }));
     Frames(5);
-    static_cast<CardDeck*>(Pile(6))->OnTapCard(Pile(6)->GetTopCard());
+    static_cast<CardDeck*>(Pile(STOCK))->OnTapCard(Pile(STOCK)->GetTopCard());
     Frames(30);
     Stats::Instance()->timeCalcuate = 42;
     std::vector<std::string> piles;
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < MoveRule::PILE_COUNT; ++i) {
         piles.push_back(Pile(i)->ToJsonString());
     }
     std::string history = MoveHistory::Instance()->ToJsonString();
     engine->SendApplicationPause(true);
 
     Relaunch();
-    ASSERT_TRUE(RunUntil([this] { return Pile(6)->Count() > 0; }, 30));
-    for (int i = 0; i < 14; ++i) {
+    ASSERT_TRUE(RunUntil([this] { return Pile(STOCK)->Count() > 0; }, 30));
+    for (int i = 0; i < MoveRule::PILE_COUNT; ++i) {
         EXPECT_EQ(Pile(i)->ToJsonString(), piles[static_cast<std::size_t>(i)]) << "pile " << i;
     }
     EXPECT_EQ(MoveHistory::Instance()->ToJsonString(), history);
@@ -220,7 +221,7 @@ TEST_F(GameControlTest, DamagedSavedGamesAreNotRestored) {
         Frames(5);
         EXPECT_TRUE(gc->gameInit) << c.key;
         int total = 0;
-        for (int i = 0; i < 14; ++i) {
+        for (int i = 0; i < MoveRule::PILE_COUNT; ++i) {
             total += Pile(i)->Count();
         }
         EXPECT_EQ(total, 0) << c.key << ": a fresh table";
@@ -242,21 +243,21 @@ TEST_F(GameControlTest, AGameSavedDuringItsDealIsReplayedFromTheLastInitialLayou
     engine->SendApplicationPause(true); // saves the half-dealt table and, with it, the deal marker
     Relaunch();
     Frames(10);
-    EXPECT_EQ(Pile(13)->ToJsonString(), layout) << "the table of the last finished deal";
-    EXPECT_EQ(Pile(6)->Count(), 24);
+    EXPECT_EQ(Pile(Column(6))->ToJsonString(), layout) << "the table of the last finished deal";
+    EXPECT_EQ(Pile(STOCK)->Count(), 24);
     EXPECT_FALSE(MyPlayerPrefs::GetBool(DealMarker::KEY, true));
 }
 
 TEST_F(GameControlTest, ThePlayersOwnLastMoveWinsWithoutTheOffer) {
     for (int suit : {D, H, S}) {
         for (int r = 1; r <= 13; ++r) {
-            Put(suit, {{suit, r, true}});
+            Put(Site(suit), {{suit, r, true}});
         }
     }
     for (int r = 1; r <= 12; ++r) {
-        Put(3, {{C, r, true}});
+        Put(Site(3), {{C, r, true}});
     }
-    Put(10, {{C, 13, true}});
+    Put(Column(3), {{C, 13, true}});
     bool won = false;
     gc->hooks.onGameWon = [&won] { won = true; };
     Card(C, 13)->OnClick();
@@ -266,26 +267,26 @@ TEST_F(GameControlTest, ThePlayersOwnLastMoveWinsWithoutTheOffer) {
     EXPECT_FALSE(gc->uiAutoComplete->IsShowing());
     Card(C, 13)->OnClick();
     Frames(30);
-    EXPECT_EQ(Pile(3)->GetTopCard(), Card(C, 13)) << "after the win no card moves";
+    EXPECT_EQ(Pile(Site(3))->GetTopCard(), Card(C, 13)) << "after the win no card moves";
 }
 
 TEST_F(GameControlTest, TheOfferComesWhenNoCardIsFaceDownAndPlaysToTheWin) {
     // Foundations nearly full; seven cards left: two runs, a jack, a king in the stock, one in the waste.
     for (int r = 1; r <= 12; ++r) {
-        Put(0, {{D, r, true}});
-        Put(1, {{H, r, true}});
+        Put(Site(0), {{D, r, true}});
+        Put(Site(1), {{H, r, true}});
     }
     for (int r = 1; r <= 10; ++r) {
-        Put(2, {{C, r, true}});
+        Put(Site(2), {{C, r, true}});
     }
     for (int r = 1; r <= 11; ++r) {
-        Put(3, {{S, r, true}});
+        Put(Site(3), {{S, r, true}});
     }
-    Put(7, {{D, 13, true}, {C, 12, true}});
-    Put(8, {{H, 13, true}, {S, 12, true}});
-    Put(9, {{C, 11, false}});
-    Put(6, {{C, 13, false}});
-    Put(5, {{S, 13, true}});
+    Put(Column(0), {{D, 13, true}, {C, 12, true}});
+    Put(Column(1), {{H, 13, true}, {S, 12, true}});
+    Put(Column(2), {{C, 11, false}});
+    Put(STOCK, {{C, 13, false}});
+    Put(WASTE, {{S, 13, true}});
     GameSetting::Instance()->cardMode = 1;
     EXPECT_FALSE(gc->CheckGamePoint()) << "a face-down card is left";
     EXPECT_FALSE(gc->uiAutoComplete->IsShowing());
@@ -300,30 +301,31 @@ TEST_F(GameControlTest, TheOfferComesWhenNoCardIsFaceDownAndPlaysToTheWin) {
     EXPECT_TRUE(gc->autoPlaying);
     ASSERT_TRUE(RunUntil([this] { return gc->isWin; }, 3000));
     EXPECT_FALSE(gc->autoPlaying);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(Pile(i)->Count(), 13) << "foundation " << i;
+    for (int k = 0; k < MoveRule::SITE_COUNT; ++k) {
+        EXPECT_EQ(Pile(Site(k))->Count(), 13) << "foundation " << k;
     }
     // Every card the automatic play moved is a recorded move: the seven cards and the draw.
     EXPECT_GE(MoveHistory::Instance()->Count(), 8);
 }
 
 TEST_F(GameControlTest, AnUndoEndsWithTheOfferWithdrawn) {
-    Put(7, {{S, 13, true}});
-    Put(8, {{H, 1, true}});
+    Put(Column(0), {{S, 13, true}});
+    Put(Column(1), {{H, 1, true}});
     Card(H, 1)->OnClick(); // the last face-down card is long gone: the move brings the offer
     Frames(30);
     ASSERT_TRUE(gc->uiAutoComplete->IsShowing());
     gc->UndoMove();
     Frames(30);
-    EXPECT_FALSE(gc->uiAutoComplete->IsShowing()) << "even though the pile's own check during the undo offered it";
+    EXPECT_FALSE(gc->uiAutoComplete->IsShowing())
+        << "even though the pile's own check during the undo offered it";
 }
 
 TEST_F(GameControlTest, DrawThreeWithAnEmptyStockOffersWhenTheWasteHoldsAtMostOneCard) {
     GameSetting::Instance()->cardMode = 3;
-    Put(7, {{S, 13, true}});
-    Put(5, {{H, 1, true}, {H, 2, true}});
+    Put(Column(0), {{S, 13, true}});
+    Put(WASTE, {{H, 1, true}, {H, 2, true}});
     EXPECT_FALSE(gc->CheckGamePoint());
-    Pile(5)->PopTopCard(true);
+    Pile(WASTE)->PopTopCard(true);
     EXPECT_TRUE(gc->CheckGamePoint());
 }
 

@@ -11,8 +11,8 @@ constexpr int H = CardBase::Hearts, S = CardBase::Spades, C = CardBase::Clubs;
 
 class CardDrawTest : public TableTest {
   protected:
-    CardDeck* Stock() const { return static_cast<CardDeck*>(Pile(6)); }
-    CardDraw* Waste() const { return static_cast<CardDraw*>(Pile(5)); }
+    CardDeck* Stock() const { return static_cast<CardDeck*>(Pile(STOCK)); }
+    CardDraw* Waste() const { return static_cast<CardDraw*>(Pile(WASTE)); }
     void Draw() {
         Stock()->OnTapCard(Stock()->GetTopCard());
         Frames(30);
@@ -21,8 +21,8 @@ class CardDrawTest : public TableTest {
 
 TEST_F(CardDrawTest, DrawThreeWithTwoLeftTurnsBothOntoTheCentreAndRight) {
     GameSetting::Instance()->cardMode = 3;
-    Put(5, {{C, 9, true}});
-    Put(6, {{S, 1, false}, {S, 2, false}});
+    Put(WASTE, {{C, 9, true}});
+    Put(STOCK, {{S, 1, false}, {S, 2, false}});
     eng::Vec3 oldTop = Card(C, 9)->GetPosition();
     Stock()->OnTapCard(Stock()->GetTopCard());
     EXPECT_FLOAT_EQ(Card(C, 9)->myPosition.x, oldTop.x - 70) << "the old top slides 70 units left";
@@ -38,7 +38,7 @@ TEST_F(CardDrawTest, DrawThreeWithTwoLeftTurnsBothOntoTheCentreAndRight) {
 
 TEST_F(CardDrawTest, DrawOneStillFansThreeCards) {
     GameSetting::Instance()->cardMode = 1;
-    Put(6, {{S, 1, false}, {S, 2, false}, {S, 3, false}, {S, 4, false}});
+    Put(STOCK, {{S, 1, false}, {S, 2, false}, {S, 3, false}, {S, 4, false}});
     for (int i = 0; i < 4; ++i) {
         Draw();
     }
@@ -51,19 +51,19 @@ TEST_F(CardDrawTest, DrawOneStillFansThreeCards) {
 }
 
 TEST_F(CardDrawTest, OnlyTheWastesTopCardPlays) {
-    Put(5, {{H, 1, true}, {S, 1, true}});
+    Put(WASTE, {{H, 1, true}, {S, 1, true}});
     Frames(2);
     Card(H, 1)->OnClick();
     Frames(30);
     EXPECT_EQ(Waste()->Count(), 2) << "the covered ace stays";
     Card(S, 1)->OnClick();
     Frames(30);
-    EXPECT_EQ(Pile(0)->GetTopCard(), Card(S, 1));
+    EXPECT_EQ(Pile(Site(0))->GetTopCard(), Card(S, 1));
     EXPECT_EQ(Waste()->GetTopCard(), Card(H, 1));
 }
 
 TEST_F(CardDrawTest, RecyclingTurnsTheWasteBackInOneRecordedMove) {
-    Put(5, {{S, 1, true}, {S, 2, true}, {S, 3, true}});
+    Put(WASTE, {{S, 1, true}, {S, 2, true}, {S, 3, true}});
     Stock()->OnPress(true);
     EXPECT_EQ(Waste()->Count(), 3) << "the press alone does nothing";
     Stock()->OnPress(false);
@@ -77,7 +77,7 @@ TEST_F(CardDrawTest, RecyclingTurnsTheWasteBackInOneRecordedMove) {
     EXPECT_EQ(MoveHistory::Instance()->Get()[0].count, 3);
     EXPECT_EQ(MoveHistory::Instance()->Get()[0].score, 0);
 
-    Pile(6)->Clear();
+    Pile(STOCK)->Clear();
     Stock()->OnPress(false);
     EXPECT_EQ(MoveHistory::Instance()->Count(), 1) << "an empty stock and waste record nothing";
 }

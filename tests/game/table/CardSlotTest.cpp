@@ -11,16 +11,16 @@ constexpr int D = CardBase::Diamonds, H = CardBase::Hearts, S = CardBase::Spades
 class CardSlotTest : public TableTest {};
 
 TEST_F(CardSlotTest, ThePileTableHasItsKindsNamesAndCapacities) {
-    ASSERT_EQ(rules->allCardSlot.size(), 14u);
+    ASSERT_EQ(rules->allCardSlot.size(), static_cast<std::size_t>(MoveRule::PILE_COUNT));
     const char* types[] = {"CardSite_0",    "CardSite_1",    "CardSite_2",    "CardSite_3",   "CardSlot",
                            "CardDraw",      "CardDeck",      "CardAnchor_7",  "CardAnchor_8", "CardAnchor_9",
                            "CardAnchor_10", "CardAnchor_11", "CardAnchor_12", "CardAnchor_13"};
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < MoveRule::PILE_COUNT; ++i) {
         EXPECT_EQ(Pile(i)->anchorIndex, i);
         EXPECT_EQ(Pile(i)->type, types[i]);
     }
-    EXPECT_EQ(static_cast<CardAnchor*>(Pile(7))->capacity, 1);
-    EXPECT_EQ(static_cast<CardAnchor*>(Pile(13))->capacity, 7);
+    EXPECT_EQ(static_cast<CardAnchor*>(Pile(Column(0)))->capacity, 1);
+    EXPECT_EQ(static_cast<CardAnchor*>(Pile(Column(6)))->capacity, 7);
     EXPECT_EQ(gc->deck.size(), 52u);
     EXPECT_EQ(gc->deck.front()->ToString(), "Card suit = Diamonds, rank = 1, flip = False");
     Card(H, 12)->Flip(true, false);
@@ -30,7 +30,7 @@ TEST_F(CardSlotTest, ThePileTableHasItsKindsNamesAndCapacities) {
 TEST_F(CardSlotTest, PileRecordsRoundTripByteExact) {
     const std::string record =
         R"({"anchorIndex":9,"cards":[{"suit":1,"rank":9,"flip":false},{"suit":3,"rank":13,"flip":true}]})";
-    CardSlot* column = Pile(9);
+    CardSlot* column = Pile(Column(2));
     ASSERT_TRUE(column->FromJsonString(record, gc->deck));
     EXPECT_EQ(column->ToJsonString(), record);
     EXPECT_EQ(column->GetTopCard(), Card(C, 13));
@@ -43,7 +43,7 @@ TEST_F(CardSlotTest, PileRecordsRoundTripByteExact) {
 }
 
 TEST_F(CardSlotTest, DamagedRecordsAddNothingOrSkipTheUnknownCard) {
-    CardSlot* column = Pile(8);
+    CardSlot* column = Pile(Column(1));
     for (const char* bad : {"", "{", "[1,2]", R"({"cards":[{"suit":1}]})", R"({"cards":"x"})"}) {
         EXPECT_FALSE(column->FromJsonString(bad, gc->deck)) << bad;
         EXPECT_EQ(column->Count(), 0) << bad;
@@ -57,8 +57,8 @@ TEST_F(CardSlotTest, DamagedRecordsAddNothingOrSkipTheUnknownCard) {
 }
 
 TEST_F(CardSlotTest, PopCardsAndPopTapCards) {
-    Put(11, {{S, 9, false}, {H, 8, true}, {C, 7, true}, {D, 6, true}});
-    CardSlot* column = Pile(11);
+    Put(Column(4), {{S, 9, false}, {H, 8, true}, {C, 7, true}, {D, 6, true}});
+    CardSlot* column = Pile(Column(4));
     EXPECT_TRUE(column->PopCards(5).empty());
     EXPECT_EQ(column->Count(), 4);
     auto group = column->PopTapCards(Card(C, 7), false);
@@ -73,8 +73,8 @@ TEST_F(CardSlotTest, PopCardsAndPopTapCards) {
 }
 
 TEST_F(CardSlotTest, ColumnsFanDownAndCloseUpLongRunsOnlyWhenTooLong) {
-    auto* column = static_cast<CardAnchor*>(Pile(13));
-    Put(13, {{S, 13, false}, {S, 12, false}, {S, 11, true}, {H, 10, true}});
+    auto* column = static_cast<CardAnchor*>(Pile(Column(6)));
+    Put(Column(6), {{S, 13, false}, {S, 12, false}, {S, 11, true}, {H, 10, true}});
     eng::Vec3 anchor = column->GetPosition();
     EXPECT_FLOAT_EQ(Card(S, 12)->GetPosition().y, anchor.y - 15);
     EXPECT_FLOAT_EQ(Card(S, 11)->GetPosition().y, anchor.y - 30);
@@ -112,16 +112,16 @@ TEST_F(CardSlotTest, ColumnsFanDownAndCloseUpLongRunsOnlyWhenTooLong) {
 }
 
 TEST_F(CardSlotTest, EmptyColumnsOfferTheirAnchorAndDealBelowIt) {
-    auto* column = static_cast<CardAnchor*>(Pile(9));
+    auto* column = static_cast<CardAnchor*>(Pile(Column(2)));
     EXPECT_EQ(column->GetEmptyPosition(1, nullptr)[0], column->GetPosition());
     EXPECT_EQ(column->GetDealPosition(), column->GetPosition());
     EXPECT_FALSE(column->HaveUnflipCard());
-    Put(9, {{S, 2, false}, {S, 3, false}, {S, 4, false}});
+    Put(Column(2), {{S, 2, false}, {S, 3, false}, {S, 4, false}});
     EXPECT_FLOAT_EQ(column->GetDealPosition().y, column->GetPosition().y - 45);
 }
 
 TEST_F(CardSlotTest, FoundationsStackOnOnePointWithTheTopFaceUp) {
-    Put(3, {{H, 1, false}, {H, 2, false}});
+    Put(Site(3), {{H, 1, false}, {H, 2, false}});
     EXPECT_EQ(Card(H, 1)->GetPosition(), Card(H, 2)->GetPosition());
     EXPECT_TRUE(Card(H, 2)->flip);
     EXPECT_TRUE(Card(H, 2)->clickable);
@@ -129,8 +129,8 @@ TEST_F(CardSlotTest, FoundationsStackOnOnePointWithTheTopFaceUp) {
 }
 
 TEST_F(CardSlotTest, TurningTheTopCardOfAColumnOnlyWhenItsFaceDiffers) {
-    auto* column = static_cast<CardAnchor*>(Pile(12));
-    Put(12, {{C, 9, false}});
+    auto* column = static_cast<CardAnchor*>(Pile(Column(5)));
+    Put(Column(5), {{C, 9, false}});
     column->FlipTopCard(true);
     EXPECT_TRUE(Card(C, 9)->flip);
     EXPECT_EQ(Card(C, 9)->state, CardBase::State::flip);
@@ -139,6 +139,38 @@ TEST_F(CardSlotTest, TurningTheTopCardOfAColumnOnlyWhenItsFaceDiffers) {
         << "the turn-up animation's end returns the card to idle";
     column->FlipTopCard(true);
     EXPECT_EQ(Card(C, 9)->state, CardBase::State::ide) << "already face up: no animation";
+}
+
+TEST_F(CardSlotTest, PilesAndCardsReportThroughTheTableHooksAndAskItsInput) {
+    std::vector<std::string> news;
+    TableHooks& hooks = rules->hooks;
+    hooks.cardClicked = [&news] { news.push_back("clicked"); };
+    hooks.moveMade = [&news] { news.push_back("move"); };
+    hooks.pileChanged = [&news] { news.push_back("pile"); };
+    Put(Column(2), {{S, 10, false}, {H, 1, true}});
+    Put(STOCK, {{C, 5, false}});
+    Card(H, 1)->OnClick();
+    Frames(30);
+    auto* stock = static_cast<CardDeck*>(Pile(STOCK));
+    stock->OnTapCard(stock->GetTopCard());
+    Frames(30);
+    gc->UndoMove();
+    Frames(30);
+    EXPECT_EQ(news, (std::vector<std::string>{"clicked", "move", "pile", "pile"}))
+        << "a tap, the move it makes, a draw and the undo of the draw";
+    EXPECT_EQ(Pile(Site(0))->GetTopCard(), Card(H, 1));
+
+    // While the input refuses, a card neither moves nor reports.
+    struct Refusing final : TableInput {
+        bool Clickable() const override { return false; }
+    } refusing;
+    hooks.input = &refusing;
+    news.clear();
+    Card(H, 1)->OnClick();
+    Frames(30);
+    EXPECT_TRUE(news.empty());
+    EXPECT_EQ(Pile(Site(0))->GetTopCard(), Card(H, 1));
+    hooks = {};
 }
 
 } // namespace

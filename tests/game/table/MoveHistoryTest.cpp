@@ -35,19 +35,21 @@ TEST_F(MoveHistoryTest, RecordingScoresEachRuleAndCounts) {
         int stock, waste; // cards in stock and waste when the move is recorded
         int expected;
     } cases[] = {
-        {9, 0, false, 0, 0, 10}, {9, 0, true, 0, 0, 15}, {5, 1, false, 3, 1, 15}, {5, 8, false, 2, 2, 0},
-        {5, 8, false, 2, 3, 5},  {8, 9, true, 0, 0, 5},  {6, 5, false, 5, 3, 0},
+        {Column(2), Site(0), false, 0, 0, 10}, {Column(2), Site(0), true, 0, 0, 15},
+        {WASTE, Site(1), false, 3, 1, 15},     {WASTE, Column(1), false, 2, 2, 0},
+        {WASTE, Column(1), false, 2, 3, 5},    {Column(1), Column(2), true, 0, 0, 5},
+        {STOCK, WASTE, false, 5, 3, 0},
     };
     for (const Case& c : cases) {
-        for (int i : {5, 6}) {
+        for (int i : {WASTE, STOCK}) {
             Pile(i)->Clear();
         }
         int k = 0;
         for (int i = 0; i < c.stock; ++i) {
-            Pile(6)->cardStack.push_back(gc->deck[static_cast<std::size_t>(k++)]);
+            Pile(STOCK)->cardStack.push_back(gc->deck[static_cast<std::size_t>(k++)]);
         }
         for (int i = 0; i < c.waste; ++i) {
-            Pile(5)->cardStack.push_back(gc->deck[static_cast<std::size_t>(k++)]);
+            Pile(WASTE)->cardStack.push_back(gc->deck[static_cast<std::size_t>(k++)]);
         }
         stats->Reset();
         stats->score = 20;
@@ -60,18 +62,18 @@ TEST_F(MoveHistoryTest, RecordingScoresEachRuleAndCounts) {
     }
     // A move out of a foundation records -10 even when less could be taken.
     stats->score = 5;
-    Move out = Move::CreateMove(0, 9, 1, false, 0, false);
+    Move out = Move::CreateMove(Site(0), Column(2), 1, false, 0, false);
     history->Add(out);
     EXPECT_EQ(out.score, -10);
     EXPECT_EQ(stats->score, 0);
 }
 
 TEST_F(MoveHistoryTest, TapMoveThatUncoversACardIsUndoneWithItsPoints) {
-    Put(9, {{S, 10, false}, {H, 1, true}});
+    Put(Column(2), {{S, 10, false}, {H, 1, true}});
     stats->Reset();
     Card(H, 1)->OnClick();
     Frames(30);
-    EXPECT_EQ(Pile(0)->GetTopCard(), Card(H, 1));
+    EXPECT_EQ(Pile(Site(0))->GetTopCard(), Card(H, 1));
     EXPECT_TRUE(Card(S, 10)->flip);
     ASSERT_EQ(history->Count(), 1);
     EXPECT_EQ(history->Get()[0].score, 15);
@@ -79,7 +81,7 @@ TEST_F(MoveHistoryTest, TapMoveThatUncoversACardIsUndoneWithItsPoints) {
 
     gc->UndoMove();
     Frames(30);
-    EXPECT_EQ(Pile(9)->GetTopCard(), Card(H, 1));
+    EXPECT_EQ(Pile(Column(2))->GetTopCard(), Card(H, 1));
     EXPECT_FALSE(Card(S, 10)->flip) << "the uncovered card is turned down again";
     EXPECT_EQ(stats->score, 0);
     EXPECT_EQ(stats->moves, 2) << "an undo counts as a move";
@@ -92,29 +94,29 @@ TEST_F(MoveHistoryTest, TapMoveThatUncoversACardIsUndoneWithItsPoints) {
 }
 
 TEST_F(MoveHistoryTest, UndoingAMoveOutOfAFoundationGivesNoPointsBack) {
-    Put(0, {{D, 1, true}, {D, 2, true}});
-    Put(10, {{C, 3, true}});
+    Put(Site(0), {{D, 1, true}, {D, 2, true}});
+    Put(Column(3), {{C, 3, true}});
     stats->Reset();
     stats->score = 30;
     Card(D, 2)->OnClick();
     Frames(30);
-    EXPECT_EQ(Pile(10)->GetTopCard(), Card(D, 2));
+    EXPECT_EQ(Pile(Column(3))->GetTopCard(), Card(D, 2));
     EXPECT_EQ(stats->score, 20);
     gc->UndoMove();
     Frames(30);
-    EXPECT_EQ(Pile(0)->GetTopCard(), Card(D, 2));
+    EXPECT_EQ(Pile(Site(0))->GetTopCard(), Card(D, 2));
     EXPECT_EQ(stats->score, 20);
 }
 
 TEST_F(MoveHistoryTest, AnUndoRecordAskingForMoreCardsThanThePileHoldsIsDropped) {
-    Put(10, {{C, 3, true}});
-    Put(7, {{H, 9, true}});
-    history->moveList.push_back(Move::CreateMove(7, 10, 4, false, 10, false));
+    Put(Column(3), {{C, 3, true}});
+    Put(Column(0), {{H, 9, true}});
+    history->moveList.push_back(Move::CreateMove(Column(0), Column(3), 4, false, 10, false));
     stats->score = 10;
     gc->UndoMove();
     Frames(5);
-    EXPECT_EQ(Pile(10)->Count(), 1);
-    EXPECT_EQ(Pile(7)->Count(), 1);
+    EXPECT_EQ(Pile(Column(3))->Count(), 1);
+    EXPECT_EQ(Pile(Column(0))->Count(), 1);
     EXPECT_EQ(history->Count(), 0);
     EXPECT_EQ(stats->score, 10) << "a dropped record takes nothing off the score";
     EXPECT_TRUE(log.Contains("undo record dropped"));
@@ -125,8 +127,8 @@ TEST_F(MoveHistoryTest, AnUndoRecordAskingForMoreCardsThanThePileHoldsIsDropped)
 }
 
 TEST_F(MoveHistoryTest, UndoIsRefusedWhileThePlayerMayNotAct) {
-    Put(7, {{H, 9, true}});
-    history->moveList.push_back(Move::CreateMove(8, 7, 1, false, 0, false));
+    Put(Column(0), {{H, 9, true}});
+    history->moveList.push_back(Move::CreateMove(Column(1), Column(0), 1, false, 0, false));
     for (auto flag : {&GameControl::isWin, &GameControl::autoPlaying}) {
         gc->*flag = true;
         gc->UndoMove();
@@ -137,12 +139,12 @@ TEST_F(MoveHistoryTest, UndoIsRefusedWhileThePlayerMayNotAct) {
 
 TEST_F(MoveHistoryTest, DrawsAndRecyclesAreUndoneInTheirOldOrder) {
     GameSetting::Instance()->cardMode = 3;
-    Put(6, {{S, 1, false}, {S, 2, false}, {S, 3, false}, {S, 4, false}});
-    auto* stock = static_cast<CardDeck*>(Pile(6));
+    Put(STOCK, {{S, 1, false}, {S, 2, false}, {S, 3, false}, {S, 4, false}});
+    auto* stock = static_cast<CardDeck*>(Pile(STOCK));
     stock->OnTapCard(stock->GetTopCard());
     Frames(30);
-    ASSERT_EQ(Pile(5)->Count(), 3);
-    EXPECT_EQ(Pile(5)->GetTopCard(), Card(S, 3));
+    ASSERT_EQ(Pile(WASTE)->Count(), 3);
+    EXPECT_EQ(Pile(WASTE)->GetTopCard(), Card(S, 3));
     ASSERT_EQ(history->Count(), 1);
     EXPECT_TRUE(history->Get()[0].reverse);
     EXPECT_EQ(history->Get()[0].count, 3);
@@ -161,13 +163,13 @@ TEST_F(MoveHistoryTest, DrawsAndRecyclesAreUndoneInTheirOldOrder) {
     stock->OnPress(false);
     Frames(5);
     EXPECT_EQ(stock->Count(), 4);
-    EXPECT_EQ(Pile(5)->Count(), 0);
+    EXPECT_EQ(Pile(WASTE)->Count(), 0);
     EXPECT_EQ(stock->GetTopCard(), Card(S, 1));
-    EXPECT_EQ(history->Get().back().from, 5);
+    EXPECT_EQ(history->Get().back().from, WASTE);
     gc->UndoMove();
     Frames(30);
-    ASSERT_EQ(Pile(5)->Count(), 4);
-    EXPECT_EQ(Pile(5)->GetTopCard(), Card(S, 4));
+    ASSERT_EQ(Pile(WASTE)->Count(), 4);
+    EXPECT_EQ(Pile(WASTE)->GetTopCard(), Card(S, 4));
     EXPECT_TRUE(Card(S, 1)->flip);
 }
 

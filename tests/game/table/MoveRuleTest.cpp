@@ -1,4 +1,4 @@
-// Tests of the rules: what each pile accepts, and which pile a tap or a drop picks.
+// Tests of the target searches on the real pile table: which pile a tap or a drop picks.
 #include "game/table/MoveRule.h"
 
 #include "tests/game/TableFixture.h"
@@ -10,87 +10,77 @@ constexpr int D = CardBase::Diamonds, H = CardBase::Hearts, S = CardBase::Spades
 
 class MoveRuleTest : public TableTest {};
 
-TEST_F(MoveRuleTest, ColumnsTakeOneLowerOfTheOtherColourAndKingsOnEmpty) {
-    struct Case {
-        int topSuit, topRank; // rank 0: empty column
-        int suit, rank;
-        bool accepted;
-    } cases[] = {
-        {S, 7, H, 6, true},  {H, 7, S, 6, true},   {S, 7, C, 6, false},
-        {D, 7, H, 6, false}, {S, 7, H, 5, false},  {S, 7, H, 8, false},
-        {0, 0, S, 13, true}, {0, 0, H, 12, false}, {C, 2, D, 1, true},
-    };
-    for (const Case& c : cases) {
-        CardSlot* column = Pile(10);
-        column->Clear();
-        if (c.topRank) {
-            Put(10, {{c.topSuit, c.topRank, true}});
-        }
-        EXPECT_EQ(column->CanDropCard(Card(c.suit, c.rank)), c.accepted)
-            << "suit " << c.suit << " rank " << c.rank << " on " << c.topSuit << "/" << c.topRank;
+TEST_F(MoveRuleTest, EachPileKindAsksTheRulesAndOnlyColumnsAndFoundationsTakeCards) {
+    Put(Column(3), {{S, 7, false}});
+    Put(Site(2), {{H, 1, true}});
+    EXPECT_TRUE(Pile(Column(3))->CanDropCard(Card(H, 6))) << "the top's face does not count";
+    EXPECT_FALSE(Pile(Column(3))->CanDropCard(Card(C, 6)));
+    EXPECT_TRUE(Pile(Column(4))->CanDropCard(Card(C, 13)));
+    EXPECT_TRUE(Pile(Site(2))->CanDropCard(Card(H, 2)));
+    EXPECT_FALSE(Pile(Site(2))->CanDropCard(Card(D, 2)));
+    EXPECT_TRUE(Pile(Site(0))->CanDropCard(Card(S, 1)));
+    for (int pile : {STOCK, WASTE, PLAIN}) {
+        EXPECT_FALSE(Pile(pile)->CanDropCard(Card(S, 1))) << pile;
+        EXPECT_FALSE(Pile(pile)->CanDropCard(Card(S, 13))) << pile;
     }
-}
-
-TEST_F(MoveRuleTest, FoundationsBuildUpBySuitFromAnyAce) {
-    struct Case {
-        int topSuit, topRank;
-        int suit, rank;
-        bool accepted;
-    } cases[] = {
-        {0, 0, S, 1, true},  {0, 0, H, 2, false}, {H, 1, H, 2, true},
-        {H, 1, D, 2, false}, {H, 2, H, 4, false}, {C, 12, C, 13, true},
-    };
-    for (const Case& c : cases) {
-        CardSlot* site = Pile(2);
-        site->Clear();
-        if (c.topRank) {
-            Put(2, {{c.topSuit, c.topRank, true}});
-        }
-        EXPECT_EQ(site->CanDropCard(Card(c.suit, c.rank)), c.accepted)
-            << "suit " << c.suit << " rank " << c.rank << " on " << c.topSuit << "/" << c.topRank;
-    }
-    EXPECT_FALSE(Pile(MoveRule::deckIndex)->CanDropCard(Card(S, 1)));
-    EXPECT_FALSE(Pile(MoveRule::drawIndex)->CanDropCard(Card(S, 13)));
 }
 
 TEST_F(MoveRuleTest, TapPicksFoundationsFirstThenTheLowestColumnButNeverTheSource) {
     CardSlot* target = nullptr;
     // An ace goes to foundation 0 while several are empty.
-    Put(7, {{S, 1, true}});
-    ASSERT_TRUE(MoveRule::SmartMove({Card(S, 1)}, Pile(7), target));
-    EXPECT_EQ(target->anchorIndex, 0);
+    Put(Column(0), {{S, 1, true}});
+    ASSERT_TRUE(MoveRule::SmartMove({Card(S, 1)}, Pile(Column(0)), target));
+    EXPECT_EQ(target->anchorIndex, Site(0));
 
     // An ace alone on foundation 0 moves on to foundation 1.
-    Pile(7)->Clear();
-    Put(0, {{H, 1, true}});
+    Pile(Column(0))->Clear();
+    Put(Site(0), {{H, 1, true}});
     target = nullptr;
-    ASSERT_TRUE(MoveRule::SmartMove({Card(H, 1)}, Pile(0), target));
-    EXPECT_EQ(target->anchorIndex, 1);
+    ASSERT_TRUE(MoveRule::SmartMove({Card(H, 1)}, Pile(Site(0)), target));
+    EXPECT_EQ(target->anchorIndex, Site(1));
 
     // A queen that fits two kings goes to the lower index.
-    Put(9, {{S, 13, true}});
-    Put(12, {{C, 13, true}});
+    Put(Column(2), {{S, 13, true}});
+    Put(Column(5), {{C, 13, true}});
     target = nullptr;
-    ASSERT_TRUE(MoveRule::SmartMove({Card(H, 12)}, Pile(4), target));
-    EXPECT_EQ(target->anchorIndex, 9);
+    ASSERT_TRUE(MoveRule::SmartMove({Card(H, 12)}, Pile(PLAIN), target));
+    EXPECT_EQ(target->anchorIndex, Column(2));
 
     // A king alone in its column goes to the first other empty column.
-    Pile(7)->Clear();
+    Pile(Column(0))->Clear();
     target = nullptr;
-    ASSERT_TRUE(MoveRule::SmartMove({Card(S, 13)}, Pile(9), target));
-    EXPECT_EQ(target->anchorIndex, 7);
+    ASSERT_TRUE(MoveRule::SmartMove({Card(S, 13)}, Pile(Column(2)), target));
+    EXPECT_EQ(target->anchorIndex, Column(0));
 
     // A two carrying an ace never goes to a foundation, even onto its own ace.
-    Put(1, {{D, 1, true}});
+    Put(Site(1), {{D, 1, true}});
     target = nullptr;
-    EXPECT_FALSE(MoveRule::SmartMove({Card(D, 2), Card(C, 1)}, Pile(11), target) && target->anchorIndex < 4);
+    EXPECT_FALSE(MoveRule::SmartMove({Card(D, 2), Card(C, 1)}, Pile(Column(4)), target) &&
+                 MoveRule::IsSite(target->anchorIndex));
+}
+
+TEST_F(MoveRuleTest, AFoundationMoveSkipsOnlyTheSourceAndScalesTheCardForTheLayout) {
+    Put(Site(0), {{H, 1, true}});
+    CardSlot* target = nullptr;
+    ASSERT_TRUE(MoveRule::SmartMoveSite(Card(H, 1), Pile(Site(0)), target));
+    EXPECT_EQ(target->anchorIndex, Site(1));
+    EXPECT_FLOAT_EQ(Card(H, 1)->gameObject->localScale.x, 1);
+    GameAdHelper::SetOrientation(true);
+    target = nullptr;
+    ASSERT_TRUE(MoveRule::SmartMoveSite(Card(H, 2), Pile(WASTE), target));
+    EXPECT_EQ(target->anchorIndex, Site(0));
+    EXPECT_FLOAT_EQ(Card(H, 2)->gameObject->localScale.x, 1.15f);
+    GameAdHelper::SetOrientation(false);
+    target = nullptr;
+    EXPECT_FALSE(MoveRule::SmartMoveSite(Card(H, 3), Pile(WASTE), target));
+    EXPECT_EQ(target, nullptr) << "no answer leaves the target unset";
 }
 
 TEST_F(MoveRuleTest, DropNeedsOverlapStrictlyWithin60By110) {
-    Put(10, {{S, 8, true}});
+    Put(Column(3), {{S, 8, true}});
     CardBase* top = Card(S, 8);
     CardBase* dragged = Card(H, 7);
-    Put(4, {{H, 7, true}}); // the plain pile is its source
+    Put(PLAIN, {{H, 7, true}}); // the plain pile is its source
     struct Case {
         float dx, dy;
         bool hit;
@@ -101,21 +91,21 @@ TEST_F(MoveRuleTest, DropNeedsOverlapStrictlyWithin60By110) {
         CardSlot* target = nullptr;
         EXPECT_EQ(MoveRule::Release({dragged}, target), c.hit) << c.dx << "," << c.dy;
         if (c.hit) {
-            EXPECT_EQ(target, Pile(10));
+            EXPECT_EQ(target, Pile(Column(3)));
         }
     }
 }
 
 TEST_F(MoveRuleTest, DropOverAFoundationAndAColumnThatBothTakeTheCardPicksTheFoundation) {
-    Put(0, {{H, 1, true}});
-    Put(7, {{S, 3, true}});
+    Put(Site(0), {{H, 1, true}});
+    Put(Column(0), {{S, 3, true}});
     // Line the column's top card up with the foundation so that the card overlaps both.
     Card(S, 3)->gameObject->localPosition = Card(H, 1)->GetPosition();
-    Put(4, {{H, 2, true}});
+    Put(PLAIN, {{H, 2, true}});
     Card(H, 2)->gameObject->localPosition = Card(H, 1)->GetPosition();
     CardSlot* target = nullptr;
     ASSERT_TRUE(MoveRule::Release({Card(H, 2)}, target));
-    EXPECT_EQ(target->anchorIndex, 0);
+    EXPECT_EQ(target->anchorIndex, Site(0));
 }
 
 } // namespace
