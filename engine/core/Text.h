@@ -6,7 +6,9 @@
 namespace eng {
 
 // A space or a tab: the blanks the engine's own file formats allow around fields.
-constexpr bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+constexpr bool IsSpaceOrTab(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // `s` without the leading and trailing characters for which `blank` holds.
 template <class Blank> constexpr std::string_view TrimIf(std::string_view s, Blank blank) {
@@ -19,6 +21,8 @@ template <class Blank> constexpr std::string_view TrimIf(std::string_view s, Bla
     return s;
 }
 
-constexpr std::string_view TrimSpaces(std::string_view s) { return TrimIf(s, IsSpaceOrTab); }
+constexpr std::string_view TrimSpaces(std::string_view s) {
+    return TrimIf(s, IsSpaceOrTab);
+}
 
 } // namespace eng

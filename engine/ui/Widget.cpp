@@ -24,7 +24,9 @@ Affine2D WorldToPixels(int w, int h) {
     return {half, 0, 0, -half, w * 0.5f, h * 0.5f};
 }
 
-void Widget::SetAlpha(float a) { color.a = a; }
+void Widget::SetAlpha(float a) {
+    color.a = a;
+}
 
 void Widget::SetSize(float w, float h) {
     width = w;

@@ -134,13 +134,18 @@ struct TextSetting {
     std::string GameSetting::*field;
 };
 constexpr IntSetting INT_SETTINGS[] = {
-    {"hint", &GameSetting::hint},           {"sound", &GameSetting::sound},
-    {"cardMode", &GameSetting::cardMode},   {"timeMoves", &GameSetting::timeMoves},
-    {"leftHanded", &GameSetting::leftHanded}, {"scoring", &GameSetting::scoring},
-    {"style", &GameSetting::style},         {"orientation", &GameSetting::orientation},
+    {"hint", &GameSetting::hint},
+    {"sound", &GameSetting::sound},
+    {"cardMode", &GameSetting::cardMode},
+    {"timeMoves", &GameSetting::timeMoves},
+    {"leftHanded", &GameSetting::leftHanded},
+    {"scoring", &GameSetting::scoring},
+    {"style", &GameSetting::style},
+    {"orientation", &GameSetting::orientation},
 };
-constexpr TextSetting TEXT_SETTINGS[] = {
-    {"backdrop", &GameSetting::backdrop}, {"cardback", &GameSetting::cardback}, {"language", &GameSetting::language}};
+constexpr TextSetting TEXT_SETTINGS[] = {{"backdrop", &GameSetting::backdrop},
+                                         {"cardback", &GameSetting::cardback},
+                                         {"language", &GameSetting::language}};
 
 // What the options and theme screens run after changing a setting.
 void ApplySetting(const std::string& name, GameControl& gc, UIControl* ui) {
@@ -228,9 +233,9 @@ std::string DumpScreens() {
                           {"landscape", GameAdHelper::GetOrientationIsLanscape()},
                           {"designWidth", root ? root->designWidth : 0},
                           {"designHeight", root ? root->designHeight : 0}};
-    out["flags"] = {{"isPause", gc->isPause},           {"isSettingUI", gc->isSettingUI},
-                    {"isThemeUI", gc->isThemeUI},       {"isDailUI", gc->isDailUI},
-                    {"isStatisticsUI", gc->isStatisticsUI}, {"isGameEndUI", gc->isGameEndUI}};
+    out["flags"] = {
+        {"isPause", gc->isPause},   {"isSettingUI", gc->isSettingUI},       {"isThemeUI", gc->isThemeUI},
+        {"isDailUI", gc->isDailUI}, {"isStatisticsUI", gc->isStatisticsUI}, {"isGameEndUI", gc->isGameEndUI}};
     Json screens = Json::object();
     for (const UIControl::Entry& e : ui->Registry()) {
         screens[e.name] = DumpScreen(*ui, e);

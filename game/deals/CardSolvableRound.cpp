@@ -16,7 +16,9 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::string_view Trim(std::string_view s) { return eng::TrimIf(s, IsBlank); }
+std::string_view Trim(std::string_view s) {
+    return eng::TrimIf(s, IsBlank);
+}
 
 std::vector<std::string_view> Split(std::string_view s, char separator) {
     std::vector<std::string_view> parts;

@@ -41,8 +41,8 @@ eng::Sprite* AddFrame(eng::GameObject* parent, const std::string& name, const st
     return frame;
 }
 
-eng::Label* AddLabel(eng::GameObject* parent, const std::string& name, const std::string& key,
-                     eng::Vec3 pos, float width, float height, float fontSize, int depth) {
+eng::Label* AddLabel(eng::GameObject* parent, const std::string& name, const std::string& key, eng::Vec3 pos,
+                     float width, float height, float fontSize, int depth) {
     eng::GameObject* go = parent->CreateChild(name);
     go->localPosition = pos;
     auto* label = go->AddComponent<eng::Label>();

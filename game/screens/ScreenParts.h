@@ -43,8 +43,8 @@ eng::Sprite* AddMask(eng::GameObject* panel);
 eng::Sprite* AddFrame(eng::GameObject* parent, const std::string& name, const std::string& sprite,
                       eng::Vec3 pos, float width, float height, int depth);
 // A label whose text follows a localisation key.
-eng::Label* AddLabel(eng::GameObject* parent, const std::string& name, const std::string& key,
-                     eng::Vec3 pos, float width, float height, float fontSize, int depth);
+eng::Label* AddLabel(eng::GameObject* parent, const std::string& name, const std::string& key, eng::Vec3 pos,
+                     float width, float height, float fontSize, int depth);
 // A button: a touchable plate sprite, optionally an icon and a caption below or on it.
 struct ButtonLook {
     std::string plate = "Btn_Round";

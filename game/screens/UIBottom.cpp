@@ -85,8 +85,8 @@ UIBottom* UIBottom::Create(eng::GameObject* parent, int layout, GameControl* con
         look.width = look.height = buttonSize;
         look.iconSize = landscape ? 48 : 52;
         look.fontSize = 24;
-        eng::Button* b = AddButton(self->buttonsGo, e.field, self->leftContainer[static_cast<std::size_t>(i)],
-                                   look, 2);
+        eng::Button* b =
+            AddButton(self->buttonsGo, e.field, self->leftContainer[static_cast<std::size_t>(i)], look, 2);
         auto handler = e.handler;
         b->onClick.push_back([self, handler] { (self->*handler)(); });
         *e.out = b;

@@ -67,7 +67,8 @@ UIControl* UIControl::Create(eng::GameObject* root, eng::GameObject* top, GameCo
         };
         self->uiOption[i] = plain("UIOption", "OPTIONS", {&GameControl::isSettingUI, true, true});
         self->uiTheme[i] = plain("UITheme", "THEME", {&GameControl::isThemeUI, true, true});
-        self->uiStatistics[i] = plain("UIStatistics", "STATISTICS", {&GameControl::isStatisticsUI, false, true});
+        self->uiStatistics[i] =
+            plain("UIStatistics", "STATISTICS", {&GameControl::isStatisticsUI, false, true});
         self->uiDaily[i] = plain("UIDaily", "DAILY CHALLENGE", {&GameControl::isDailUI, false, true});
         self->ui7Day[i] = plain("UI7Day", "7 DAY SCORES", {});
         bar->uiGameTipBox = menu;
@@ -122,8 +123,9 @@ void UIControl::ChangeOrientation(int myOrientation) {
     if (myOrientation != ObrantisOrientation::PORTRAIT && myOrientation != ObrantisOrientation::LANDSCAPE) {
         return;
     }
-    GetEngine().Device().screenOrientation =
-        myOrientation == ObrantisOrientation::LANDSCAPE ? eng::ORIENTATION_LANDSCAPE_LEFT : eng::ORIENTATION_PORTRAIT;
+    GetEngine().Device().screenOrientation = myOrientation == ObrantisOrientation::LANDSCAPE
+                                                 ? eng::ORIENTATION_LANDSCAPE_LEFT
+                                                 : eng::ORIENTATION_PORTRAIT;
     if (layoutRoutine != 0) {
         StopRoutine(layoutRoutine);
         layoutRoutine = 0;
@@ -264,9 +266,9 @@ void UIControl::ShowFlashing(bool show) {
 std::vector<UIControl::Entry> UIControl::Registry() const {
     auto pair = [](auto& p) { return Pair<UIBase>{p[0], p[1]}; };
     return {
-        {"bottom", pair(uiBottom)},      {"gameMenu", pair(uiGameTipBox)}, {"options", pair(uiOption)},
-        {"theme", pair(uiTheme)},        {"statistics", pair(uiStatistics)}, {"daily", pair(uiDaily)},
-        {"sevenDay", pair(ui7Day)},      {"gameWin", {uiGameWin, uiGameWin}},
+        {"bottom", pair(uiBottom)}, {"gameMenu", pair(uiGameTipBox)},    {"options", pair(uiOption)},
+        {"theme", pair(uiTheme)},   {"statistics", pair(uiStatistics)},  {"daily", pair(uiDaily)},
+        {"sevenDay", pair(ui7Day)}, {"gameWin", {uiGameWin, uiGameWin}},
     };
 }
 

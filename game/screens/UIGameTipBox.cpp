@@ -40,7 +40,8 @@ UIGameTipBox* UIGameTipBox::Create(eng::GameObject* parent, int layout, GameCont
 
     constexpr float W = 520;
     const float ROW = landscape ? 92.0f : 104.0f;
-    eng::Vec3 at = landscape ? eng::Vec3{0, 0, 0} : eng::Vec3{0, -640 + UIBottom::PORTRAIT_BAR_HEIGHT + 390, 0};
+    eng::Vec3 at =
+        landscape ? eng::Vec3{0, 0, 0} : eng::Vec3{0, -640 + UIBottom::PORTRAIT_BAR_HEIGHT + 390, 0};
     eng::Sprite* frame = AddFrame(go, "Box", "Dialog_Frame", at, W, 7 * ROW - 20, 1);
     eng::GameObject* box = frame->gameObject;
     self->uiAnimation = box->AddComponent<eng::Animation>();
@@ -54,11 +55,15 @@ UIGameTipBox* UIGameTipBox::Create(eng::GameObject* parent, int layout, GameCont
         eng::Button** out;
         void (UIGameTipBox::*handler)();
     } rows[] = {
-        {"uiNewGameBtn", "NEW GAME", "Btn_Green", "Icon_NewGame", &self->uiNewGameBtn, &UIGameTipBox::OnNewGameBtn},
-        {"uiRestartBtn", "RESTART", "Btn_Blue", "Icon_Restart", &self->uiRestartBtn, &UIGameTipBox::OnRestartBtn},
+        {"uiNewGameBtn", "NEW GAME", "Btn_Green", "Icon_NewGame", &self->uiNewGameBtn,
+         &UIGameTipBox::OnNewGameBtn},
+        {"uiRestartBtn", "RESTART", "Btn_Blue", "Icon_Restart", &self->uiRestartBtn,
+         &UIGameTipBox::OnRestartBtn},
         {"uiStatsBtn", "STATISTICS", "Btn_Blue", "Icon_Stats", &self->uiStatsBtn, &UIGameTipBox::OnStatsBtn},
-        {"uiScoreBtn", "DAILY CHALLENGE", "Btn_Orange", "Icon_Daily", &self->uiScoreBtn, &UIGameTipBox::OnScoreBtn},
-        {"uiDaily7Btn", "7 DAY SCORES", "Btn_Orange", "Icon_Trophy", &self->uiDaily7Btn, &UIGameTipBox::OnDaily7Btn},
+        {"uiScoreBtn", "DAILY CHALLENGE", "Btn_Orange", "Icon_Daily", &self->uiScoreBtn,
+         &UIGameTipBox::OnScoreBtn},
+        {"uiDaily7Btn", "7 DAY SCORES", "Btn_Orange", "Icon_Trophy", &self->uiDaily7Btn,
+         &UIGameTipBox::OnDaily7Btn},
         {"uiCancelBtn", "CANCEL", "Btn_Grey", "", &self->uiCancelBtn, &UIGameTipBox::OnCancelBtn},
     };
     float y = 2.5f * ROW;
@@ -72,7 +77,8 @@ UIGameTipBox* UIGameTipBox::Create(eng::GameObject* parent, int layout, GameCont
         look.fontSize = 34;
         eng::Button* b = AddButton(box, r.field, {0, y, 0}, look, 2);
         if (*r.icon) {
-            eng::Sprite* icon = AddFrame(b->gameObject, "Icon", r.icon, {-look.width / 2 + 44, 0, 0}, 52, 52, 5);
+            eng::Sprite* icon =
+                AddFrame(b->gameObject, "Icon", r.icon, {-look.width / 2 + 44, 0, 0}, 52, 52, 5);
             icon->type = eng::Sprite::Type::Simple;
             // The caption keeps clear of the icon.
             if (eng::GameObject* caption = b->gameObject->Find("Label")) {

@@ -50,7 +50,7 @@ constexpr Field FIELDS[] = {
     {"firstGameStart", &GameSetting::firstGameStart, nullptr},
     {"gameCompleteNumber", &GameSetting::gameCompleteNumber, nullptr},
 };
-}
+} // namespace
 
 void GameSetting::Load() {
     for (const Field& f : FIELDS) {
@@ -132,6 +132,8 @@ void GameSetting::AddCompleteTime(int number) {
     }
 }
 
-std::string GameSetting::OrientationName(int value) { return ObrantisOrientation::ToString(value); }
+std::string GameSetting::OrientationName(int value) {
+    return ObrantisOrientation::ToString(value);
+}
 
 } // namespace game

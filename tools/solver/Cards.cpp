@@ -11,7 +11,9 @@ namespace {
 constexpr std::string_view RANK_CHARS = "A23456789TJQK";
 constexpr std::string_view SUIT_CHARS = "dhsc";
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsSpace(text.front())) {

@@ -45,10 +45,18 @@ constexpr CardParts MakeCardParts() {
 
 inline constexpr CardParts CARD_PARTS = MakeCardParts();
 
-constexpr Card MakeCard(int suit, int rank) { return Card(suit * RANKS + rank - 1); }
-constexpr int SuitOf(Card card) { return CARD_PARTS.suit[card]; }
-constexpr int RankOf(Card card) { return CARD_PARTS.rank[card]; }
-constexpr bool IsRed(Card card) { return SuitOf(card) < 2; }
+constexpr Card MakeCard(int suit, int rank) {
+    return Card(suit * RANKS + rank - 1);
+}
+constexpr int SuitOf(Card card) {
+    return CARD_PARTS.suit[card];
+}
+constexpr int RankOf(Card card) {
+    return CARD_PARTS.rank[card];
+}
+constexpr bool IsRed(Card card) {
+    return SuitOf(card) < 2;
+}
 // Whether `upper` may lie on `lower` in a column.
 constexpr bool Takes(Card lower, Card upper) {
     return RankOf(lower) == RankOf(upper) + 1 && IsRed(lower) != IsRed(upper);
@@ -74,7 +82,9 @@ constexpr LaidOnTable MakeLaidOnTable() {
 inline constexpr LaidOnTable LAID_ON = MakeLaidOnTable();
 
 // Takes for two cards of the pack, with one look-up.
-constexpr bool LiesOn(Card lower, Card upper) { return ((LAID_ON.cards[lower] >> upper) & 1) != 0; }
+constexpr bool LiesOn(Card lower, Card upper) {
+    return ((LAID_ON.cards[lower] >> upper) & 1) != 0;
+}
 
 // The deal file numbers suits its own way: 0 spades, 1 hearts, 2 clubs, anything else diamonds.
 int SuitFromFileCode(long long code);
@@ -132,7 +142,7 @@ std::string FormatCardList(const std::vector<Card>& cards);
 // A small, fast generator whose sequence is the same on every platform, so that a seed names
 // the same deals everywhere.
 class Rng {
-public:
+  public:
     explicit Rng(std::uint64_t seed) : state(seed) {}
     // A seed derived from a base seed and up to two indices, for one independent stream per job.
     static std::uint64_t Derive(std::uint64_t seed, std::uint64_t a, std::uint64_t b = 0);
@@ -145,7 +155,7 @@ public:
         }
     }
 
-private:
+  private:
     std::uint64_t state;
 };
 

@@ -132,7 +132,8 @@ bool AllSamplesWin(const Layout& layout, int samples, std::uint64_t seed, std::u
 
 void RunParallel(std::size_t jobs, int threads, const SolveLimits& limits,
                  const std::function<void(std::size_t, Solver&)>& work) {
-    std::size_t count = threads > 0 ? std::size_t(threads) : std::max(1u, std::thread::hardware_concurrency());
+    std::size_t count =
+        threads > 0 ? std::size_t(threads) : std::max(1u, std::thread::hardware_concurrency());
     count = std::max<std::size_t>(1, std::min(count, jobs));
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
@@ -173,8 +174,9 @@ VerifyTally VerifyLayout(const Layout& layout, int samples, std::uint64_t seed, 
         std::optional<Table> table = TableFromLayout(layout, ShuffledStock(layout, stockSeed));
         for (int mode = 0; mode < 2 && table; ++mode) {
             Outcome outcome = solver.Solve(*table, mode == 0 ? 1 : 3).outcome;
-            ++(outcome == Outcome::Winnable ? tally.won : outcome == Outcome::NotWinnable ? tally.lost
-                                                                                          : tally.unknown)[mode];
+            ++(outcome == Outcome::Winnable      ? tally.won
+               : outcome == Outcome::NotWinnable ? tally.lost
+                                                 : tally.unknown)[mode];
         }
     }
     return tally;
@@ -208,8 +210,8 @@ int RunBench(const Options& options, std::ostream& out, std::ostream& /*err*/) {
     for (std::size_t i = 0; i < deals; ++i) {
         const SolveResult& result = results[i];
         if (options.verbose) {
-            out << "deal=" << i + std::size_t(options.from) << " result=" << OutcomeName(result.outcome) << " states=" << result.states
-                << " ms=" << Fixed(result.milliseconds) << "\n";
+            out << "deal=" << i + std::size_t(options.from) << " result=" << OutcomeName(result.outcome)
+                << " states=" << result.states << " ms=" << Fixed(result.milliseconds) << "\n";
         }
         unknown += result.outcome == Outcome::Unknown;
         won += result.outcome == Outcome::Winnable;
@@ -219,12 +221,14 @@ int RunBench(const Options& options, std::ostream& out, std::ostream& /*err*/) {
     }
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(signature));
-    out << "win_pct=" << Fixed(Percent(won, deals)) << " not_winnable_pct="
-        << Fixed(Percent(deals - won - unknown, deals)) << "\n";
-    out << "deals=" << deals << " draw=" << options.draw << " decided_1s_pct=" << Fixed(Percent(decided, deals))
-        << " unknown_pct=" << Fixed(Percent(unknown, deals)) << " median_ms=" << Fixed(Quantile(times, 0.5), 3)
-        << " p99_ms=" << Fixed(Quantile(times, 0.99)) << " max_ms=" << Fixed(Quantile(times, 1.0))
-        << " peak_rss_mb=" << Fixed(PeakRssMb(), 1) << " signature=" << hex << "\n";
+    out << "win_pct=" << Fixed(Percent(won, deals))
+        << " not_winnable_pct=" << Fixed(Percent(deals - won - unknown, deals)) << "\n";
+    out << "deals=" << deals << " draw=" << options.draw
+        << " decided_1s_pct=" << Fixed(Percent(decided, deals))
+        << " unknown_pct=" << Fixed(Percent(unknown, deals))
+        << " median_ms=" << Fixed(Quantile(times, 0.5), 3) << " p99_ms=" << Fixed(Quantile(times, 0.99))
+        << " max_ms=" << Fixed(Quantile(times, 1.0)) << " peak_rss_mb=" << Fixed(PeakRssMb(), 1)
+        << " signature=" << hex << "\n";
     return 0;
 }
 

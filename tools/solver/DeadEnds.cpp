@@ -27,16 +27,24 @@ namespace {
 
 using CardSet = std::uint64_t;
 
-constexpr CardSet Bit(Card card) { return CardSet(1) << card; }
+constexpr CardSet Bit(Card card) {
+    return CardSet(1) << card;
+}
 
 // Card sets are four groups of thirteen bits, one per suit, from the ace up.
 constexpr CardSet SUIT_BITS = (CardSet(1) << RANKS) - 1;
 
-constexpr CardSet Group(CardSet set, int suit) { return (set >> (suit * RANKS)) & SUIT_BITS; }
+constexpr CardSet Group(CardSet set, int suit) {
+    return (set >> (suit * RANKS)) & SUIT_BITS;
+}
 
 // The set with the same ranks in both suits of a colour: red (suits 0 and 1) or black (2 and 3).
-constexpr CardSet Red(CardSet ranks) { return ranks | ranks << RANKS; }
-constexpr CardSet Black(CardSet ranks) { return ranks << (2 * RANKS) | ranks << (3 * RANKS); }
+constexpr CardSet Red(CardSet ranks) {
+    return ranks | ranks << RANKS;
+}
+constexpr CardSet Black(CardSet ranks) {
+    return ranks << (2 * RANKS) | ranks << (3 * RANKS);
+}
 
 // The cards that could go up if only the buried cards stay where they are: those below every
 // buried card of their suit.
@@ -61,7 +69,8 @@ constexpr CardSet TakenByBoth(CardSet set) {
     return Red((Group(set, 2) & Group(set, 3)) >> 1) | Black((Group(set, 0) & Group(set, 1)) >> 1);
 }
 
-constexpr CardSet KINGS = Bit(MakeCard(0, KING)) | Bit(MakeCard(1, KING)) | Bit(MakeCard(2, KING)) | Bit(MakeCard(3, KING));
+constexpr CardSet KINGS =
+    Bit(MakeCard(0, KING)) | Bit(MakeCard(1, KING)) | Bit(MakeCard(2, KING)) | Bit(MakeCard(3, KING));
 constexpr CardSet ALL_CARDS = (CardSet(1) << CARDS) - 1;
 
 } // namespace

@@ -73,7 +73,9 @@ struct RankCards {
 constexpr RankCards RANK_CARDS;
 
 // The number of bits set in a mask of at most two.
-constexpr int TwoBitCount(std::uint64_t mask) { return int(mask != 0) + int((mask & (mask - 1)) != 0); }
+constexpr int TwoBitCount(std::uint64_t mask) {
+    return int(mask != 0) + int((mask & (mask - 1)) != 0);
+}
 
 } // namespace
 
@@ -436,8 +438,9 @@ void Position::LayForChain(DrawOneChain& chain, Card card) const {
 
 // Finds a place for each of the chain's placeless cards in turn; once every card has one, lays the
 // chain with column `from`'s card at `index` on `base`.
-void Position::PlaceChainCards(const MoveContext& ctx, DrawOneChain& chain, std::uint64_t free, unsigned empty,
-                               int from, int index, Card base, std::vector<Move>& out, ChainSteps& chains) const {
+void Position::PlaceChainCards(const MoveContext& ctx, DrawOneChain& chain, std::uint64_t free,
+                               unsigned empty, int from, int index, Card base, std::vector<Move>& out,
+                               ChainSteps& chains) const {
     if (chain.placeless == 0) {
         EmitDrawOneChain(ctx, chain, from, index, base, out, chains);
         return;
@@ -502,8 +505,8 @@ void Position::PlaceChainCards(const MoveContext& ctx, DrawOneChain& chain, std:
 
 // Lays a chain whose every card has its place, if the column card that ends it may go: the card
 // bared under it must then be able to go up, and it must not go straight up itself.
-void Position::EmitDrawOneChain(const MoveContext& ctx, const DrawOneChain& chain, int from, int index, Card base,
-                                std::vector<Move>& out, ChainSteps& chains) const {
+void Position::EmitDrawOneChain(const MoveContext& ctx, const DrawOneChain& chain, int from, int index,
+                                Card base, std::vector<Move>& out, ChainSteps& chains) const {
     const Card end = cards[from][index];
     if (index > faceDown[from]) {
         const Card under = cards[from][index - 1];
@@ -551,9 +554,11 @@ void Position::EmitDrawOneChain(const MoveContext& ctx, const DrawOneChain& chai
                     shifted -= taken[t] < place;
                 }
                 taken[takenCount++] = place;
-                path.steps[path.count++] = {MoveKind::TalonToColumn, std::uint8_t(shifted), std::uint8_t(to), 0};
+                path.steps[path.count++] = {MoveKind::TalonToColumn, std::uint8_t(shifted), std::uint8_t(to),
+                                            0};
             } else {
-                path.steps[path.count++] = {MoveKind::FoundationToColumn, std::uint8_t(SuitOf(card)), std::uint8_t(to), 0};
+                path.steps[path.count++] = {MoveKind::FoundationToColumn, std::uint8_t(SuitOf(card)),
+                                            std::uint8_t(to), 0};
                 down = true;
             }
         }
@@ -563,9 +568,11 @@ void Position::EmitDrawOneChain(const MoveContext& ctx, const DrawOneChain& chai
         return;
     }
     // A chain of stock cards only ranks as a stock card laid down (a king first when one is laid).
-    const int priority = down ? PRIORITY_FOUNDATION_DOWN
-                              : (chain.laid & RANK_CARDS[KING]) != 0 ? PRIORITY_TALON_KING : PRIORITY_TALON_DOWN;
-    path.Emit({MoveKind::ColumnToColumn, std::uint8_t(from), std::uint8_t(target), std::uint8_t(index)}, priority, out);
+    const int priority = down                                   ? PRIORITY_FOUNDATION_DOWN
+                         : (chain.laid & RANK_CARDS[KING]) != 0 ? PRIORITY_TALON_KING
+                                                                : PRIORITY_TALON_DOWN;
+    path.Emit({MoveKind::ColumnToColumn, std::uint8_t(from), std::uint8_t(target), std::uint8_t(index)},
+              priority, out);
 }
 
 // Appends the chain so far with `last` as one move.
@@ -592,8 +599,10 @@ void Position::ChainPath::Emit(const Step& last, int priority, std::vector<Move>
 // is followed. Brought down by card `card` onto `under` after the chain's last step: whether the
 // other order is followed instead, which holds when `card` could have come down just before the
 // last card, to the same place.
-bool Position::SwapsWithLast(const ChainPath& path, const LaidCards& laid, const ChainTable& table, Card card, int under) {
-    if (path.count == 0 || path.steps[path.count - 1].kind != MoveKind::FoundationToColumn || laid.count == 0) {
+bool Position::SwapsWithLast(const ChainPath& path, const LaidCards& laid, const ChainTable& table, Card card,
+                             int under) {
+    if (path.count == 0 || path.steps[path.count - 1].kind != MoveKind::FoundationToColumn ||
+        laid.count == 0) {
         return false;
     }
     const Card last = laid.cards[laid.count - 1];
@@ -671,7 +680,8 @@ bool Position::LaidCards::AllStay(int coveredLast) const {
     std::uint64_t downAndStays = 0;
     for (int k = count - 1; k >= 0; --k) {
         const Card card = cards[k];
-        const bool stays = k == coveredLast || (fromFoundation[k] && under[k] < 0) || ((heldBelow >> card) & 1) != 0 ||
+        const bool stays = k == coveredLast || (fromFoundation[k] && under[k] < 0) ||
+                           ((heldBelow >> card) & 1) != 0 ||
                            (fromFoundation[k] && RankOf(card) > 1 && ((downAndStays >> (card - 1)) & 1) != 0);
         if (!stays) {
             return false;

@@ -353,7 +353,8 @@ Card Position::FromFoundation(int suit) {
 void Position::AfterColumnLeft(int column) {
     const int n = length[column];
     if (n > 0 && faceDown[column] == n) {
-        columnHash[column] ^= HASH.down[column][n] ^ HASH.down[column][n - 1] ^ HASH.up[n - 1][cards[column][n - 1]];
+        columnHash[column] ^=
+            HASH.down[column][n] ^ HASH.down[column][n - 1] ^ HASH.up[n - 1][cards[column][n - 1]];
         staleKeys |= std::uint8_t(1 << column);
         spot[cards[column][n - 1]] = std::uint8_t(column << SPOT_SHIFT | (n - 1));
         --faceDown[column];
@@ -451,7 +452,8 @@ constexpr std::uint64_t LARGER = SUIT_BITS << RANKS | SUIT_BITS << (3 * RANKS);
     return candidates == 0 ? 0 : MoveRunsToSmallerTwins(candidates, line);
 }
 
-[[gnu::noinline]] unsigned Position::MoveRunsToSmallerTwins(std::uint64_t candidates, std::vector<GameMove>* line) {
+[[gnu::noinline]] unsigned Position::MoveRunsToSmallerTwins(std::uint64_t candidates,
+                                                            std::vector<GameMove>* line) {
     // Only a column changed since the keys were last refreshed can hold a pair out of order: the
     // position before the move kept every pair in order.
     unsigned bared = 0;
@@ -467,7 +469,8 @@ constexpr std::uint64_t LARGER = SUIT_BITS << RANKS | SUIT_BITS << (3 * RANKS);
         const Card top = cards[x][n - 1];
         Card larger = Card(top + RANKS);
         int carrierColumn = -1;
-        if (((LARGER >> top) & 1) == 0 && ((candidates >> larger) & 1) != 0 && IsRunFrom(ColumnOf(larger), IndexOf(larger))) {
+        if (((LARGER >> top) & 1) == 0 && ((candidates >> larger) & 1) != 0 &&
+            IsRunFrom(ColumnOf(larger), IndexOf(larger))) {
             carrierColumn = ColumnOf(larger);
         } else {
             for (std::uint64_t rest = candidates; rest != 0; rest &= rest - 1) {
@@ -483,7 +486,9 @@ constexpr std::uint64_t LARGER = SUIT_BITS << RANKS | SUIT_BITS << (3 * RANKS);
             }
         }
         const int to = ColumnOf(Card(larger - RANKS));
-        PlayStep({MoveKind::ColumnToColumn, std::uint8_t(carrierColumn), std::uint8_t(to), std::uint8_t(IndexOf(larger) + 1)}, line);
+        PlayStep({MoveKind::ColumnToColumn, std::uint8_t(carrierColumn), std::uint8_t(to),
+                  std::uint8_t(IndexOf(larger) + 1)},
+                 line);
         // The run's top card may be one that an earlier move here bared.
         bared |= 1u << carrierColumn | 1u << to;
         pending |= 1u << carrierColumn | 1u << to;

@@ -68,7 +68,9 @@ struct Move {
     // Appends a step to a move kept in line.
     void Add(const Step& next) { steps[count++] = next; }
     bool IsSingle(MoveKind kind) const { return count == 1 && steps[0].kind == kind; }
-    const Step* Steps(const ChainSteps* chains) const { return count <= INLINE ? steps : chains->data() + chain; }
+    const Step* Steps(const ChainSteps* chains) const {
+        return count <= INLINE ? steps : chains->data() + chain;
+    }
 };
 
 // A position of the game with every card known. The stock and waste are one sequence, the
@@ -84,7 +86,7 @@ struct Move {
 // with no card left that PlaySafeCards would play, as every position that Apply or PlaySafeCards
 // leaves is.
 class alignas(16) Position {
-public:
+  public:
     static Position FromTable(const Table& table, int drawCount);
 
     // The same as assigning. Every child position starts as a copy of its parent, and for a block
@@ -103,7 +105,9 @@ public:
         }
     }
 
-    int DrawCount() const { return drawCount; }
+    int DrawCount() const {
+        return drawCount;
+    }
     bool IsWon() const;
     // Nothing face down and the stock and waste empty: the rest goes up by itself.
     bool IsDecided() const {
@@ -136,15 +140,15 @@ public:
     // A card that can never leave its column: the game is lost from here.
     bool HasStuckCard() const;
 
-private:
+  private:
     // Reachable talon places as a bit mask (bit q: place q).
     using Places = std::uint64_t;
     // What move generation works out once per position.
     struct MoveContext {
         Places places = 0;
-        int empty = -1;                // the first empty column
-        unsigned emptyColumns = 0;     // all of them (bit k: column k)
-        std::uint64_t next = 0;        // the next card of each suit, as a card mask
+        int empty = -1;            // the first empty column
+        unsigned emptyColumns = 0; // all of them (bit k: column k)
+        std::uint64_t next = 0;    // the next card of each suit, as a card mask
         // The columns' top cards, and per top card its column (left unset for the other cards).
         std::uint64_t tops = 0;
         std::uint8_t topColumn[CARDS];
@@ -158,7 +162,9 @@ private:
         bool Next(Card card) const { return ((next >> card) & 1) != 0; }
     };
 
-    bool Playable(Card card) const { return foundation[SuitOf(card)] == RankOf(card) - 1; }
+    bool Playable(Card card) const {
+        return foundation[SuitOf(card)] == RankOf(card) - 1;
+    }
     // Whether a column's top card `card` would go up at once (see ColumnTopGoesUp), given the
     // face-up card it lies on, if any.
     bool TopGoesUp(Card card, bool onFaceUp, Card under) const {
@@ -173,21 +179,30 @@ private:
     // A card may go up without loss once nothing could ever want to lie on it: both cards of the
     // other colour one rank lower are up, and so is the other suit of its colour two ranks lower
     // (the cards that could lie on those). Aces and twos always may.
-    bool IsSafe(Card card) const { return IsSafeOn(card, foundation); }
+    bool IsSafe(Card card) const {
+        return IsSafeOn(card, foundation);
+    }
     // The same for the given foundation heights.
     static bool IsSafeOn(Card card, const std::uint8_t* heights) {
         const int suit = SuitOf(card);
         const int opposite = suit < 2 ? 2 : 0;
-        const int limit = std::min(std::min(heights[opposite], heights[opposite + 1]) + 1, heights[suit ^ 1] + 2);
+        const int limit =
+            std::min(std::min(heights[opposite], heights[opposite + 1]) + 1, heights[suit ^ 1] + 2);
         return RankOf(card) <= std::max(2, limit);
     }
     // The column holding `card` face up (-1 when none) and its index there.
-    int ColumnOf(Card card) const { return spot[card] == NOWHERE ? -1 : spot[card] >> SPOT_SHIFT; }
-    int IndexOf(Card card) const { return spot[card] & ((1 << SPOT_SHIFT) - 1); }
+    int ColumnOf(Card card) const {
+        return spot[card] == NOWHERE ? -1 : spot[card] >> SPOT_SHIFT;
+    }
+    int IndexOf(Card card) const {
+        return spot[card] & ((1 << SPOT_SHIFT) - 1);
+    }
     Places ReachablePlaces() const;
     // Whether the waste reaches more talon places than a fresh pass does: in draw-three, unless it
     // holds a multiple of three cards or the whole talon (see Reach).
-    bool WasteReachesMore() const { return drawCount == 3 && wastePos % 3 != 0 && wastePos != talonLength; }
+    bool WasteReachesMore() const {
+        return drawCount == 3 && wastePos % 3 != 0 && wastePos != talonLength;
+    }
     // The talon place of `card`, or 0 when it is not in the stock or waste.
     int PlaceOf(Card card, const MoveContext& ctx) const {
         return ((talonMask >> card) & 1) != 0 ? ctx.place[card] : 0;
@@ -200,8 +215,8 @@ private:
     struct DrawOneChain;
     void AddDrawOneChains(const MoveContext& ctx, std::vector<Move>& out, ChainSteps& chains) const;
     void LayForChain(DrawOneChain& chain, Card card) const;
-    void PlaceChainCards(const MoveContext& ctx, DrawOneChain& chain, std::uint64_t free, unsigned empty, int from,
-                         int index, Card base, std::vector<Move>& out, ChainSteps& chains) const;
+    void PlaceChainCards(const MoveContext& ctx, DrawOneChain& chain, std::uint64_t free, unsigned empty,
+                         int from, int index, Card base, std::vector<Move>& out, ChainSteps& chains) const;
     void EmitDrawOneChain(const MoveContext& ctx, const DrawOneChain& chain, int from, int index, Card base,
                           std::vector<Move>& out, ChainSteps& chains) const;
     // The cards a chain of moves has laid on columns, in order: each with whether it came from a
@@ -253,7 +268,8 @@ private:
     void AddChains(const MoveContext& ctx, ChainTable& table, ChainPath& path, LaidCards& laid,
                    std::vector<Move>& out) const;
     ChainTable StartChain(const MoveContext& ctx) const;
-    static bool SwapsWithLast(const ChainPath& path, const LaidCards& laid, const ChainTable& table, Card card, int under);
+    static bool SwapsWithLast(const ChainPath& path, const LaidCards& laid, const ChainTable& table,
+                              Card card, int under);
     // Whether a foundation card could come down now.
     bool CanBringDown(const MoveContext& ctx) const;
     MoveContext Context() const;
@@ -263,7 +279,9 @@ private:
     int Target(Card card, int from, const MoveContext& ctx) const;
     // The smaller of the two cards that take `card`, not a king: the cards of the other colour one
     // rank up are MakeCard(0 or 2, rank + 1) and the card one suit on.
-    static Card SmallerTaker(Card card) { return Card((IsRed(card) ? 2 * RANKS : 0) + RankOf(card)); }
+    static Card SmallerTaker(Card card) {
+        return Card((IsRed(card) ? 2 * RANKS : 0) + RankOf(card));
+    }
     // The two cards that take `card` (not a king), as a card mask.
     static std::uint64_t LayersUnder(Card card) {
         const Card smaller = SmallerTaker(card);
@@ -272,7 +290,8 @@ private:
     // The column other than `from` whose top card takes `card` (not a king), given the top cards
     // and their columns, or -1.
     static int TakerColumn(Card card, std::uint64_t tops, const std::uint8_t* topColumn, int from);
-    void AddKingFollowUps(const Move& first, int target, const MoveContext& ctx, std::vector<Move>& out) const;
+    void AddKingFollowUps(const Move& first, int target, const MoveContext& ctx,
+                          std::vector<Move>& out) const;
 
     // Moves a run from the larger of two twins onto the smaller one where that is a column's top
     // card (see the definition); answers which columns it changed (bit k: column k).

@@ -60,7 +60,8 @@ const char* OutcomeName(Outcome outcome) {
 // Fresh anonymous pages are already zero, and unmapping gives them back at once.
 SlotBlock::SlotBlock(std::size_t count) : count(count) {
     bytes = (count * sizeof(std::uint64_t) + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
-    void* mapped = mmap(nullptr, bytes + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapped =
+        mmap(nullptr, bytes + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) {
         throw std::bad_alloc();
     }
@@ -99,7 +100,8 @@ void StateTable::Reset(std::size_t maxBytes, std::uint64_t expectedKeys) {
     // small, since most of them end early and a small table is quick to clear and stays in cache.
     // Growth stops at the same size either way, so what the table holds is the same.
     std::size_t first = FIRST_SLOTS;
-    while (expectedKeys > LONG_SEARCH && first < maxSlots && first / GROW_DENOMINATOR * GROW_NUMERATOR < expectedKeys) {
+    while (expectedKeys > LONG_SEARCH && first < maxSlots &&
+           first / GROW_DENOMINATOR * GROW_NUMERATOR < expectedKeys) {
         first *= 2;
     }
     if (slots.size() != first || first != FIRST_SLOTS) {
@@ -193,7 +195,8 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
         };
     };
     auto depthFirst = [this](const Position& from) {
-        return [this, at = &from](std::uint64_t most, std::uint64_t& spent) { return Search(*at, most, spent); };
+        return
+            [this, at = &from](std::uint64_t most, std::uint64_t& spent) { return Search(*at, most, spent); };
     };
     if (Outcome first = counted(budget / FIRST_SHARE, bestFirst(root, 0)); first != Outcome::Unknown) {
         return first;
@@ -216,7 +219,8 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
         // gone. A best-first search that weighs such cards heavily goes first to positions where
         // the whole stock is in reach, and finds wins that neither the first search nor the
         // depth-first order finds within millions of positions.
-        if (Outcome reach = counted(budget / REACH_SHARE, bestFirst(root, OUT_OF_REACH)); reach != Outcome::Unknown) {
+        if (Outcome reach = counted(budget / REACH_SHARE, bestFirst(root, OUT_OF_REACH));
+            reach != Outcome::Unknown) {
             return reach;
         }
         Position relaxed = Position::FromTable(table, 1);
@@ -391,7 +395,8 @@ std::vector<Move> Solver::PathTo(std::size_t depth, const Move& last) const {
     return path;
 }
 
-std::vector<GameMove> Solver::LineFor(const Table& table, int drawCount, const std::vector<Move>& path) const {
+std::vector<GameMove> Solver::LineFor(const Table& table, int drawCount,
+                                      const std::vector<Move>& path) const {
     std::vector<GameMove> line;
     Position position = Position::FromTable(table, drawCount);
     position.PlaySafeCards(&line);

@@ -32,7 +32,7 @@ struct SolveResult {
 // Zeroed key slots in one block; large blocks ask for huge pages, since the table is probed at
 // random and page-table misses would otherwise cost more than the probes.
 class SlotBlock {
-public:
+  public:
     SlotBlock() = default;
     explicit SlotBlock(std::size_t count);
     SlotBlock(SlotBlock&& other) noexcept { Swap(other); }
@@ -49,7 +49,7 @@ public:
     std::uint64_t* end() { return data + count; }
     void Swap(SlotBlock& other) noexcept;
 
-private:
+  private:
     std::uint64_t* data = nullptr;
     std::size_t count = 0;
     std::size_t bytes = 0;
@@ -60,7 +60,7 @@ private:
 // Insert answers whether the position is new: neither seen nor reaching no more of the talon than
 // one seen; Full() tells when the budget is spent and nothing more can be kept.
 class StateTable {
-public:
+  public:
     // Empties the table for a search that expects to keep about `expectedKeys` keys.
     void Reset(std::size_t maxBytes, std::uint64_t expectedKeys);
     // A position that reaches no talon place more than one already seen (the same but for the waste
@@ -74,7 +74,8 @@ public:
         key = StoredKey(key);
         const std::size_t mask = slots.size() - 1;
         // The waste size's own bit (see Position::Reach).
-        const std::uint64_t own = reach == 0 ? 0 : std::uint64_t(std::uint8_t(0x80) >> std::countl_zero(reach)) << REACH_SHIFT;
+        const std::uint64_t own =
+            reach == 0 ? 0 : std::uint64_t(std::uint8_t(0x80) >> std::countl_zero(reach)) << REACH_SHIFT;
         for (std::size_t i = Home(key) & mask;; i = (i + 1) & mask) {
             const std::uint64_t slot = slots[i];
             if ((slot << (64 - REACH_SHIFT)) == (key << (64 - REACH_SHIFT))) {
@@ -99,7 +100,7 @@ public:
     bool Full() const { return full; }
     std::size_t Size() const { return count; }
 
-private:
+  private:
     // Past the growth mark: grows the table, or at the memory budget marks it full near the end.
     void AfterFilling();
     void SetGrowthMark();
@@ -126,11 +127,11 @@ private:
 // proves the table lost, while running out of budget answers Unknown. One solver per thread:
 // it keeps its buffers between solves.
 class Solver {
-public:
+  public:
     explicit Solver(SolveLimits limits = {}) : limits(limits) {}
     SolveResult Solve(const Table& table, int drawCount);
 
-private:
+  private:
     // The children of one position on the current search path, with the moves to them: which of
     // them are new (the first `keptCount` entries of `kept`), and which of those to descend into
     // next.

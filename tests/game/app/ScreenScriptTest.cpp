@@ -49,10 +49,11 @@ TEST_F(ScreenScriptTest, TheGameMenuStopsTheClockAndEveryWayOfClosingItRestartsI
 TEST_F(ScreenScriptTest, TheBackKeyHidesTheMenuFirstThenTheScreenThenStepsAway) {
     std::string err;
     // The statistics button opens its screen while the menu is still closing.
-    int status = Run("tapbutton bottom/uiGameBtn\nwait 1\ntapbutton gameMenu/uiStatsBtn\ndump " + File("t.json") +
-                         "\nkey Escape\nwait 1\ndumpui " + File("a.json") + "\nkey Escape\nwait 1\ndumpui " +
-                         File("b.json") + "\ntappile 6\ndump " + File("c.json") + "\nkey Escape\nkill\n",
-                     err);
+    int status =
+        Run("tapbutton bottom/uiGameBtn\nwait 1\ntapbutton gameMenu/uiStatsBtn\ndump " + File("t.json") +
+                "\nkey Escape\nwait 1\ndumpui " + File("a.json") + "\nkey Escape\nwait 1\ndumpui " +
+                File("b.json") + "\ntappile 6\ndump " + File("c.json") + "\nkey Escape\nkill\n",
+            err);
     ASSERT_EQ(status, 128 + 9) << "killed after the back key; " << err;
     // With nothing open the back key saved the game before stepping away: the next start has it.
     ASSERT_EQ(Run("wait 3\ndump " + File("d.json") + "\n", err, false), 0) << err;
@@ -61,7 +62,8 @@ TEST_F(ScreenScriptTest, TheBackKeyHidesTheMenuFirstThenTheScreenThenStepsAway) 
         for (const auto& pile : dump["piles"]) {
             out.emplace_back();
             for (const auto& c : pile["cards"]) {
-                out.back().push_back(c["suit"].get<int>() * 100 + c["rank"].get<int>() * 2 + c["flip"].get<bool>());
+                out.back().push_back(c["suit"].get<int>() * 100 + c["rank"].get<int>() * 2 +
+                                     c["flip"].get<bool>());
             }
         }
         return out;
@@ -83,10 +85,11 @@ TEST_F(ScreenScriptTest, TheBackKeyHidesTheMenuFirstThenTheScreenThenStepsAway) 
 
 TEST_F(ScreenScriptTest, TurningWithAScreenOpenEndsWithTheOtherVariantOpen) {
     std::string err;
-    int status = Run("setting orientation 2\nwait 1\ntapbutton bottom/uiOptionBtn\nwait 1\nresize 1280 720\nwait 1\n"
-                     "dumpui " + File("a.json") + "\ntapbutton options/uiCloseBtn\nwait 1\ndumpui " +
-                         File("b.json") + "\n",
-                     err);
+    int status =
+        Run("setting orientation 2\nwait 1\ntapbutton bottom/uiOptionBtn\nwait 1\nresize 1280 720\nwait 1\n"
+            "dumpui " +
+                File("a.json") + "\ntapbutton options/uiCloseBtn\nwait 1\ndumpui " + File("b.json") + "\n",
+            err);
     ASSERT_EQ(status, 0) << err;
     json a = Read("a.json"), b = Read("b.json");
     EXPECT_EQ(a["orientation"]["current"], 1);
@@ -114,7 +117,8 @@ TEST_F(ScreenScriptTest, TappingAButtonThatCannotBeTappedStopsTheScript) {
         {"tapbutton nowhere/uiGameBtn", "no screen 'nowhere'"},
         {"tapbutton bottom/uiNothing", "has no button 'uiNothing'"},
         {"tapbutton gameMenu/uiCancelBtn", "hidden"},
-        {"tapbutton bottom/uiGameBtn\nwait 1\ntapbutton bottom/uiOptionBtn\nwait 1\ntapbutton bottom/uiHintBtn",
+        {"tapbutton bottom/uiGameBtn\nwait 1\ntapbutton bottom/uiOptionBtn\nwait 1\ntapbutton "
+         "bottom/uiHintBtn",
          "covered by 'MASK'"},
     };
     for (const Case& c : cases) {

@@ -41,7 +41,6 @@ class TableScenarioTest : public ScenarioTest {
         }
         return json{{"piles", piles}};
     }
-
 };
 
 TEST_F(TableScenarioTest, SetupTapMovesAndUndoThroughTheRealScenes) {

@@ -3,10 +3,10 @@
 
 #include "engine/ui/Controls.h"
 #include "game/control/UIHint.h"
-#include "game/settings/GameSetting.h"
 #include "game/screens/UIControl.h"
 #include "game/screens/UIGameTipBox.h"
 #include "game/screens/UIPlainDialog.h"
+#include "game/settings/GameSetting.h"
 #include "tests/game/TableFixture.h"
 
 namespace game::test {

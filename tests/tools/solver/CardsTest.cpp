@@ -23,7 +23,7 @@ TEST(CardsTest, ExampleLineNamesTheColumnsBottomFirst) {
 }
 
 TEST(CardsTest, FileSuitCodes) {
-    const std::pair<long long, int> cases[] = {{0, SPADES}, {1, HEARTS}, {2, CLUBS}, {3, DIAMONDS},
+    const std::pair<long long, int> cases[] = {{0, SPADES},   {1, HEARTS},    {2, CLUBS},    {3, DIAMONDS},
                                                {4, DIAMONDS}, {-1, DIAMONDS}, {99, DIAMONDS}};
     for (auto [code, suit] : cases) {
         EXPECT_EQ(SuitFromFileCode(code), suit) << code;
@@ -55,14 +55,14 @@ TEST(CardsTest, LinesThatReadTheSame) {
 
 TEST(CardsTest, LinesThatCannotBeDealt) {
     const char* cases[] = {
-        "3-2|0-11|2-6|0-10|1-4|0-8",         // six groups
-        "\r",                                // a lone CR is a line with one empty group
-        "3-2|0-11|2-6|0-10|1-4|0-8|1-x",     // not a number
-        "3-2|0-11|2-6|0-10|1-4|0-8|1",       // no '-'
-        "3-2|0-11|2-6|0-10|1-4|0-8|1-",      // empty rank
-        "3-2|0-11|2-6|0-10|1-4|0-8|1-0",     // rank below 1
-        "3-2|0-11|2-6|0-10|1-4|0-8|1-14",    // rank above 13
-        "3-2|0-11|2-6|0-10|1-4|0-8|3-2",     // the same card twice
+        "3-2|0-11|2-6|0-10|1-4|0-8",          // six groups
+        "\r",                                 // a lone CR is a line with one empty group
+        "3-2|0-11|2-6|0-10|1-4|0-8|1-x",      // not a number
+        "3-2|0-11|2-6|0-10|1-4|0-8|1",        // no '-'
+        "3-2|0-11|2-6|0-10|1-4|0-8|1-",       // empty rank
+        "3-2|0-11|2-6|0-10|1-4|0-8|1-0",      // rank below 1
+        "3-2|0-11|2-6|0-10|1-4|0-8|1-14",     // rank above 13
+        "3-2|0-11|2-6|0-10|1-4|0-8|3-2",      // the same card twice
         "3-2|0-11|2-6|0-10|1-4|0-8|1-1\t2-2", // a tab does not separate cards
     };
     for (const char* line : cases) {
@@ -81,9 +81,9 @@ TEST(CardsTest, DealFileSplitsAtLineFeeds) {
 }
 
 TEST(CardsTest, CardNames) {
-    const std::pair<const char*, int> cases[] = {{"Ah", MakeCard(HEARTS, 1)},  {"td", MakeCard(DIAMONDS, 10)},
-                                                 {"10S", MakeCard(SPADES, 10)}, {"Kc", MakeCard(CLUBS, 13)},
-                                                 {"1-12", MakeCard(HEARTS, 12)}, {"3-1", MakeCard(DIAMONDS, 1)}};
+    const std::pair<const char*, int> cases[] = {
+        {"Ah", MakeCard(HEARTS, 1)}, {"td", MakeCard(DIAMONDS, 10)}, {"10S", MakeCard(SPADES, 10)},
+        {"Kc", MakeCard(CLUBS, 13)}, {"1-12", MakeCard(HEARTS, 12)}, {"3-1", MakeCard(DIAMONDS, 1)}};
     for (auto [text, card] : cases) {
         EXPECT_EQ(ParseCardName(text), std::optional<Card>(Card(card))) << text;
     }
@@ -104,7 +104,8 @@ TEST(CardsTest, PackIsDealtRowByRow) {
     // 25th, 27th and 28th; the 29th tops the stock.
     EXPECT_EQ(table->columns[0], std::vector<Card>{pack[0]});
     EXPECT_EQ(table->columns[1], (std::vector<Card>{pack[1], pack[7]}));
-    EXPECT_EQ(table->columns[6], (std::vector<Card>{pack[6], pack[12], pack[17], pack[21], pack[24], pack[26], pack[27]}));
+    EXPECT_EQ(table->columns[6],
+              (std::vector<Card>{pack[6], pack[12], pack[17], pack[21], pack[24], pack[26], pack[27]}));
     EXPECT_EQ(table->stock.front(), pack[28]);
     EXPECT_EQ(table->faceDown[6], 6);
     pack.pop_back();

@@ -14,9 +14,13 @@ bool Fail(std::string* why, const std::string& text) {
     return false;
 }
 
-bool IsColumnPile(int pile) { return pile >= FIRST_COLUMN_PILE && pile < FIRST_COLUMN_PILE + COLUMNS; }
+bool IsColumnPile(int pile) {
+    return pile >= FIRST_COLUMN_PILE && pile < FIRST_COLUMN_PILE + COLUMNS;
+}
 
-bool IsFoundationPile(int pile) { return pile >= 0 && pile < FOUNDATIONS; }
+bool IsFoundationPile(int pile) {
+    return pile >= 0 && pile < FOUNDATIONS;
+}
 
 } // namespace
 
@@ -225,7 +229,8 @@ bool ReplaysToWin(const Table& table, int drawCount, const std::vector<GameMove>
         std::string reason;
         if (!plain.Apply(line[i], &reason)) {
             return Fail(why, "move " + std::to_string(i) + " (" + std::to_string(line[i].from) + " " +
-                                 std::to_string(line[i].to) + " " + std::to_string(line[i].count) + "): " + reason);
+                                 std::to_string(line[i].to) + " " + std::to_string(line[i].count) +
+                                 "): " + reason);
         }
     }
     return plain.IsWon() || Fail(why, "the line ends before the game is won");

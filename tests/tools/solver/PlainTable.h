@@ -17,7 +17,7 @@ namespace solver::test {
 // move only when the game's rules allow it exactly as given (draw counts, recycle counts, runs,
 // foundation and column acceptance) and reports the first rule broken.
 class PlainTable {
-public:
+  public:
     PlainTable(const Table& table, int drawCount);
 
     bool Apply(const GameMove& move, std::string* why = nullptr);
@@ -29,7 +29,7 @@ public:
     // A move that lifts only part of a column's face-up cards.
     bool IsPartialRun(const GameMove& move) const;
 
-private:
+  private:
     bool FoundationTakes(int pile, Card card) const;
     bool ColumnTakes(int column, Card card) const;
     bool MoveFromColumn(const GameMove& move, std::string* why);

@@ -20,7 +20,9 @@ constexpr std::uint64_t RANDOM_POSITIONS = 400;
 // The wider sweep leaves out the tables the plain search cannot settle quickly.
 constexpr std::size_t SWEEP_PLAIN_LIMIT = 60'000;
 
-std::vector<Card> Cards(const std::string& text) { return ParseCardList(text).value(); }
+std::vector<Card> Cards(const std::string& text) {
+    return ParseCardList(text).value();
+}
 
 struct ColumnText {
     std::string down;
@@ -29,7 +31,8 @@ struct ColumnText {
 
 // Foundations filled up to the given ranks, suit s on pile s; columns as face-down and face-up
 // cards, bottom first; the stock top card first.
-Table MakeTable(std::array<int, SUITS> ranks, const std::vector<ColumnText>& columns, const std::string& stock) {
+Table MakeTable(std::array<int, SUITS> ranks, const std::vector<ColumnText>& columns,
+                const std::string& stock) {
     Table table;
     for (int suit = 0; suit < SUITS; ++suit) {
         table.foundations[suit] = {suit, ranks[suit]};
@@ -85,13 +88,13 @@ std::vector<Case> HandBuiltCases() {
     return {
         {"won with stock and buried kings",
          MakeTable({10, 10, 10, 10},
-                   {{"Kh Qc", "Jd"}, {"Ks", "Jh"}, {"Kd Qh", "Js"}, {"", "Qd"}, {"Kc", "Jc"}},
-                   "Qs"),
+                   {{"Kh Qc", "Jd"}, {"Ks", "Jh"}, {"Kd Qh", "Js"}, {"", "Qd"}, {"Kc", "Jc"}}, "Qs"),
          3, Outcome::Winnable, all},
         {"hearts locked under one another",
-         MakeTable({13, 0, 13, 13},
-                   {{"Ah", "2h"}, {"4h", "3h"}, {"6h", "5h"}, {"8h", "7h"}, {"Th", "9h"}, {"Qh", "Jh"}, {"", "Kh"}},
-                   ""),
+         MakeTable(
+             {13, 0, 13, 13},
+             {{"Ah", "2h"}, {"4h", "3h"}, {"6h", "5h"}, {"8h", "7h"}, {"Th", "9h"}, {"Qh", "Jh"}, {"", "Kh"}},
+             ""),
          1, Outcome::NotWinnable, all},
         {"three of spades must come down for the two of hearts",
          MakeTable({3, 0, 3, 13},
@@ -103,26 +106,30 @@ std::vector<Case> HandBuiltCases() {
          1, Outcome::Winnable, noFoundationDown},
         {"ten of clubs leaves its run for the jack of diamonds",
          MakeTable({10, 10, 11, 8},
-                   {{"Ks 9c", "Qs Jh Tc"}, {"", "Jd"}, {"", "Qd"}, {"Kh", "Qh"}, {"Kd Kc Qc", "Jc"}},
-                   ""),
+                   {{"Ks 9c", "Qs Jh Tc"}, {"", "Jd"}, {"", "Qd"}, {"Kh", "Qh"}, {"Kd Kc Qc", "Jc"}}, ""),
          1, Outcome::Winnable, noPartialRuns},
-        {"queen of diamonds comes down on the king of clubs, the jack of clubs on it, the ten of hearts on that",
+        {"queen of diamonds comes down on the king of clubs, the jack of clubs on it, the ten of hearts on "
+         "that",
          MakeTable({13, 7, 13, 11}, {{"", "Kh"}, {"8h", "Th"}, {"", "Qc"}, {"Qh", "9h"}}, "Jh Kc"), 1,
          Outcome::Winnable, noFoundationDown},
         {"jack of spades comes down on the queen of diamonds before the ten of hearts goes on it",
          MakeTable({10, 11, 11, 7}, {{"Kh Qs Kd", "Qd"}, {"Qc Ks 8c Jc 9c Kc", "Tc"}}, "Qh Jd"), 1,
          Outcome::Winnable, noFoundationDown},
-        {"jack of clubs comes down on the queen of diamonds only to bare the ten of clubs for the nine of diamonds",
-         MakeTable({6, 11, 7, 11}, {{"Td 8d Ts Qh", "9d"}, {"Ks", "Qc"}, {"Kd Kc 8s", "9s"}}, "Js Kh 7d Jd Qd Qs"), 1,
-         Outcome::Winnable, noFoundationDown},
+        {"jack of clubs comes down on the queen of diamonds only to bare the ten of clubs for the nine of "
+         "diamonds",
+         MakeTable({6, 11, 7, 11}, {{"Td 8d Ts Qh", "9d"}, {"Ks", "Qc"}, {"Kd Kc 8s", "9s"}},
+                   "Js Kh 7d Jd Qd Qs"),
+         1, Outcome::Winnable, noFoundationDown},
         {"a black suit comes down from the king to the seven in one chain for the six of hearts",
-         MakeTable({12, 4, 13, 13}, {{"", "8h"}, {"Kh", "Kd"}, {"", ""}, {"5h Th 7h 9h", "6h"}, {"", ""}, {"", "Jh"}}, "Qh"),
+         MakeTable({12, 4, 13, 13},
+                   {{"", "8h"}, {"Kh", "Kd"}, {"", ""}, {"5h Th 7h 9h", "6h"}, {"", ""}, {"", "Jh"}}, "Qh"),
          1, Outcome::Winnable, noFoundationDown},
         {"the three of hearts leaves the four of spades for its twin so that the four can go up",
          TwinsShareARun({{"", "4s"}, {"", "4c 3h"}}), 1, Outcome::Winnable, all},
         {"draw three reaches the two of hearts after a turn of the waste", HeartsInStock("4h 3h Ah 2h 5h"), 3,
          Outcome::Winnable, noRecycle},
-        {"draw three never reaches the two of hearts", HeartsInStock("2h 3h Ah 4h 5h"), 3, Outcome::NotWinnable, all},
+        {"draw three never reaches the two of hearts", HeartsInStock("2h 3h Ah 4h 5h"), 3,
+         Outcome::NotWinnable, all},
         {"draw one reaches every card", HeartsInStock("2h 3h Ah 4h 5h"), 1, Outcome::Winnable, all},
     };
 }
@@ -206,11 +213,7 @@ Table FiveOnASix(const std::string& b, const std::string& stock) {
 // under it, and Ts could only come into a column onto a red jack. Tc could go up, but 9d covers it.
 Table NineOfDiamondsOnTenOfClubs(const std::string& first, const std::string& stock, int spades) {
     return MakeTable({7, 10, spades, 9},
-                     {{first, "Tc 9d"},
-                      {"Kd Qd", "Td"},
-                      {"Kh", "Qh"},
-                      {"Ks Qs", "Js"},
-                      {"Kc Qc", "Jc"}},
+                     {{first, "Tc 9d"}, {"Kd Qd", "Td"}, {"Kh", "Qh"}, {"Ks Qs", "Js"}, {"Kc Qc", "Jc"}},
                      stock);
 }
 
@@ -221,22 +224,26 @@ TEST(SolverTest, StuckCardsOnlyWhenNoWayOutIsLeft) {
         bool stuck;
     };
     const StuckCase cases[] = {
-        {"both black sixes under the five of hearts, over the four", FiveOfHeartsOver("4h 6s 6c", "", 5, 5), true},
+        {"both black sixes under the five of hearts, over the four", FiveOfHeartsOver("4h 6s 6c", "", 5, 5),
+         true},
         {"the six of clubs waits in the stock", FiveOfHeartsOver("4h 6s", "6c", 5, 5), false},
         {"the four of hearts lies elsewhere", FiveOfHeartsOver("6s 6c", "4h", 5, 5), false},
         {"each red five over the other's ways out", FivesLockedTogether("6s 4d", "6c 4h", ""), true},
         {"the four of hearts waits in the stock", FivesLockedTogether("6s 4d", "6c", "4h"), false},
         {"the six of spades waits in the stock", FivesLockedTogether("4d", "6c 4h", "6s"), false},
         {"a five riding on a six buries it", FiveOnASix("7h 7d 5s 6c 4h", ""), true},
-        {"the six of clubs waits in the stock, both red sevens buried", FiveOnASix("7h 7d 5s 4h", "6c"), true},
-        {"the five of spades waits in the stock, both red sixes buried", FiveOnASix("7h 7d 6c 4h", "5s"), true},
+        {"the six of clubs waits in the stock, both red sevens buried", FiveOnASix("7h 7d 5s 4h", "6c"),
+         true},
+        {"the five of spades waits in the stock, both red sixes buried", FiveOnASix("7h 7d 6c 4h", "5s"),
+         true},
         {"the six of clubs waits in the stock with a red seven", FiveOnASix("7h 5s 4h", "6c 7d"), false},
         {"the five of spades waits in the stock with a red seven", FiveOnASix("7h 6c 4h", "5s 7d"), false},
-        {"the ten of spades is up with both red jacks buried", NineOfDiamondsOnTenOfClubs("Jd Jh 8d", "", 10), true},
+        {"the ten of spades is up with both red jacks buried", NineOfDiamondsOnTenOfClubs("Jd Jh 8d", "", 10),
+         true},
         {"the ten of spades waits in the stock with both red jacks buried",
          NineOfDiamondsOnTenOfClubs("Jd Jh 8d", "Ts", 9), true},
-        {"a red jack in the stock lets the ten of spades come down", NineOfDiamondsOnTenOfClubs("Jd 8d", "Jh", 10),
-         false},
+        {"a red jack in the stock lets the ten of spades come down",
+         NineOfDiamondsOnTenOfClubs("Jd 8d", "Jh", 10), false},
         {"the eight of diamonds waits in the stock", NineOfDiamondsOnTenOfClubs("Jd Jh", "8d", 10), false},
     };
     Solver solver;
@@ -258,10 +265,11 @@ TEST(SolverTest, StuckCardsOnlyWhenNoWayOutIsLeft) {
 
 TEST(SolverTest, AceGoesToTheFirstEmptyFoundation) {
     // Piles 0 and 2 are taken: the first ace up lands on pile 1, the second on pile 3.
-    Table table = MakeTable({0, 0, 13, 13},
-                            {{"Kh Qh Jh Th 9h 8h 7h 6h 5h 4h 3h 2h", "Ah"}, {"Kd Qd Jd Td 9d 8d 7d 6d 5d 4d 3d 2d", "Ad"}},
-                            "");
-    table.foundations = {FoundationPile{2, 13}, FoundationPile{0, 0}, FoundationPile{3, 13}, FoundationPile{0, 0}};
+    Table table = MakeTable(
+        {0, 0, 13, 13},
+        {{"Kh Qh Jh Th 9h 8h 7h 6h 5h 4h 3h 2h", "Ah"}, {"Kd Qd Jd Td 9d 8d 7d 6d 5d 4d 3d 2d", "Ad"}}, "");
+    table.foundations = {FoundationPile{2, 13}, FoundationPile{0, 0}, FoundationPile{3, 13},
+                         FoundationPile{0, 0}};
     ASSERT_TRUE(CheckTable(table));
     SolveResult result = Solver().Solve(table, 1);
     ASSERT_EQ(result.outcome, Outcome::Winnable);
@@ -373,7 +381,8 @@ TEST(SolverTest, AgreesWithPlainSearchOnRandomSmallPositions) {
         Table table = RandomSmallTable(rng, maxOff, usedColumns);
         for (int draw : {1, 3}) {
             SCOPED_TRACE("seed " + std::to_string(seed) + " draw " + std::to_string(draw));
-            Outcome plain = SearchExhaustively(table, draw, {}, seed < RANDOM_POSITIONS ? PLAIN_LIMIT : SWEEP_PLAIN_LIMIT);
+            Outcome plain = SearchExhaustively(table, draw, {},
+                                               seed < RANDOM_POSITIONS ? PLAIN_LIMIT : SWEEP_PLAIN_LIMIT);
             if (plain == Outcome::Unknown) {
                 continue;
             }
