@@ -3,8 +3,9 @@
 
 namespace game {
 
-eng::AnimationClip PopClip(const char* name, float fromScale, float toScale, const Fade* fade) {
-    constexpr float LENGTH = 0.2f;
+eng::AnimationClip PopClip(const std::string& name, float fromScale, float toScale, const Fade* fade,
+                           float seconds) {
+    const float LENGTH = seconds;
     eng::AnimationClip clip;
     clip.name = name;
     clip.length = LENGTH;

@@ -3,6 +3,8 @@
 
 #include "engine/ui/Animation.h"
 
+#include <string>
+
 namespace game {
 
 struct Fade {
@@ -10,8 +12,9 @@ struct Fade {
     float to = 1;
 };
 
-// Scales the dialog from fromScale to toScale in 0.2 seconds and, given a fade, changes its alpha
-// over the same time.
-eng::AnimationClip PopClip(const char* name, float fromScale, float toScale, const Fade* fade = nullptr);
+// Scales the dialog from fromScale to toScale in the given time (0.2 seconds unless told) and,
+// given a fade, changes its alpha over the same time.
+eng::AnimationClip PopClip(const std::string& name, float fromScale, float toScale,
+                           const Fade* fade = nullptr, float seconds = 0.2f);
 
 } // namespace game

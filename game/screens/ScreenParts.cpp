@@ -6,6 +6,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
+#include "game/control/PopClip.h"
 #include "game/screens/UIBase.h"
 
 namespace game {
@@ -81,21 +82,9 @@ eng::Button* AddButton(eng::GameObject* parent, const std::string& name, eng::Ve
 
 void AddBoxClips(eng::Animation* animation, const std::string& openName, const std::string& closeName,
                  float seconds) {
-    auto clip = [seconds](const std::string& name, float from, float to, float fromAlpha, float toAlpha) {
-        eng::AnimationClip c;
-        c.name = name;
-        c.length = seconds;
-        eng::AnimationTrack scale;
-        scale.property = eng::AnimationTrack::Property::Scale;
-        scale.keys = {{0, {from, from, 1}}, {seconds, {to, to, 1}}};
-        eng::AnimationTrack alpha;
-        alpha.property = eng::AnimationTrack::Property::Alpha;
-        alpha.keys = {{0, {fromAlpha, 0, 0}}, {seconds, {toAlpha, 0, 0}}};
-        c.tracks = {scale, alpha};
-        return c;
-    };
-    animation->AddClip(clip(openName, 0.8f, 1, 0, 1));
-    animation->AddClip(clip(closeName, 1, 0.8f, 1, 0));
+    const Fade fadeIn{0, 1}, fadeOut{1, 0};
+    animation->AddClip(PopClip(openName, 0.8f, 1, &fadeIn, seconds));
+    animation->AddClip(PopClip(closeName, 1, 0.8f, &fadeOut, seconds));
 }
 
 } // namespace game
