@@ -37,10 +37,10 @@ TEST_F(GameControlLayoutTest, LandscapeCardAreaHoldersAndScaleFollowScreenHandAn
         const char* name;
         int width, height;
         bool leftHanded, tablet;
-        float left, top;    // card area edge offsets (right -310 and bottom -50 always)
-        float siteX;        // the foundations' contents in their holders
-        float columnX;      // the columns' contents in their holders
-        bool stockOnRight;  // the stock's holder on the right-handed side
+        float left, top;   // card area edge offsets (right -310 and bottom -50 always)
+        float siteX;       // the foundations' contents in their holders
+        float columnX;     // the columns' contents in their holders
+        bool stockOnRight; // the stock's holder on the right-handed side
     } cases[] = {
         {"1920x1080 phone", 1920, 1080, false, false, 205, -360, 0, 0, true},
         {"1920x1080 phone, left-handed", 1920, 1080, true, false, 312, -360, -85, 51, false},
