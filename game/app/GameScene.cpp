@@ -27,6 +27,35 @@ eng::Vec3 PortraitHolderPosition(int index) {
     return {-300 + PITCH * static_cast<float>(index - MoveRule::anchorIndex), COLUMN_Y, 0};
 }
 
+eng::Vec3 LandscapeHolderPosition(int index) {
+    // Right-handed places: the foundations stacked at the left, the seven columns, the stock at the
+    // top right with the waste's fan under it. Mirroring for left-handed play moves the stock, the
+    // waste and the foundations to the other side; the columns stay and the card area shifts.
+    constexpr float COLUMN_PITCH = 113;
+    constexpr float TOP_Y = 200;
+    constexpr float FOUNDATION_PITCH = 158;
+    if (index < MoveRule::SITE_COUNT) {
+        return {-577, TOP_Y - FOUNDATION_PITCH * static_cast<float>(index), 0};
+    }
+    if (index == MoveRule::deckIndex) {
+        return {453, TOP_Y, 0};
+    }
+    if (index == MoveRule::drawIndex) {
+        return {490, TOP_Y - FOUNDATION_PITCH - 10, 0}; // the fan rises by the waste's height
+    }
+    if (index < MoveRule::anchorIndex) {
+        return {453, TOP_Y - 2 * FOUNDATION_PITCH, 0}; // the spare place holds no pile
+    }
+    return {-407 + COLUMN_PITCH * static_cast<float>(index - MoveRule::anchorIndex), TOP_Y, 0};
+}
+
+const char* LandscapeGroupName(int index) {
+    if (index < MoveRule::SITE_COUNT) {
+        return "Left";
+    }
+    return index < MoveRule::anchorIndex ? "Right" : "Center";
+}
+
 eng::UITexture* AddBackdrop(eng::GameObject* parent, eng::GameObject* root, eng::Color feltColour) {
     eng::GameObject* bg = parent->CreateChild("Backdrop");
     auto* felt = bg->AddComponent<eng::Sprite>();
@@ -62,6 +91,24 @@ void BuildGameScene(eng::Engine& engine) {
         holders.push_back(h);
     }
 
+    // The landscape places under their three layout groups; the piles read the group's name. The
+    // foundations' group sits where their cards lie in the right-handed layout (50 right of the place).
+    std::vector<eng::GameObject*> landscapeHolders;
+    eng::GameObject* groups[] = {cards->CreateChild("Left"), cards->CreateChild("Center"),
+                                 cards->CreateChild("Right")};
+    groups[0]->localPosition = {LANDSCAPE_SITE_GROUP_X, 0, 0};
+    for (int i = 0; i < MoveRule::PILE_COUNT; ++i) {
+        eng::GameObject* group = nullptr;
+        for (eng::GameObject* g : groups) {
+            if (g->name == LandscapeGroupName(i)) {
+                group = g;
+            }
+        }
+        eng::GameObject* h = group->CreateChild("Holder" + std::to_string(i));
+        h->localPosition = LandscapeHolderPosition(i);
+        landscapeHolders.push_back(h);
+    }
+
     eng::GameObject* top = root->CreateChild("Top");
     auto* dealing = table->AddComponent<DealCardsAni>();
     UIAutoComplete* autoComplete = UIAutoComplete::Create(root);
@@ -79,6 +126,7 @@ void BuildGameScene(eng::Engine& engine) {
     control->uiTopGo = top;
     control->uiBackgroud = backdrop;
     control->allCardSlot = holders;
+    control->allCardSlotLandscape = landscapeHolders;
     control->dealCardAni = dealing;
     control->uiAutoComplete = autoComplete;
     control->uiHint = hint;

@@ -189,6 +189,13 @@ std::string DumpTable() {
         piles.push_back(std::move(p));
     }
     o["piles"] = std::move(piles);
+    if (gc && gc->cardsContainerUIWidget) {
+        const auto& a = gc->cardsContainerUIWidget->anchors;
+        o["cardArea"] = {{"left", a.left.absolute},
+                         {"right", a.right.absolute},
+                         {"bottom", a.bottom.absolute},
+                         {"top", a.top.absolute}};
+    }
     Stats* stats = Stats::Instance();
     o["score"] = stats ? stats->score : 0;
     o["moves"] = stats ? stats->moves : 0;

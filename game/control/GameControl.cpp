@@ -34,6 +34,12 @@ namespace game {
 
 GameControl* GameControl::gameControl = nullptr;
 
+namespace {
+constexpr float LANDSCAPE_LEFT = 205, LANDSCAPE_LEFT_HANDED_LEFT = 312, LANDSCAPE_TOP = -360;
+// Left-handed landscape: column contents move right, clear of the bar on the left.
+constexpr float LEFT_HANDED_COLUMN_SHIFT = 51;
+} // namespace
+
 GameControl::GameControl() = default;
 GameControl::~GameControl() = default;
 
@@ -337,10 +343,10 @@ void GameControl::ShowCards(bool show) {
         if (cardsContainerUIWidget) {
             cardsContainerUIWidget->gameObject->localPosition = {-50, 0, 0};
             auto& a = cardsContainerUIWidget->anchors;
-            a.left = {0, 205};
+            a.left = {0, LANDSCAPE_LEFT};
             a.right = {1, -310};
             a.bottom = {0, -50};
-            a.top = {1, -360};
+            a.top = {1, LANDSCAPE_TOP};
         }
     } else {
         SetPortraitLayoutUI();
@@ -409,8 +415,19 @@ void GameControl::ChangeCardFront() {
     }
 }
 
+void GameControl::StartLayoutRoutine(eng::Routine routine) {
+    if (layoutRoutine != 0) {
+        StopRoutine(layoutRoutine);
+    }
+    layoutRoutine = StartRoutine(std::move(routine));
+}
+
 void GameControl::ChangePortraitLayout() {
-    StartRoutine(PortraitLayoutRoutine());
+    StartLayoutRoutine(PortraitLayoutRoutine());
+}
+
+void GameControl::ChangeLandscapeLayout() {
+    StartLayoutRoutine(LandscapeLayoutRoutine());
 }
 
 eng::Routine GameControl::PortraitLayoutRoutine() {
@@ -453,7 +470,118 @@ eng::Routine GameControl::PortraitLayoutRoutine() {
         a->Refresh();
     }
     co_await eng::FixedStep{};
+    layoutRoutine = 0;
     SetPortraitLayoutUI();
+}
+
+float GameControl::LandscapeTopOffset(bool tablet, int widthPixels, int heightPixels) {
+    if (!tablet || widthPixels <= 0 || heightPixels <= 0) {
+        return LANDSCAPE_TOP;
+    }
+    const float k = 1.7777778f;
+    float r = static_cast<float>(std::max(widthPixels, heightPixels)) /
+              static_cast<float>(std::min(widthPixels, heightPixels));
+    float c = k - r;
+    float deff = c * (c > 0.3f ? 268.0f : 198.0f);
+    eng::Log(std::to_string(heightPixels) + "===" + std::to_string(widthPixels) + "=========deff===" +
+             std::to_string(deff) + "  =oldHw" + std::to_string(k) + " nowHw" + std::to_string(r));
+    if (r == k) {
+        return LANDSCAPE_TOP;
+    }
+    return -std::trunc(deff) + LANDSCAPE_TOP;
+}
+
+float GameControl::LandscapeSiteShift(bool leftHanded, int widthPixels, int heightPixels) {
+    if (!leftHanded || widthPixels <= 0 || heightPixels <= 0) {
+        return 0;
+    }
+    float r = static_cast<float>(std::min(widthPixels, heightPixels)) /
+              static_cast<float>(std::max(widthPixels, heightPixels));
+    return r < 0.5625f ? (0.5625f - r) * 1903.67f - 151.1111f : -85.0f;
+}
+
+void GameControl::MirrorLandscapeHolders() {
+    // Only x changes, so the holders keep the height the scene gave them and mirroring twice
+    // puts every one back where it was.
+    auto& h = allCardSlotLandscape;
+    h[MoveRule::deckIndex]->localPosition.x = -h[MoveRule::deckIndex]->localPosition.x;
+    h[MoveRule::drawIndex]->localPosition.x = 70 - h[MoveRule::drawIndex]->localPosition.x;
+    for (int i = 0; i < MoveRule::SITE_COUNT; ++i) {
+        eng::GameObject* site = h[static_cast<std::size_t>(MoveRule::siteIndex + i)];
+        site->localPosition.x = -site->localPosition.x;
+    }
+}
+
+eng::Routine GameControl::LandscapeLayoutRoutine() {
+    co_await eng::FixedStep{};
+    if (allCardSlotLandscape.size() < static_cast<std::size_t>(MoveRule::PILE_COUNT)) {
+        eng::Log("====ex= landscape layout: the scene has " + std::to_string(allCardSlotLandscape.size()) +
+                 " holders");
+        layoutRoutine = 0;
+        co_return;
+    }
+    GameSetting* settings = GameSetting::Instance();
+    bool left = settings && settings->leftHanded == 1;
+    bool landscape = GameAdHelper::GetOrientationIsLanscape();
+    auto& holders = allCardSlotLandscape;
+    bool rightSide = holders[MoveRule::deckIndex]->localPosition.x > 0;
+    if (left == rightSide) {
+        MirrorLandscapeHolders();
+        if (uiHint) {
+            uiHint->Show(false);
+        }
+    }
+    cardDeck->SetParent(holders[MoveRule::deckIndex]);
+    cardDraw->SetParent(holders[MoveRule::drawIndex]);
+    for (CardBase* c : deck) {
+        c->gameObject->localScale = {L_CARD_MAX, L_CARD_MAX, L_CARD_MAX};
+    }
+    const eng::DeviceInfo& d = GetEngine().Device();
+    float siteShift = LandscapeSiteShift(left, d.screenWidth, d.screenHeight);
+    if (!landscape) {
+        eng::Log("==rightSide=2=" + std::string(rightSide ? "True" : "False"));
+    }
+    for (std::size_t i = 0; i < cardSiteList.size(); ++i) {
+        eng::GameObject* holder = holders[MoveRule::siteIndex + i];
+        cardSiteList[i]->SetParent(holder);
+        holder->Child(0)->localPosition = {landscape ? siteShift : 0, 0, 0};
+    }
+    float columnScale = landscape ? L_CARD_MAX : 1;
+    float columnShift = landscape && left ? LEFT_HANDED_COLUMN_SHIFT : 0;
+    for (std::size_t i = 0; i < cardAnchorList.size(); ++i) {
+        eng::GameObject* holder = holders[MoveRule::anchorIndex + i];
+        CardAnchor* column = cardAnchorList[i];
+        column->SetParent(holder);
+        column->gameObject->localScale = {columnScale, columnScale, columnScale};
+        holder->Child(0)->localPosition = {columnShift, 0, 0};
+        column->parentPosition.x += columnShift; // the cards lie where the column is drawn
+    }
+    ChangeBackdrop();
+    co_await eng::FixedStep{};
+    for (CardAnchor* a : cardAnchorList) {
+        a->Refresh();
+    }
+    co_await eng::FixedStep{};
+    layoutRoutine = 0;
+    SetLandscapeLayoutUI();
+}
+
+void GameControl::SetLandscapeLayoutUI() {
+    if (!cardsContainerUIWidget) {
+        return;
+    }
+    eng::Log("==========drawingDimensions=" + std::to_string(cardsContainerUIWidget->width) + "x" +
+             std::to_string(cardsContainerUIWidget->height));
+    GameSetting* settings = GameSetting::Instance();
+    bool left = settings && settings->leftHanded == 1 && GameAdHelper::GetOrientationIsLanscape();
+    const eng::DeviceInfo& d = GetEngine().Device();
+    cardsContainerUIWidget->gameObject->localPosition = {-50, 0, 0};
+    auto& a = cardsContainerUIWidget->anchors;
+    a.enabled = true;
+    a.left = {0, left ? LANDSCAPE_LEFT_HANDED_LEFT : LANDSCAPE_LEFT};
+    a.right = {1, -310};
+    a.bottom = {0, -50};
+    a.top = {1, LandscapeTopOffset(isPal, d.screenWidth, d.screenHeight)};
 }
 
 void GameControl::SetPortraitLayoutUI() {
@@ -477,6 +605,9 @@ void GameControl::SetLayout() {
     }
     if (GameInProgress() && hooks.showFlashing) {
         hooks.showFlashing(false);
+    }
+    if (uiAutoComplete && uiAutoComplete->IsShowing()) {
+        uiAutoComplete->SetLayout();
     }
 }
 

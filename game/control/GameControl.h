@@ -154,9 +154,18 @@ class GameControl : public eng::Component, public eng::KeyHandler, public TableI
     void ChangeBackdrop();
     void ChangeCardBack();
     void ChangeCardFront();
+    // The table's layouts: each starts its routine (and stops one still running, so that the last
+    // layout asked for is the one that sets the card area) and returns at once.
     void ChangePortraitLayout();
+    void ChangeLandscapeLayout();
     void SetPortraitLayoutUI();
+    void SetLandscapeLayoutUI();
     void SetLayout();
+    bool TableLayoutRunning() const { return layoutRoutine != 0; }
+    // The landscape card area's top edge offset for a screen of these pixels.
+    static float LandscapeTopOffset(bool tablet, int widthPixels, int heightPixels);
+    // The x of the foundations' contents in their landscape holders.
+    static float LandscapeSiteShift(bool leftHanded, int widthPixels, int heightPixels);
     // The language chosen at start-up (the stored one, or one picked from the device).
     static std::string ChooseLanguage(const std::string& stored, const std::string& systemLanguage,
                                       const std::string& countryCode, const std::vector<std::string>& known);
@@ -165,7 +174,7 @@ class GameControl : public eng::Component, public eng::KeyHandler, public TableI
 
   private:
     bool dealing = false;
-    eng::RoutineId dealRoutine = 0, autoRoutine = 0;
+    eng::RoutineId dealRoutine = 0, autoRoutine = 0, layoutRoutine = 0;
     eng::Routine DoStartNewGame2(std::optional<CardSolvableRound> round);
     eng::Routine DoRestartGame();
     eng::Routine DoLoadGame2(std::vector<std::string> records, std::string stats, std::string history);
@@ -180,6 +189,10 @@ class GameControl : public eng::Component, public eng::KeyHandler, public TableI
     CardSlot* PlayableFromWaste(CardBase* card);
     eng::Routine CheckHintTimer();
     eng::Routine PortraitLayoutRoutine();
+    eng::Routine LandscapeLayoutRoutine();
+    void StartLayoutRoutine(eng::Routine routine);
+    // Moves the stock's, the waste's and the foundations' landscape holders to the other side.
+    void MirrorLandscapeHolders();
     void CreatePack();
     void ChooseDisplayLanguage();
 };

@@ -202,7 +202,7 @@ eng::Routine GameControl::DoStartNewGame2(std::optional<CardSolvableRound> round
         co_await eng::NextFrame{};
     }
     if (GameAdHelper::GetOrientationIsLanscape()) {
-        ShowCards(true); // the landscape card area without its variants, until the layout owner sets it
+        SetLandscapeLayoutUI();
     } else {
         SetPortraitLayoutUI();
     }

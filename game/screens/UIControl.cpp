@@ -155,21 +155,17 @@ eng::Routine UIControl::LayoutRoutine(int layout) {
         co_return;
     }
     if (layout == ScreenLayout::LANDSCAPE) {
-        ChangeLandscapeTableLayout();
+        control->ChangeLandscapeLayout();
     } else {
         control->ChangePortraitLayout();
     }
     control->SetLayout();
 }
 
-void UIControl::ChangeLandscapeTableLayout() {
-    control->ChangePortraitLayout();
-}
-
 void UIControl::ChangeHandedLayout() {
     if (control) {
         if (ObrantisOrientation::CurrentOrientation() == ObrantisOrientation::LANDSCAPE) {
-            ChangeLandscapeTableLayout();
+            control->ChangeLandscapeLayout();
         } else {
             control->ChangePortraitLayout();
         }

@@ -90,9 +90,6 @@ class UIControl : public eng::Component {
 
   private:
     eng::Routine LayoutRoutine(int layout);
-    // The table's landscape layout is not built yet: the landscape screen lays the table out with
-    // the portrait routine for now, fitted into the landscape root.
-    void ChangeLandscapeTableLayout();
     int WindowLayout() const;
     int orientation = 0;
     int targetOrientation = -1;

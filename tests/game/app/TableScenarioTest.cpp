@@ -1,4 +1,5 @@
 // Scenario: the real program, headless, through its boot and game scenes, driven by a script.
+#include "game/app/GameScene.h"
 #include "game/table/KlondikeRules.h"
 #include "tests/game/PileNames.h"
 #include "tests/game/ScenarioFixture.h"
@@ -191,6 +192,32 @@ TEST_F(TableScenarioTest, TheOfferIsPressedAndTheGamePlaysItselfToTheWin) {
     EXPECT_EQ(won["autoPlaying"], false);
     for (int k = 0; k < PileIndex::SITE_COUNT; ++k) {
         EXPECT_EQ(won["piles"][Site(k)]["cards"].size(), 13u) << "foundation " << k;
+    }
+}
+
+TEST_F(TableScenarioTest, ADealInLandscapeEndsWithTheLandscapeCardAreaAndTheCardsOnItsHolders) {
+    std::string err;
+    ASSERT_EQ(Run("wait 4\n"
+                  "setting orientation 1\n"
+                  "wait 1\n"
+                  "tapbutton bottom/uiGameBtn\n"
+                  "wait 1\n"
+                  "tapbutton gameMenu/uiNewGameBtn\n"
+                  "wait 4\n"
+                  "dump " +
+                      (dir / "t.json").string() + "\n",
+                  err, " --size 1280x720"),
+              0)
+        << err;
+    json t = Read("t.json");
+    EXPECT_EQ(t["cardArea"], (json{{"left", 205}, {"right", -310}, {"bottom", -50}, {"top", -360}}));
+    for (int k = 0; k < PileIndex::ANCHOR_COUNT; ++k) {
+        SCOPED_TRACE(k);
+        const json& cards = t["piles"][Column(k)]["cards"];
+        ASSERT_EQ(cards.size(), static_cast<std::size_t>(k + 1));
+        eng::Vec3 holder = LandscapeHolderPosition(Column(k));
+        EXPECT_FLOAT_EQ(cards[0]["x"].get<float>(), holder.x);
+        EXPECT_FLOAT_EQ(cards[0]["y"].get<float>(), holder.y);
     }
 }
 
