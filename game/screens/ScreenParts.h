@@ -33,6 +33,7 @@ struct ScreenDepth {
     static constexpr int BARS = 1000;
     static constexpr int GAME_MENU = 1500;
     static constexpr int DIALOG = 2000;
+    static constexpr int BOX = 3000; // message boxes, above every screen
 };
 
 // A panel object (inactive) under parent, stretched over the parent's area.
