@@ -50,11 +50,16 @@ Json DumpScreen(const UIControl& ui, const UIControl::Entry& e) {
         buttons[field] = {{"visible", button->gameObject->ActiveInHierarchy()},
                           {"enabled", button->Enabled() && button->interactable}};
     }
+    Json objects = Json::object();
+    for (const auto& [field, go] : inUse->objectFields) {
+        objects[field] = go->ActiveInHierarchy();
+    }
     return {{"showing", inUse->IsShowing()},
             {"variant", ui.currentOrientation()},
             {"variants", {e.variants[0]->IsShowing(), e.variants[1]->IsShowing()}},
             {"labels", labels},
-            {"buttons", buttons}};
+            {"buttons", buttons},
+            {"objects", objects}};
 }
 
 // The screen's button named "SCREEN/FIELD", or nullptr with the run failed saying why.
@@ -260,6 +265,7 @@ void RegisterScreenCommands(eng::AppContext& app) {
                               }
                               return CommandResult::Done;
                           }});
+    s.Register("promptquit", ControllerCommand("promptquit", [](GameControl& gc) { gc.PromptQuitGame(); }));
     s.Register("setting", {2, 2, "setting NAME VALUE", Setting});
     s.Register("setstore", {3, 3, "setstore KEY int|text VALUE", SetStore});
     s.Register("delstore", {1, 1, "delstore KEY", [](ScriptRun& run, const Args& a) {
