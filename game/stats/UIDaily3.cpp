@@ -24,7 +24,7 @@ eng::GameObject* BuildDayItem(eng::GameObject* parent) {
     undone->color = eng::Color::Rgb(0xd9d2c3);
     eng::Sprite* done = AddFrame(go, "uiDoneGo", "Btn_Round_Light", {0, 0, 0}, MARK, MARK, 3);
     done->color = eng::Color::Rgb(0x2fa353);
-    eng::Sprite* check = AddFrame(done->gameObject, "Check", "Icon_Check", {0, -MARK / 2 - 4, 0}, 34, 34, 5);
+    eng::Sprite* check = AddFrame(done->gameObject, "Check", "Icon_Check", {0, -MARK / 2 - 24, 0}, 34, 34, 5);
     check->type = eng::Sprite::Type::Simple;
     check->color = eng::Color::Rgb(0x2fa353);
     item->uiDayLabel = AddLabel(go, "uiDayLabel", "", {0, 0, 0}, MARK - 10, 44, 36, 4);
@@ -162,7 +162,7 @@ UIDaily3* UIDaily3::Create(eng::GameObject* parent, int layout) {
     // The second tab: one row per day.
     self->uiTab2ContentGo = box->CreateChild("uiTab2ContentGo");
     const float rowTop = tabY - (landscape ? 70.0f : 90.0f);
-    const float rowPitch = landscape ? 56.0f : ROW_H + 8;
+    const float rowPitch = landscape ? 50.0f : ROW_H + 8;
     for (int i = 0; i < ScoreStats::WINDOW_DAYS; ++i) {
         eng::GameObject* at = self->uiTab2ContentGo->CreateChild("Row" + std::to_string(i + 1));
         at->localPosition = {0, rowTop - rowPitch * static_cast<float>(i), 0};

@@ -145,8 +145,8 @@ UIGameWin* UIGameWin::Create(eng::GameObject* parent, GameControl* control) {
     buttons->localPosition = {0, -H / 2 + 80, 0};
     self->uiNomalButtons = buttons;
     self->uiNewGameBtn = AddTextButton(buttons, "uiNewGameBtn", "Btn_Green", "NEW GAME", {-50, 0, 0}, 340);
-    self->uiConformBtn = AddTextButton(buttons, "uiConformBtn", "Btn_Green", "OK", {-140, 0, 0}, 220);
-    self->uiNewGameBtn2 = AddTextButton(buttons, "uiNewGameBtn2", "Btn_Blue", "NEW GAME", {95, 0, 0}, 210);
+    self->uiConformBtn = AddTextButton(buttons, "uiConformBtn", "Btn_Green", "OK", {-160, 0, 0}, 220);
+    self->uiNewGameBtn2 = AddTextButton(buttons, "uiNewGameBtn2", "Btn_Blue", "NEW GAME", {70, 0, 0}, 200);
     ButtonLook invite;
     invite.plate = "Btn_Orange";
     invite.icon = "Icon_Share";

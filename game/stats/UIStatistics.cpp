@@ -27,9 +27,9 @@ struct Grid {
 
 Grid GridFor(int layout) {
     if (layout == ScreenLayout::LANDSCAPE) {
-        return {1000, 660, -290, 340, -10, 180, 175, 212, 160, 54, -272};
+        return {920, 660, -260, 300, -10, 165, 160, 212, 158, 50, -270};
     }
-    return {660, 980, -195, 240, 5, 118, 115, 335, 262, 74, -400};
+    return {660, 920, -165, 230, 25, 100, 98, 322, 250, 72, -368};
 }
 
 // The captions of the figures, in FIGURES order.
@@ -74,17 +74,17 @@ UIStatistics* UIStatistics::Create(eng::GameObject* parent, int layout, GameCont
     for (std::size_t c = 0; c < COLUMNS.size(); ++c) {
         float x = g.firstValueX + g.valuePitch * static_cast<float>(c);
         eng::Label* head = AddLabel(box, std::string(COLUMNS[c]) + "Header", COLUMN_KEYS[c],
-                                    {x, g.headerY, 0}, g.valueW, 40, 28, 3);
+                                    {x, g.headerY, 0}, g.valueW, 40, 25, 3);
         head->font = "bold";
         head->color = eng::Color::Rgb(0x2e6fd0);
     }
     for (std::size_t f = 0; f < FIGURES.size(); ++f) {
         float y = g.firstRowY - g.rowH * static_cast<float>(f);
         if (f % 2 == 0) {
-            AddFrame(box, std::string("Row") + FIGURES[f], "Panel_Inner", {0, y, 0}, g.w - 60, g.rowH - 6, 2);
+            AddFrame(box, std::string("Row") + FIGURES[f], "Panel_Inner", {0, y, 0}, g.w - 50, g.rowH - 6, 2);
         }
         eng::Label* caption = AddLabel(box, std::string(FIGURES[f]) + "Caption", FIGURE_KEYS[f],
-                                       {g.captionX, y, 0}, g.captionW, 40, 28, 3);
+                                       {g.captionX, y, 0}, g.captionW, 40, 27, 3);
         caption->align = eng::Label::Align::Left;
         caption->color = INK;
         for (std::size_t c = 0; c < COLUMNS.size(); ++c) {
