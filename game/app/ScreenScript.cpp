@@ -219,6 +219,29 @@ CommandResult SetStore(ScriptRun& run, const Args& a) {
     return CommandResult::Done;
 }
 
+// The stored value of each key as JSON: a text, else an integer, or null when absent.
+CommandResult DumpStore(ScriptRun& run, const Args& a) {
+    const eng::KeyValueStore& store = App(run).engine->Store();
+    Json out = Json::object();
+    for (std::size_t i = 1; i < a.size(); ++i) {
+        const std::string& key = a[i];
+        if (!store.HasKey(key)) {
+            out[key] = nullptr;
+        } else if (std::string text = store.GetString(key, "\x01"); text != "\x01") {
+            out[key] = text;
+        } else {
+            out[key] = store.GetInt(key);
+        }
+    }
+    std::ofstream file(a[0], std::ios::binary);
+    file << out.dump() << "\n";
+    if (!file) {
+        run.Fail("dumpstore: cannot write " + a[0]);
+        return CommandResult::Failed;
+    }
+    return CommandResult::Done;
+}
+
 } // namespace
 
 std::string DumpScreens() {
@@ -268,6 +291,7 @@ void RegisterScreenCommands(eng::AppContext& app) {
     s.Register("promptquit", ControllerCommand("promptquit", [](GameControl& gc) { gc.PromptQuitGame(); }));
     s.Register("setting", {2, 2, "setting NAME VALUE", Setting});
     s.Register("setstore", {3, 3, "setstore KEY int|text VALUE", SetStore});
+    s.Register("dumpstore", {2, 64, "dumpstore FILE KEY...", DumpStore});
     s.Register("delstore", {1, 1, "delstore KEY", [](ScriptRun& run, const Args& a) {
                                 eng::KeyValueStore& store = App(run).engine->Store();
                                 store.DeleteKey(a[0]);

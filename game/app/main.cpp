@@ -43,6 +43,7 @@ sevenDay, gameWin, and the boxes box, boxNY, boxYN, rateBox, tipInvite):
   setstore KEY int|text VALUE
                          write a stored key and flush
   delstore KEY           delete a stored key and flush
+  dumpstore FILE KEY...  write the stored value of each key as JSON (text, integer or null)
   promptquit             ask the quit question (yes saves the game in progress and quits)
 
 Keys: N new game, R restart, H hint, Z or Ctrl+Z undo, refused when their buttons are; Escape the
