@@ -210,5 +210,22 @@ TEST_F(UIGameWinTest, TheBackKeyPressesConfirmExceptInTheFirstSecondAfterANewBes
     EXPECT_EQ(Read("c.json")["broadcasts"].size(), 1u) << "the back key pressed confirm: the crown is played";
 }
 
+TEST_F(UIGameWinTest, TheGameMenusDailyMarkStaysUntilTodaysDailyIsWon) {
+    const std::string menu = "tapbutton bottom/uiGameBtn\nwait 1\ndumpui ";
+    std::string err;
+    ASSERT_EQ(Play(menu + File("before.json") + "\ntapbutton gameMenu/uiCancelBtn\nwait 1\n" +
+                       Win("daily 2024-03-04") +
+                       "tapbutton rateBox/uiCancel\nwait 1\ntapbutton gameWin/uiConformBtn\nwait 1\n" + menu +
+                       File("yesterday.json") + "\ntapbutton gameMenu/uiCancelBtn\nwait 1\n" +
+                       Win("daily 2024-03-05") + "tapbutton gameWin/uiConformBtn\nwait 1\n" + menu +
+                       File("today.json") + "\n",
+                   err),
+              0)
+        << err;
+    EXPECT_TRUE(Read("before.json")["gameMenu"]["red"]);
+    EXPECT_TRUE(Read("yesterday.json")["gameMenu"]["red"]) << "another day's win leaves today open";
+    EXPECT_FALSE(Read("today.json")["gameMenu"]["red"]);
+}
+
 } // namespace
 } // namespace game::test
