@@ -29,7 +29,7 @@ Grid GridFor(int layout) {
     if (layout == ScreenLayout::LANDSCAPE) {
         return {920, 660, -260, 300, -10, 165, 160, 212, 158, 50, -270};
     }
-    return {660, 920, -165, 230, 25, 100, 98, 322, 250, 72, -368};
+    return {680, 920, -198, 210, -25, 135, 128, 322, 250, 72, -368};
 }
 
 // The captions of the figures, in FIGURES order.
@@ -84,13 +84,13 @@ UIStatistics* UIStatistics::Create(eng::GameObject* parent, int layout, GameCont
             AddFrame(box, std::string("Row") + FIGURES[f], "Panel_Inner", {0, y, 0}, g.w - 50, g.rowH - 6, 2);
         }
         eng::Label* caption = AddLabel(box, std::string(FIGURES[f]) + "Caption", FIGURE_KEYS[f],
-                                       {g.captionX, y, 0}, g.captionW, 40, 27, 3);
+                                       {g.captionX, y, 0}, g.captionW, 40, 25, 3);
         caption->align = eng::Label::Align::Left;
         caption->color = INK;
         for (std::size_t c = 0; c < COLUMNS.size(); ++c) {
             std::string name = std::string(COLUMNS[c]) + FIGURES[f];
             float x = g.firstValueX + g.valuePitch * static_cast<float>(c);
-            eng::Label* value = AddLabel(box, name, "", {x, y, 0}, g.valueW, 40, 30, 3);
+            eng::Label* value = AddLabel(box, name, "", {x, y, 0}, g.valueW, 40, 28, 3);
             value->font = "bold";
             value->color = INK;
             self->labelFields[name] = value;
