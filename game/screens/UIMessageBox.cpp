@@ -19,14 +19,7 @@ struct BoxButton {
 };
 
 eng::Button* AddBoxButton(eng::GameObject* box, const std::string& field, const BoxButton& b) {
-    ButtonLook look;
-    look.plate = b.plate;
-    look.captionKey = b.captionKey;
-    look.captionInside = true;
-    look.width = 220;
-    look.height = 84;
-    look.fontSize = 34;
-    return AddButton(box, field, {b.x, -BOX_H / 2 + 74, 0}, look, 3);
+    return AddTextButton(box, field, b.plate, b.captionKey, {b.x, -BOX_H / 2 + 74, 0}, 220, 84, 3);
 }
 
 // The panel, its mask, the frame with the text and the two buttons; the component is added to the
@@ -89,21 +82,20 @@ eng::Routine UIMessageBoxBase::Closing() {
 }
 
 void UIMessageBoxBase::OnConfirm() {
-    if (!IsShowing() || answered) {
-        return;
-    }
-    answered = true;
-    StartClose();
-    Answer(true);
+    Reply(true);
 }
 
 void UIMessageBoxBase::OnCancel() {
+    Reply(false);
+}
+
+void UIMessageBoxBase::Reply(bool yes) {
     if (!IsShowing() || answered) {
         return;
     }
     answered = true;
     StartClose();
-    Answer(false);
+    Answer(yes);
 }
 
 UIMessageBox* UIMessageBox::Create(eng::GameObject* parent, const std::string& name) {

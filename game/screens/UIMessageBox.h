@@ -45,6 +45,7 @@ class UIMessageBoxBase : public UIBase {
     virtual void Answer(bool yes) = 0;
 
   private:
+    void Reply(bool yes);
     eng::Routine Closing();
     bool closing = false;
     bool answered = false;

@@ -40,14 +40,7 @@ UITipInvite* UITipInvite::Create(eng::GameObject* parent, const std::string& nam
         {"uiConfirmBtn", "Btn_Green", "INVITE", 125, &self->uiConfirmBtn, &UITipInvite::OnConfirmBtn},
     };
     for (const auto& b : buttons) {
-        ButtonLook look;
-        look.plate = b.plate;
-        look.captionKey = b.key;
-        look.captionInside = true;
-        look.width = 220;
-        look.height = 84;
-        look.fontSize = 34;
-        *b.out = AddButton(box, b.field, {b.x, -H / 2 + 74, 0}, look, 3);
+        *b.out = AddTextButton(box, b.field, b.plate, b.key, {b.x, -H / 2 + 74, 0}, 220, 84, 3);
         auto handler = b.handler;
         (*b.out)->onClick.push_back([self, handler] { (self->*handler)(); });
         self->buttonFields[b.field] = *b.out;

@@ -82,18 +82,11 @@ T* Instantiate(const char* path, eng::Resources::Factory factory, eng::GameObjec
 
 eng::Button* AddTab(eng::GameObject* box, const std::string& field, const char* key, eng::Vec3 at, float w,
                     eng::GameObject** selected) {
-    ButtonLook look;
-    look.plate = "Btn_Grey";
-    look.captionKey = key;
-    look.captionInside = true;
-    look.width = w;
-    look.height = 70;
-    look.fontSize = 30;
-    eng::Button* b = AddButton(box, field, at, look, 4);
-    look.plate = "Btn_Blue";
+    eng::Button* b = AddTextButton(box, field, "Btn_Grey", key, at, w, 70, 4);
+    // The highlighted form: the same plate in blue, not touchable.
     eng::Sprite* plate =
         AddFrame(box, field.substr(0, field.size() - 6) + "SelectedBtn", "Btn_Blue", at, w, 70, 4);
-    eng::Label* caption = AddLabel(plate->gameObject, "Label", key, {0, 0, 0}, w - 16, 42, 30, 6);
+    eng::Label* caption = AddLabel(plate->gameObject, "Label", key, {0, 0, 0}, w - 16, 42, 28, 6);
     caption->font = "bold";
     *selected = plate->gameObject;
     return b;
@@ -169,14 +162,8 @@ UIDaily3* UIDaily3::Create(eng::GameObject* parent, int layout) {
         self->uiDailyHistoryItemGoList.push_back(at);
     }
 
-    ButtonLook ok;
-    ok.plate = "Btn_Green";
-    ok.captionKey = "OK";
-    ok.captionInside = true;
-    ok.width = 240;
-    ok.height = 80;
-    ok.fontSize = 32;
-    self->uiConfirmBtn = AddButton(box, "uiConfirmBtn", {0, -h / 2 + 70, 0}, ok, 4);
+    self->uiConfirmBtn =
+        AddTextButton(box, "uiConfirmBtn", "Btn_Green", "OK", {0, -h / 2 + 70, 0}, 240, 80, 4);
     self->uiConfirmBtn->onClick.push_back([self] { self->OnConfirmBtn(); });
     self->buttonFields["uiTab1SelectBtn"] = self->uiTab1SelectBtn;
     self->buttonFields["uiTab2SelectBtn"] = self->uiTab2SelectBtn;

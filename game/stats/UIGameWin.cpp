@@ -49,18 +49,6 @@ eng::AnimationClip BestClip() {
     return c;
 }
 
-eng::Button* AddTextButton(eng::GameObject* parent, const std::string& field, const char* plate,
-                           const char* key, eng::Vec3 pos, float width) {
-    ButtonLook look;
-    look.plate = plate;
-    look.captionKey = key;
-    look.captionInside = true;
-    look.width = width;
-    look.height = 88;
-    look.fontSize = 34;
-    return AddButton(parent, field, pos, look, 4);
-}
-
 struct ResultRow {
     eng::Label* value;
     eng::GameObject* bar;
@@ -118,13 +106,7 @@ UIGameWin* UIGameWin::Create(eng::GameObject* parent, GameControl* control) {
     self->uiGetCrownAniGo = crown->gameObject;
     self->uiGetCrownAniGo->SetActive(false);
 
-    ButtonLook close;
-    close.plate = "Btn_Red";
-    close.icon = "Icon_Close";
-    close.width = 72;
-    close.height = 72;
-    close.iconSize = 44;
-    self->uiCloseBtn = AddButton(box, "uiCloseBtn", {W / 2 - 46, H / 2 - 46, 0}, close, 5);
+    self->uiCloseBtn = AddCloseButton(box, {W / 2 - 46, H / 2 - 46, 0}, 5);
 
     // Rows top to bottom: score, time, moves; the bars and stars are indexed moves, score, time.
     ResultRow score = AddResultRow(box, "uiScore", "SCORE", 170);
@@ -144,16 +126,13 @@ UIGameWin* UIGameWin::Create(eng::GameObject* parent, GameControl* control) {
     eng::GameObject* buttons = box->CreateChild("uiNomalButtons");
     buttons->localPosition = {0, -H / 2 + 80, 0};
     self->uiNomalButtons = buttons;
-    self->uiNewGameBtn = AddTextButton(buttons, "uiNewGameBtn", "Btn_Green", "NEW GAME", {-50, 0, 0}, 340);
-    self->uiConformBtn = AddTextButton(buttons, "uiConformBtn", "Btn_Green", "OK", {-160, 0, 0}, 220);
-    self->uiNewGameBtn2 = AddTextButton(buttons, "uiNewGameBtn2", "Btn_Blue", "NEW GAME", {70, 0, 0}, 200);
-    ButtonLook invite;
-    invite.plate = "Btn_Orange";
-    invite.icon = "Icon_Share";
-    invite.width = 88;
-    invite.height = 88;
-    invite.iconSize = 52;
-    self->uiInviteBtn = AddButton(buttons, "uiInviteBtn", {W / 2 - 70, 0, 0}, invite, 4);
+    self->uiNewGameBtn =
+        AddTextButton(buttons, "uiNewGameBtn", "Btn_Green", "NEW GAME", {-50, 0, 0}, 340, 88, 4);
+    self->uiConformBtn = AddTextButton(buttons, "uiConformBtn", "Btn_Green", "OK", {-160, 0, 0}, 220, 88, 4);
+    self->uiNewGameBtn2 =
+        AddTextButton(buttons, "uiNewGameBtn2", "Btn_Blue", "NEW GAME", {70, 0, 0}, 200, 88, 4);
+    self->uiInviteBtn =
+        AddIconButton(buttons, "uiInviteBtn", "Btn_Orange", "Icon_Share", {W / 2 - 70, 0, 0}, 88, 52, 4);
     eng::Sprite* mark =
         AddFrame(self->uiInviteBtn->gameObject, "uiTipInviteGo", "White", {32, 32, 0}, 22, 22, 8);
     mark->color = eng::Color::Rgb(0xe53935);

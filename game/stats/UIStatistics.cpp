@@ -43,18 +43,6 @@ std::array<std::string, 8> Figures(const TotalStats::Stats& s) {
             std::to_string(s.bestMoves),     s.BestTime(),
             std::to_string(s.bestScore),     std::to_string(s.cumulativeScore)};
 }
-
-eng::Button* AddTextButton(eng::GameObject* box, const std::string& field, const char* plate, const char* key,
-                           float x, float y) {
-    ButtonLook look;
-    look.plate = plate;
-    look.captionKey = key;
-    look.captionInside = true;
-    look.width = 230;
-    look.height = 80;
-    look.fontSize = 32;
-    return AddButton(box, field, {x, y, 0}, look, 4);
-}
 } // namespace
 
 UIStatistics* UIStatistics::Create(eng::GameObject* parent, int layout, GameControl* control) {
@@ -97,15 +85,11 @@ UIStatistics* UIStatistics::Create(eng::GameObject* parent, int layout, GameCont
         }
     }
 
-    self->uiResetBtn = AddTextButton(box, "uiResetBtn", "Btn_Red", "RESET", -140, g.buttonsY);
-    self->uiConfirmBtn = AddTextButton(box, "uiConfirmBtn", "Btn_Green", "OK", 140, g.buttonsY);
-    ButtonLook close;
-    close.plate = "Btn_Red";
-    close.icon = "Icon_Close";
-    close.width = 72;
-    close.height = 72;
-    close.iconSize = 44;
-    self->uiCloseBtn = AddButton(box, "uiCloseBtn", {g.w / 2 - 48, g.h / 2 - 48, 0}, close, 4);
+    self->uiResetBtn =
+        AddTextButton(box, "uiResetBtn", "Btn_Red", "RESET", {-140, g.buttonsY, 0}, 230, 80, 4);
+    self->uiConfirmBtn =
+        AddTextButton(box, "uiConfirmBtn", "Btn_Green", "OK", {140, g.buttonsY, 0}, 230, 80, 4);
+    self->uiCloseBtn = AddCloseButton(box, {g.w / 2 - 48, g.h / 2 - 48, 0}, 4);
     self->uiConfirmBtn->onClick.push_back([self] { self->OnConfirmBtn(); });
     self->uiCloseBtn->onClick.push_back([self] { self->OnConfirmBtn(); });
     self->uiResetBtn->onClick.push_back([self] { self->OnResetBtn(); });

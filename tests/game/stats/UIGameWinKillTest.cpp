@@ -1,5 +1,7 @@
 // A daily win survives a kill at any moment whole or not at all: the real program, SIGKILL while it
 // records the win, and a second start that reads the store.
+#include "tests/support/ParallelRuns.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -163,17 +165,7 @@ TEST(UIGameWinKillTest, AKilledWinIsInEveryRecordWithTheSavedGameGoneOrInNoneWit
         ++(held > 0 ? whole : none);
         return {};
     };
-    unsigned workers = std::max(2u, std::thread::hardware_concurrency());
-    for (int start = 0; start < RUNS; start += static_cast<int>(workers)) {
-        std::vector<std::future<std::string>> batch;
-        for (int i = start; i < std::min(RUNS, start + static_cast<int>(workers)); ++i) {
-            batch.push_back(std::async(std::launch::async, one, i));
-        }
-        for (auto& b : batch) {
-            std::string problem = b.get();
-            EXPECT_TRUE(problem.empty()) << problem;
-        }
-    }
+    RunInParallel(RUNS, one);
     // Both ends must have been reached, or the kills missed the win.
     EXPECT_GT(whole.load(), 0);
     EXPECT_GT(none.load(), 0);
