@@ -10,6 +10,7 @@
 #include "game/screens/UIControl.h"
 #include "game/screens/UISplashControl.h"
 #include "game/stats/TotalStats.h"
+#include "game/stats/UIGameWin.h"
 #include "game/table/CardBase.h"
 #include "game/table/DealCardsAni.h"
 #include "game/table/MoveRule.h"
@@ -137,6 +138,10 @@ void BuildGameScene(eng::Engine& engine) {
     control->hooks.escapeToScreens = [screens] { return screens->OnEscapeKeyDown(); };
     control->hooks.showFlashing = [screens](bool show) { screens->ShowFlashing(show); };
     control->hooks.shortcutToScreens = [screens](const std::string& key) { return screens->OnShortcut(key); };
+    control->hooks.onGameWon = [screens] {
+        screens->uiGameWin->Show(true);
+        screens->uiGameWin->SetData();
+    };
     control->hooks.recordLostGame = [](int cardMode) {
         if (TotalStats* stats = TotalStats::Instance()) {
             stats->SetGameStats(cardMode, false, 0, 0, 0);

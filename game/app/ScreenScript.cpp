@@ -50,11 +50,16 @@ Json DumpScreen(const UIControl& ui, const UIControl::Entry& e) {
         buttons[field] = {{"visible", button->gameObject->ActiveInHierarchy()},
                           {"enabled", button->Enabled() && button->interactable}};
     }
+    Json objects = Json::object();
+    for (const auto& [field, go] : inUse->objectFields) {
+        objects[field] = go->ActiveInHierarchy();
+    }
     return {{"showing", inUse->IsShowing()},
             {"variant", ui.currentOrientation()},
             {"variants", {e.variants[0]->IsShowing(), e.variants[1]->IsShowing()}},
             {"labels", labels},
-            {"buttons", buttons}};
+            {"buttons", buttons},
+            {"objects", objects}};
 }
 
 // The screen's button named "SCREEN/FIELD", or nullptr with the run failed saying why.
@@ -219,6 +224,29 @@ CommandResult SetStore(ScriptRun& run, const Args& a) {
     return CommandResult::Done;
 }
 
+// The stored value of each key as JSON: a text, else an integer, or null when absent.
+CommandResult DumpStore(ScriptRun& run, const Args& a) {
+    const eng::KeyValueStore& store = App(run).engine->Store();
+    Json out = Json::object();
+    for (std::size_t i = 1; i < a.size(); ++i) {
+        const std::string& key = a[i];
+        if (!store.HasKey(key)) {
+            out[key] = nullptr;
+        } else if (std::string text = store.GetString(key, "\x01"); text != "\x01") {
+            out[key] = text;
+        } else {
+            out[key] = store.GetInt(key);
+        }
+    }
+    std::ofstream file(a[0], std::ios::binary);
+    file << out.dump() << "\n";
+    if (!file) {
+        run.Fail("dumpstore: cannot write " + a[0]);
+        return CommandResult::Failed;
+    }
+    return CommandResult::Done;
+}
+
 } // namespace
 
 std::string DumpScreens() {
@@ -265,8 +293,10 @@ void RegisterScreenCommands(eng::AppContext& app) {
                               }
                               return CommandResult::Done;
                           }});
+    s.Register("promptquit", ControllerCommand("promptquit", [](GameControl& gc) { gc.PromptQuitGame(); }));
     s.Register("setting", {2, 2, "setting NAME VALUE", Setting});
     s.Register("setstore", {3, 3, "setstore KEY int|text VALUE", SetStore});
+    s.Register("dumpstore", {2, 64, "dumpstore FILE KEY...", DumpStore});
     s.Register("delstore", {1, 1, "delstore KEY", [](ScriptRun& run, const Args& a) {
                                 eng::KeyValueStore& store = App(run).engine->Store();
                                 store.DeleteKey(a[0]);

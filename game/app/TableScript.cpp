@@ -10,6 +10,7 @@
 #include "engine/ui/Widget.h"
 #include "game/control/GameControl.h"
 #include "game/control/UIHint.h"
+#include "game/screens/Messenger.h"
 #include "game/stats/Stats.h"
 #include "game/table/CardAnchor.h"
 #include "game/table/CardBase.h"
@@ -154,9 +155,19 @@ CommandResult SetupCommand(ScriptRun& run, const Args& a) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    // "setup FILE daily DATE" lays the table out as that day's daily challenge.
+    CalendarDate day;
+    if (a.size() > 1 && (a.size() != 3 || a[1] != "daily" || !CalendarDate::Parse(a[2], day))) {
+        run.Fail("setup wants FILE or FILE daily YYYY-MM-DD");
+        return CommandResult::Failed;
+    }
     if (auto error = SetupTable(ss.str())) {
         run.Fail("setup " + a[0] + " refused: " + *error);
         return CommandResult::Failed;
+    }
+    if (a.size() == 3) {
+        GameControl::gameControl->gameType = GameControl::GameType::daily;
+        GameControl::gameControl->gameDateTime = day;
     }
     run.Yield();
     return CommandResult::Done;
@@ -225,6 +236,11 @@ std::string DumpTable() {
         }
     }
     o["sounds"] = std::move(sounds);
+    auto broadcasts = nlohmann::ordered_json::array();
+    for (const Messenger::Sent& m : Messenger::SentLog()) {
+        broadcasts.push_back({{"name", m.eventType}, {"args", m.args}});
+    }
+    o["broadcasts"] = std::move(broadcasts);
     return o.dump();
 }
 
@@ -306,7 +322,7 @@ void RegisterTableCommands(AppContext& app) {
     s.Register("undo", ControllerCommand("undo", [](GameControl& gc) { gc.UndoMove(); }));
     s.Register("dump", {1, 1, "dump FILE", DumpCommand});
     s.Register("hint", ControllerCommand("hint", [](GameControl& gc) { gc.ShowHint(); }));
-    s.Register("setup", {1, 1, "setup FILE", SetupCommand});
+    s.Register("setup", {1, 3, "setup FILE [daily YYYY-MM-DD]", SetupCommand});
     auto drag = std::make_shared<Drag>();
     s.Register("dragcard",
                {3, 4, "dragcard SUIT RANK PILEINDEX [SHOTFILE]", [drag](ScriptRun& run, const Args& a) {

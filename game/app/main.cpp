@@ -18,8 +18,11 @@ piles 0-3 foundations, 5 waste, 6 stock, 7-13 columns):
   undo                   take the last move back
   hint                   ask for a hint
   dump FILE              write the table as JSON (piles, score, moves, time, flags, history,
-                         the hint frame, the no-move dialog, the sounds played)
-  setup FILE             lay the table out from the "piles" of such a file (all 52 cards, each once)
+                         the hint frame, the no-move dialog, the sounds played, the event-bus
+                         messages broadcast)
+  setup FILE [daily YYYY-MM-DD]
+                         lay the table out from the "piles" of such a file (all 52 cards, each
+                         once), with daily as that day's daily challenge
   newgame                deal a new game
   restart                replay the current deal from its start
   daily YYYY-MM-DD       deal the daily challenge of a date
@@ -28,18 +31,20 @@ piles 0-3 foundations, 5 waste, 6 stock, 7-13 columns):
                          a broken rule stops the run with exit status 3
 
 Screen commands for scripts (screens: bottom, gameMenu, options, theme, statistics, daily,
-sevenDay, gameWin):
+sevenDay, gameWin, and the boxes box, boxNY, boxYN, rateBox, tipInvite):
   tapbutton SCREEN/FIELD tap the centre of a screen's button through the touch dispatch, in the
                          layout in use (bottom/uiGameBtn, gameMenu/uiRestartBtn, ...); an area
                          around a panel (gameMenu/uiBackground) is tapped where the panel leaves it
                          free; a missing, hidden or covered button stops the script with status 2
   dumpui FILE            write the screens as JSON (orientation, screen flags, each screen's
-                         labels and buttons, the top bar, the bottom bar, the game menu)
+                         labels, buttons and marks, the top bar, the bottom bar, the game menu)
   setting NAME VALUE     change a setting (leftHanded, orientation, sound, hint, style, ...) and
                          apply it as the options screen does
   setstore KEY int|text VALUE
                          write a stored key and flush
   delstore KEY           delete a stored key and flush
+  dumpstore FILE KEY...  write the stored value of each key as JSON (text, integer or null)
+  promptquit             ask the quit question (yes saves the game in progress and quits)
 
 Keys: N new game, R restart, H hint, Z or Ctrl+Z undo, refused when their buttons are; Escape the
 back key (closes the screen on top; with none open, saves and steps away).

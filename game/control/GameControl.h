@@ -38,6 +38,9 @@ class CardDraw;
 class CardSite;
 class MoveCardCtrl;
 class CardSlot;
+class UIMessageBox;
+class UIMessageBoxNY;
+class UITipInvite;
 
 class GameControl : public eng::Component, public eng::KeyHandler, public TableInput {
   public:
@@ -90,6 +93,11 @@ class GameControl : public eng::Component, public eng::KeyHandler, public TableI
     UIAutoComplete* uiAutoComplete = nullptr;
     UIHint* uiHint = nullptr;
     UINoCardToMove* uINoCardToMove = nullptr;
+    UIMessageBox* uiMessageBox = nullptr;
+    UIMessageBoxNY* uiMessageBoxNY = nullptr;
+    UIMessageBoxNY* uiMessageBoxYN = nullptr;
+    UIMessageBoxNY* uiAppStoreRateBox = nullptr;
+    UITipInvite* uiTipInvite = nullptr;
     std::unique_ptr<HintMoveCtrl> hintCtrl;
     std::vector<eng::GameObject*> allCardSlot;          // portrait holders, at least 14
     std::vector<eng::GameObject*> allCardSlotLandscape; // landscape holders, at least 14
@@ -171,6 +179,17 @@ class GameControl : public eng::Component, public eng::KeyHandler, public TableI
                                       const std::string& countryCode, const std::vector<std::string>& known);
     static bool IsTablet(int widthPixels, int heightPixels, float dpi);
     void NeedShowDailyNotice();
+    // The boxes: a notice, a yes/no question (isNY picks the look), the review request and the invite
+    // prompt. A box that is not built answers nothing.
+    void ShowMessageBox(const std::string& text);
+    // The notice after 0.3 seconds; nothing for an empty text.
+    void ShowMsgBox(const std::string& text);
+    void ShowNYMessageBox(const std::string& text, std::function<void(bool)> cb, bool isNY);
+    void ShowAppStoreRateBox(const std::string& text, std::function<void(bool)> cb);
+    void ShowInviteAdBox(std::function<void(bool)> cb);
+    void SendInvitation();
+    // Asks "quit game"; yes saves the game in progress and quits.
+    void PromptQuitGame();
 
   private:
     bool dealing = false;
@@ -188,6 +207,7 @@ class GameControl : public eng::Component, public eng::KeyHandler, public TableI
     // A waste or stock card that a foundation or a column would take: its target, or nullptr.
     CardSlot* PlayableFromWaste(CardBase* card);
     eng::Routine CheckHintTimer();
+    eng::Routine DoShowMsgBox(std::string text);
     eng::Routine PortraitLayoutRoutine();
     eng::Routine LandscapeLayoutRoutine();
     void StartLayoutRoutine(eng::Routine routine);

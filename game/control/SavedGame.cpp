@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "game/control/GameControl.h"
+#include "game/settings/GameSaveData.h"
 #include "game/settings/JsonRecord.h"
 #include "game/settings/MyPlayerPrefs.h"
 #include "game/stats/Stats.h"
@@ -88,7 +89,12 @@ void SavedGame::Erase(const TablePiles& piles) {
     for (const std::string& key : Keys(piles)) {
         P::SetString(key, "");
     }
-    P::Save();
+    // Inside a batch (the records of a win) the erase joins the batch's one flush.
+    if (GameSaveData* data = GameSaveData::Instance()) {
+        data->Flush();
+    } else {
+        P::Save();
+    }
 }
 
 std::optional<SavedGame> SavedGame::Read(const TablePiles& piles, bool requireFullPack) {

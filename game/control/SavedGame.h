@@ -23,9 +23,10 @@ struct TablePiles {
 
 // The saved game: the texts of the game in progress, one per key, as they are stored. Write stores
 // every key and then flushes once, so the store holds the whole game or the one before it, never a
-// mix of two; Erase writes the empty text under the same keys with one flush; Read reads the same
-// keys. A game is there to restore only when every key but the history holds text, the game type is
-// a decimal integer and the records pass Check.
+// mix of two; Erase writes the empty text under the same keys with one flush (inside a
+// GameSaveData::Batch, the batch's flush); Read reads the same keys. A game is there to restore only
+// when every key but the history holds text, the game type is a decimal integer and the records pass
+// Check.
 struct SavedGame {
     static constexpr const char* SAVE_PREFIX = "SaveHistory_";
     static constexpr const char* KEY_GAME_TYPE = "SaveHistory_GameType";

@@ -23,6 +23,26 @@ std::map<std::string, HandlerList>& Table() {
     return table;
 }
 
+std::vector<Messenger::Sent>& Log() {
+    static std::vector<Messenger::Sent> log;
+    static const bool registered = [] {
+        SingletonRegistry::Register([] { log.clear(); });
+        return true;
+    }();
+    (void)registered;
+    return log;
+}
+
+std::string Text(int v) {
+    return std::to_string(v);
+}
+std::string Text(bool v) {
+    return v ? "true" : "false";
+}
+std::string Text(const CalendarDate& d) {
+    return d.ToString();
+}
+
 const char* SignatureName(std::size_t index) {
     static const char* const names[] = {"()", "(int)", "(bool)", "(date, bool)"};
     return index < 4 ? names[index] : "?";
@@ -36,6 +56,7 @@ void Messenger::Add(const std::string& eventType, Handler handler) {
 
 template <class H, class... A>
 void Messenger::Send(const std::string& eventType, const char* signature, A... args) {
+    Log().push_back({eventType, {Text(args)...}});
     auto it = Table().find(eventType);
     if (it == Table().end()) {
         return;
@@ -64,6 +85,10 @@ void Messenger::Broadcast(const std::string& eventType, bool arg) {
 }
 void Messenger::Broadcast(const std::string& eventType, CalendarDate date, bool arg) {
     Send<CallbackDateBool>(eventType, "(date, bool)", date, arg);
+}
+
+const std::vector<Messenger::Sent>& Messenger::SentLog() {
+    return Log();
 }
 
 void Messenger::Cleanup() {

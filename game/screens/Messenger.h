@@ -44,6 +44,14 @@ class Messenger {
     static void Broadcast(const std::string& eventType, bool arg);
     static void Broadcast(const std::string& eventType, CalendarDate date, bool arg);
 
+    // What has been broadcast since start, oldest first: the event name and its arguments as text
+    // (a date as "2024-3-5", a bool as "true" or "false").
+    struct Sent {
+        std::string eventType;
+        std::vector<std::string> args;
+    };
+    static const std::vector<Sent>& SentLog();
+
     static void Cleanup();
     // Handlers registered under the name, of any signature.
     static std::size_t ListenerCount(const std::string& eventType);

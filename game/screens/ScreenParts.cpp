@@ -80,6 +80,37 @@ eng::Button* AddButton(eng::GameObject* parent, const std::string& name, eng::Ve
     return go->AddComponent<eng::Button>();
 }
 
+eng::Button* AddTextButton(eng::GameObject* parent, const std::string& name, const std::string& plate,
+                           const std::string& captionKey, eng::Vec3 pos, float width, float height,
+                           int depth) {
+    const ButtonLook look{.plate = plate,
+                          .icon = "",
+                          .captionKey = captionKey,
+                          .width = width,
+                          .height = height,
+                          .iconSize = 0,
+                          .fontSize = height * 0.4f,
+                          .captionInside = true};
+    return AddButton(parent, name, pos, look, depth);
+}
+
+eng::Button* AddIconButton(eng::GameObject* parent, const std::string& name, const std::string& plate,
+                           const std::string& icon, eng::Vec3 pos, float size, float iconSize, int depth) {
+    const ButtonLook look{.plate = plate,
+                          .icon = icon,
+                          .captionKey = "",
+                          .width = size,
+                          .height = size,
+                          .iconSize = iconSize,
+                          .fontSize = 0,
+                          .captionInside = false};
+    return AddButton(parent, name, pos, look, depth);
+}
+
+eng::Button* AddCloseButton(eng::GameObject* parent, eng::Vec3 pos, int depth) {
+    return AddIconButton(parent, "uiCloseBtn", "Btn_Red", "Icon_Close", pos, 72, 44, depth);
+}
+
 void AddBoxClips(eng::Animation* animation, const std::string& openName, const std::string& closeName,
                  float seconds) {
     const Fade fadeIn{0, 1}, fadeOut{1, 0};

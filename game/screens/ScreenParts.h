@@ -33,6 +33,7 @@ struct ScreenDepth {
     static constexpr int BARS = 1000;
     static constexpr int GAME_MENU = 1500;
     static constexpr int DIALOG = 2000;
+    static constexpr int BOX = 3000; // message boxes, above every screen
 };
 
 // A panel object (inactive) under parent, stretched over the parent's area.
@@ -57,6 +58,14 @@ struct ButtonLook {
 };
 eng::Button* AddButton(eng::GameObject* parent, const std::string& name, eng::Vec3 pos,
                        const ButtonLook& look, int depth);
+// A plate with its caption on it, as the dialogs' answer buttons are.
+eng::Button* AddTextButton(eng::GameObject* parent, const std::string& name, const std::string& plate,
+                           const std::string& captionKey, eng::Vec3 pos, float width, float height,
+                           int depth);
+// A square plate with an icon; the red close button of a dialog's top corner is one.
+eng::Button* AddIconButton(eng::GameObject* parent, const std::string& name, const std::string& plate,
+                           const std::string& icon, eng::Vec3 pos, float size, float iconSize, int depth);
+eng::Button* AddCloseButton(eng::GameObject* parent, eng::Vec3 pos, int depth);
 // The open and close clips of the dialogs: a quick scale with a fade.
 void AddBoxClips(eng::Animation* animation, const std::string& openName, const std::string& closeName,
                  float seconds);

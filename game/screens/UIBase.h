@@ -35,6 +35,8 @@ class UIBase : public eng::Component {
     // scripts find and read them by these names.
     std::map<std::string, eng::Button*> buttonFields;
     std::map<std::string, eng::Label*> labelFields;
+    // Parts whose being shown matters (marks, stars, groups), under their field names.
+    std::map<std::string, eng::GameObject*> objectFields;
 };
 
 // A dialog is open from Show(true, callback) until its close has ended; while the closing animation

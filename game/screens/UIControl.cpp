@@ -10,9 +10,14 @@
 #include "game/screens/ScreenParts.h"
 #include "game/screens/UIBottom.h"
 #include "game/screens/UIGameTipBox.h"
+#include "game/screens/UIMessageBox.h"
 #include "game/screens/UIPlainDialog.h"
+#include "game/screens/UITipInvite.h"
 #include "game/screens/UITop.h"
 #include "game/settings/GameSetting.h"
+#include "game/stats/UIDaily3.h"
+#include "game/stats/UIGameWin.h"
+#include "game/stats/UIStatistics.h"
 #include "game/util/GameAdHelper.h"
 
 namespace game {
@@ -67,10 +72,9 @@ UIControl* UIControl::Create(eng::GameObject* root, eng::GameObject* top, GameCo
         };
         self->uiOption[i] = plain("UIOption", "OPTIONS", {&GameControl::isSettingUI, true, true});
         self->uiTheme[i] = plain("UITheme", "THEME", {&GameControl::isThemeUI, true, true});
-        self->uiStatistics[i] =
-            plain("UIStatistics", "STATISTICS", {&GameControl::isStatisticsUI, false, true});
+        self->uiStatistics[i] = UIStatistics::Create(root, layout, control);
         self->uiDaily[i] = plain("UIDaily", "DAILY CHALLENGE", {&GameControl::isDailUI, false, true});
-        self->ui7Day[i] = plain("UI7Day", "7 DAY SCORES", {});
+        self->ui7Day[i] = UIDaily3::Create(root, layout);
         bar->uiGameTipBox = menu;
         bar->uiOption = self->uiOption[i];
         bar->uiTheme = self->uiTheme[i];
@@ -82,8 +86,15 @@ UIControl* UIControl::Create(eng::GameObject* root, eng::GameObject* top, GameCo
         self->uiGameTipBox[i] = menu;
     }
     self->uiBottomWidget = self->uiBottom[0]->gameObject->GetComponent<eng::Widget>();
-    self->uiGameWin = UIPlainDialog::Create(root, ScreenLayout::BOTH, "UIGameWin", "YOU WIN", control,
-                                            {&GameControl::isGameEndUI, false, false});
+    self->uiGameWin = UIGameWin::Create(root, control);
+    if (control) {
+        control->uiMessageBox = UIMessageBox::Create(root, "UIMessageBox");
+        control->uiMessageBoxNY = UIMessageBoxNY::Create(root, "UIMessageBoxNY", UIMessageBoxNY::Look::NY);
+        control->uiMessageBoxYN = UIMessageBoxNY::Create(root, "UIMessageBoxYN", UIMessageBoxNY::Look::YN);
+        control->uiAppStoreRateBox =
+            UIMessageBoxNY::Create(root, "UIAppStoreRateBox", UIMessageBoxNY::Look::NY);
+        control->uiTipInvite = UITipInvite::Create(root, "UITipInvite", control);
+    }
     return self;
 }
 
@@ -230,7 +241,7 @@ void UIControl::HideAndShowDialogs(int from, int to) {
 
 bool UIControl::OnEscapeKeyDown() {
     if (uiGameWin && uiGameWin->IsShowing()) {
-        uiGameWin->OnEscapeKeyDown();
+        uiGameWin->OnConfrimBtn();
         return true;
     }
     return bottom()->OnEscapeKeyDown();
@@ -261,11 +272,20 @@ void UIControl::ShowFlashing(bool show) {
 
 std::vector<UIControl::Entry> UIControl::Registry() const {
     auto pair = [](auto& p) { return Pair<UIBase>{p[0], p[1]}; };
-    return {
+    std::vector<Entry> entries{
         {"bottom", pair(uiBottom)}, {"gameMenu", pair(uiGameTipBox)},    {"options", pair(uiOption)},
         {"theme", pair(uiTheme)},   {"statistics", pair(uiStatistics)},  {"daily", pair(uiDaily)},
         {"sevenDay", pair(ui7Day)}, {"gameWin", {uiGameWin, uiGameWin}},
     };
+    if (control) {
+        auto one = [](UIBase* screen) { return Pair<UIBase>{screen, screen}; };
+        entries.push_back({"box", one(control->uiMessageBox)});
+        entries.push_back({"boxNY", one(control->uiMessageBoxNY)});
+        entries.push_back({"boxYN", one(control->uiMessageBoxYN)});
+        entries.push_back({"rateBox", one(control->uiAppStoreRateBox)});
+        entries.push_back({"tipInvite", one(control->uiTipInvite)});
+    }
+    return entries;
 }
 
 UIBase* UIControl::Find(const std::string& name) const {

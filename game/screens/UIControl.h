@@ -21,6 +21,7 @@ class UIBase;
 class UIBottom;
 class UIDialog;
 class UIGameTipBox;
+class UIGameWin;
 class UITop;
 
 // At any time exactly one variant of each screen is in use, the one at currentOrientation; a layout
@@ -42,7 +43,7 @@ class UIControl : public eng::Component {
     Pair<UIDialog> uiDaily{};
     Pair<UIDialog> ui7Day{};
     Pair<UIDialog> uiTheme{};
-    UIDialog* uiGameWin = nullptr;
+    UIGameWin* uiGameWin = nullptr;
     UITop* uiTop = nullptr;
     eng::Widget* uiScoreWidget = nullptr;
     eng::Widget* uiTimeWidget = nullptr;
@@ -79,7 +80,7 @@ class UIControl : public eng::Component {
     bool LayoutRunning() const { return layoutRoutine != 0; }
 
     // The screens by the names the test scripts use, each with its two variants (the game-won
-    // screen has one for both).
+    // screen and the controller's boxes have one for both).
     struct Entry {
         std::string name;
         Pair<UIBase> variants;

@@ -7,6 +7,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "game/control/GameControl.h"
+#include "game/daily/DataDaily.h"
 #include "game/screens/ScreenParts.h"
 #include "game/screens/SoundManager.h"
 #include "game/screens/UIBottom.h"
@@ -129,8 +130,10 @@ void UIGameTipBox::OnShow() {
         a.right = {1, -UIBottom::LANDSCAPE_BAR_WIDTH};
     }
     SetRestartEnabled(control && !control->isWin && !control->gameInit);
-    // The mark reads today's daily record; until daily records are kept it stays hidden.
-    Red->SetActive(false);
+    // The mark stays until today's daily challenge has been won.
+    CalendarDate today = CalendarDate::Today();
+    DataDaily* daily = DataDaily::Instance();
+    Red->SetActive(daily && daily->GetScore(today.year, today.month, today.day) <= 0);
 }
 
 void UIGameTipBox::Show(bool show) {

@@ -25,13 +25,7 @@ UIPlainDialog* UIPlainDialog::Create(eng::GameObject* parent, int layout, const 
     self->flags = flags;
     self->uiTitle = AddLabel(box, "uiTitle", titleKey, {0, h / 2 - 50, 0}, w - 160, 56, 40, 3);
     self->uiTitle->font = "bold";
-    ButtonLook close;
-    close.plate = "Btn_Red";
-    close.icon = "Icon_Close";
-    close.width = 72;
-    close.height = 72;
-    close.iconSize = 44;
-    self->uiCloseBtn = AddButton(box, "uiCloseBtn", {w / 2 - 48, h / 2 - 48, 0}, close, 4);
+    self->uiCloseBtn = AddCloseButton(box, {w / 2 - 48, h / 2 - 48, 0}, 4);
     self->uiCloseBtn->onClick.push_back([self] { self->OnCloseBtn(); });
     self->ani = box->AddComponent<eng::Animation>();
     AddBoxClips(self->ani, "AM_BoxOpen", self->closeAniName, 0.2f);

@@ -1,4 +1,6 @@
 // The game in progress survives the program being killed: a real process, SIGKILL, a second start.
+#include "tests/support/ParallelRuns.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -160,17 +162,7 @@ TEST(SavedGameKillTest, KillsAtRandomMomentsNeverBreakTheTable) {
         }
         return {};
     };
-    unsigned workers = std::max(2u, std::thread::hardware_concurrency());
-    for (int start = 0; start < RUNS; start += static_cast<int>(workers)) {
-        std::vector<std::future<std::string>> batch;
-        for (int i = start; i < std::min(RUNS, start + static_cast<int>(workers)); ++i) {
-            batch.push_back(std::async(std::launch::async, one, i));
-        }
-        for (auto& b : batch) {
-            std::string problem = b.get();
-            EXPECT_TRUE(problem.empty()) << problem;
-        }
-    }
+    RunInParallel(RUNS, one);
 }
 
 } // namespace
