@@ -21,6 +21,7 @@ class UIBase;
 class UIBottom;
 class UIDialog;
 class UIGameTipBox;
+class UITheme;
 class UITop;
 
 // At any time exactly one variant of each screen is in use, the one at currentOrientation; a layout
@@ -41,7 +42,7 @@ class UIControl : public eng::Component {
     Pair<UIDialog> uiStatistics{};
     Pair<UIDialog> uiDaily{};
     Pair<UIDialog> ui7Day{};
-    Pair<UIDialog> uiTheme{};
+    Pair<UITheme> uiTheme{};
     UIDialog* uiGameWin = nullptr;
     UITop* uiTop = nullptr;
     eng::Widget* uiScoreWidget = nullptr;
