@@ -37,7 +37,8 @@ UIBackdropItem* UIBackdropItem::Create(eng::GameObject* grid, const std::string&
     item->uiTexture->height = height;
     item->uiTexture->depth = 6;
     item->uiTexture->touchable = true;
-    item->uiInviteLockIconGo = AddMark(go, "uiInviteLockIconGo", "Icon_Lock", width / 2 - 20, height / 2 - 20);
+    item->uiInviteLockIconGo =
+        AddMark(go, "uiInviteLockIconGo", "Icon_Lock", width / 2 - 20, height / 2 - 20);
     item->uiNewIconGo = AddMark(go, "uiNewIconGo", "Icon_Star", -width / 2 + 20, height / 2 - 20);
     return item;
 }

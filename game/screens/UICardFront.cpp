@@ -64,8 +64,8 @@ UICardFront* UICardFront::Create(eng::GameObject* parent, int layout, GameContro
         button->onClick.push_back([self, style] { self->OnStyleClick(style); });
         self->uiCardFrontList[static_cast<std::size_t>(style)] = go;
     }
-    self->uiSelect = AddFrame(frame.box, "uiSelect", "Select_Frame", {0, 0, 0}, PREVIEW_W + 24,
-                              PREVIEW_H + 16, 5);
+    self->uiSelect =
+        AddFrame(frame.box, "uiSelect", "Select_Frame", {0, 0, 0}, PREVIEW_W + 24, PREVIEW_H + 16, 5);
     // Over the sign-in style: a lock and the sign-in button, while the player is signed out.
     eng::GameObject* login = self->uiCardFrontList[LOGIN_STYLE];
     self->unLockLogin =

@@ -153,7 +153,8 @@ struct PreviewSpot {
     float x, y;
 };
 
-eng::Button* AddPreviewButton(eng::GameObject* box, const char* name, const char* captionKey, PreviewSpot at) {
+eng::Button* AddPreviewButton(eng::GameObject* box, const char* name, const char* captionKey,
+                              PreviewSpot at) {
     ButtonLook look;
     look.plate = "Panel_Inner";
     look.captionKey = captionKey;
@@ -174,8 +175,8 @@ template <class W> W* AddPreviewImage(eng::Button* button, float width, float he
 } // namespace
 
 UITheme* UITheme::Create(eng::GameObject* parent, int layout, GameControl* control) {
-    eng::Panel* panel = AddScreenPanel(parent, std::string("UITheme") + ScreenLayout::Suffix(layout),
-                                       ScreenDepth::DIALOG);
+    eng::Panel* panel =
+        AddScreenPanel(parent, std::string("UITheme") + ScreenLayout::Suffix(layout), ScreenDepth::DIALOG);
     eng::GameObject* go = panel->gameObject;
     AddMask(go);
     const bool landscape = layout == ScreenLayout::LANDSCAPE;
