@@ -161,7 +161,13 @@ eng::Button* AddPreviewButton(eng::GameObject* box, const char* name, const char
     look.width = 190;
     look.height = 300;
     look.fontSize = 26;
-    return AddButton(box, name, {at.x, at.y, 0}, look, 3);
+    eng::Button* button = AddButton(box, name, {at.x, at.y, 0}, look, 3);
+    for (const auto& child : button->gameObject->Children()) {
+        if (auto* caption = child->GetComponent<eng::Label>()) {
+            caption->color = eng::Color::Rgb(0x4A3A22); // dark on the cream box
+        }
+    }
+    return button;
 }
 
 template <class W> W* AddPreviewImage(eng::Button* button, float width, float height) {

@@ -22,7 +22,9 @@ class UIThemeTest : public ScenarioTest {
                                  " --size " + size + " > /dev/null");
     }
     // The store as the program left it.
-    std::unique_ptr<eng::KeyValueStore> Store() const { return eng::OpenSqliteStore(dir / "data" / "prefs.sqlite"); }
+    std::unique_ptr<eng::KeyValueStore> Store() const {
+        return eng::OpenSqliteStore(dir / "data" / "prefs.sqlite");
+    }
     static std::vector<std::string> TileNames(const json& picker) {
         std::vector<std::string> out;
         for (const auto& t : picker["tiles"]) {
@@ -42,14 +44,15 @@ class UIThemeTest : public ScenarioTest {
 
 TEST_F(UIThemeTest, AChoiceInEachPickerShowsOnTheTableAtOnceAndAfterARestart) {
     std::string err;
-    int status = Run(std::string(OPEN_THEME) + "tapbutton theme/uiBackdropBtn\nwait 1\ntaptile backdropPicker 5\n" +
-                         Dump("backdrop.json") + "tapbutton backdropPicker/uiDoneBtn\nwait 1\n" +
-                         "tapbutton theme/uiCardBackBtn\nwait 1\ntaptile cardBackPicker 4\n" + Dump("back.json") +
-                         "tapbutton cardBackPicker/uiDoneBtn\nwait 1\n" +
-                         "tapbutton theme/uiCardFrontBtn\nwait 1\ntaptile cardFrontPicker 2\n" +
-                         Dump("front.json") + "tapbutton cardFrontPicker/uiDoneBtn\nwait 1\n" + Dump("theme.json") +
-                         "tapbutton theme/uiConfirm\nwait 1\n" + Dump("closed.json"),
-                     err);
+    int status =
+        Run(std::string(OPEN_THEME) + "tapbutton theme/uiBackdropBtn\nwait 1\ntaptile backdropPicker 5\n" +
+                Dump("backdrop.json") + "tapbutton backdropPicker/uiDoneBtn\nwait 1\n" +
+                "tapbutton theme/uiCardBackBtn\nwait 1\ntaptile cardBackPicker 4\n" + Dump("back.json") +
+                "tapbutton cardBackPicker/uiDoneBtn\nwait 1\n" +
+                "tapbutton theme/uiCardFrontBtn\nwait 1\ntaptile cardFrontPicker 2\n" + Dump("front.json") +
+                "tapbutton cardFrontPicker/uiDoneBtn\nwait 1\n" + Dump("theme.json") +
+                "tapbutton theme/uiConfirm\nwait 1\n" + Dump("closed.json"),
+            err);
     ASSERT_EQ(status, 0) << err;
     // Each choice is on the table while its picker is still open.
     EXPECT_EQ(Read("backdrop.json")["table"]["backdrop"], "Textures/UI/BG/BG06");
@@ -87,11 +90,11 @@ TEST_F(UIThemeTest, TappingTheSelectedTileWritesNothingAndReopeningMakesNoNewTil
         SCOPED_TRACE(c.picker);
         std::string open = std::string("tapbutton theme/") + c.button + "\nwait 1\n";
         std::string close = std::string("tapbutton ") + c.picker + "/uiDoneBtn\nwait 1\n";
-        std::string plant = std::string("setstore ") + c.key + (c.key == std::string("style") ? " int " : " text ") +
-                            c.planted + "\n";
+        std::string plant = std::string("setstore ") + c.key +
+                            (c.key == std::string("style") ? " int " : " text ") + c.planted + "\n";
         std::string err;
-        int status = Run(std::string(OPEN_THEME) + open + Dump("a.json") + plant + "taptile " + c.picker + " 0\n" +
-                             "wait 1\n" + Dump("b.json") + close + open + Dump("c.json") + "quit\n",
+        int status = Run(std::string(OPEN_THEME) + open + Dump("a.json") + plant + "taptile " + c.picker +
+                             " 0\n" + "wait 1\n" + Dump("b.json") + close + open + Dump("c.json") + "quit\n",
                          err);
         ASSERT_EQ(status, 0) << err;
         json a = Read("a.json")["screens"][c.picker], b = Read("b.json")["screens"][c.picker],
@@ -110,9 +113,10 @@ TEST_F(UIThemeTest, TappingTheSelectedTileWritesNothingAndReopeningMakesNoNewTil
 
 TEST_F(UIThemeTest, TheSignInStyleIsLockedForAPlayerWhoIsNotSignedIn) {
     std::string err;
-    int status = Run(std::string(OPEN_THEME) + "tapbutton theme/uiCardFrontBtn\nwait 1\ntaptile cardFrontPicker 4\n" +
-                         Dump("out.json") + "quit\n",
-                     err);
+    int status =
+        Run(std::string(OPEN_THEME) + "tapbutton theme/uiCardFrontBtn\nwait 1\ntaptile cardFrontPicker 4\n" +
+                Dump("out.json") + "quit\n",
+            err);
     ASSERT_EQ(status, 0) << err;
     json out = Read("out.json");
     json tiles = out["screens"]["cardFrontPicker"]["tiles"];
@@ -133,7 +137,8 @@ TEST_F(UIThemeTest, InLandscapeTheFrameStandsInTheColumnOfTheChosenStyle) {
     std::string script = std::string(SIGN_IN) + "setting orientation 1\nwait 2\n" + OPEN_THEME +
                          "tapbutton theme/uiCardFrontBtn\nwait 1\n";
     for (int style : {3, 4, 1, 0, 2}) {
-        script += "taptile cardFrontPicker " + std::to_string(style) + "\n" + Dump(std::to_string(style) + ".json");
+        script +=
+            "taptile cardFrontPicker " + std::to_string(style) + "\n" + Dump(std::to_string(style) + ".json");
     }
     std::string err;
     ASSERT_EQ(Run(script + "quit\n", err, true, "1280x720"), 0) << err;
@@ -153,9 +158,10 @@ TEST_F(UIThemeTest, TheBackKeyClosesTheOpenPickerThenTheScreen) {
     for (const char* button : {"uiBackdropBtn", "uiCardBackBtn", "uiCardFrontBtn"}) {
         SCOPED_TRACE(button);
         std::string err;
-        int status = Run(std::string(OPEN_THEME) + "tapbutton theme/" + button + "\nwait 1\nkey Escape\nwait 1\n" +
-                             Dump("a.json") + "key Escape\nwait 1\n" + Dump("b.json"),
-                         err);
+        int status =
+            Run(std::string(OPEN_THEME) + "tapbutton theme/" + button + "\nwait 1\nkey Escape\nwait 1\n" +
+                    Dump("a.json") + "key Escape\nwait 1\n" + Dump("b.json"),
+                err);
         ASSERT_EQ(status, 0) << err;
         json a = Read("a.json"), b = Read("b.json");
         for (const char* picker : {"backdropPicker", "cardBackPicker", "cardFrontPicker"}) {
@@ -180,8 +186,8 @@ TEST_F(UIThemeTest, TurningTheDeviceMovesTheOpenPickerToTheOtherLayout) {
     bool landscape = false;
     for (const auto& c : cases) {
         script += std::string("tapbutton theme/") + c.button + "\nwait 1\n" +
-                  (landscape ? "resize 720 1280\n" : "resize 1280 720\n") + "wait 2\n" + Dump(std::string(c.picker) + ".json") +
-                  "key Escape\nwait 1\n";
+                  (landscape ? "resize 720 1280\n" : "resize 1280 720\n") + "wait 2\n" +
+                  Dump(std::string(c.picker) + ".json") + "key Escape\nwait 1\n";
         landscape = !landscape;
     }
     std::string err;
@@ -195,16 +201,18 @@ TEST_F(UIThemeTest, TurningTheDeviceMovesTheOpenPickerToTheOtherLayout) {
         EXPECT_EQ(ui["screens"]["theme"]["variants"], open);
         EXPECT_EQ(ui["screens"][c.picker]["variants"], open);
         EXPECT_FALSE(ui["screens"][c.picker]["tiles"].empty());
-        EXPECT_EQ(Selected(ui["screens"][c.picker]), c.picker == std::string("cardBackPicker") ? "Card-Back-BG-01"
-                                                      : c.picker == std::string("backdropPicker") ? "BG01"
-                                                                                                  : "Card-Style-01");
+        EXPECT_EQ(Selected(ui["screens"][c.picker]),
+                  c.picker == std::string("cardBackPicker")   ? "Card-Back-BG-01"
+                  : c.picker == std::string("backdropPicker") ? "BG01"
+                                                              : "Card-Style-01");
         layout = 1 - layout;
     }
 }
 
 TEST_F(UIThemeTest, StoredNamesThatNameNothingFallBackToTheFirstAndAreSaved) {
     std::string err;
-    ASSERT_EQ(Run("setstore backdrop text BG99\nsetstore cardback text Card-Back-BG-77\nquit\n", err, false), 0)
+    ASSERT_EQ(Run("setstore backdrop text BG99\nsetstore cardback text Card-Back-BG-77\nquit\n", err, false),
+              0)
         << err;
     ASSERT_EQ(Run(Dump("start.json") + "quit\n", err, false), 0) << err;
     json table = Read("start.json")["table"];

@@ -30,8 +30,8 @@ TEST_F(DataBackdropListTest, OnlyRegularPictureFilesOfABoundedSizeAreListed) {
     File("BG60.png", PNG_HEAD + "rest");
     File("beach.JPG", "\xFF\xD8\xFF\xE0 jfif");
     File("night.jpeg", "\xFF\xD8\xFF\xE1 exif");
-    File("notes.txt", PNG_HEAD);              // a picture's bytes, not a picture's name
-    File("BG60.png.meta", "guid: 1");         // left over from an archive
+    File("notes.txt", PNG_HEAD);                // a picture's bytes, not a picture's name
+    File("BG60.png.meta", "guid: 1");           // left over from an archive
     File("fake.png", "<html>not found</html>"); // a download that went wrong
     File("empty.png", "");
     File("huge.png", PNG_HEAD);
@@ -49,8 +49,8 @@ TEST_F(DataBackdropListTest, OnlyRegularPictureFilesOfABoundedSizeAreListed) {
         expected.push_back((dir / name).string());
     }
     EXPECT_EQ(listed, expected);
-    for (const char* skipped : {"notes.txt", "BG60.png.meta", "fake.png", "empty.png", "huge.png", "folder.png",
-                                "link.png", "dangling.png"}) {
+    for (const char* skipped : {"notes.txt", "BG60.png.meta", "fake.png", "empty.png", "huge.png",
+                                "folder.png", "link.png", "dangling.png"}) {
         EXPECT_TRUE(log.Contains("skipped " + (dir / skipped).string())) << skipped << " is logged";
     }
 }

@@ -23,9 +23,8 @@ std::vector<std::string> Backs(std::initializer_list<int> numbers) {
 }
 
 TEST(DataCardbackOrderTest, ThePickerShowsThePreferredBacksFirstThenTheRestByNumber) {
-    std::vector<std::string> backs = DataCardback::Catalogue([](const std::string& name) {
-        return name <= DataCardback::BackName(32);
-    });
+    std::vector<std::string> backs =
+        DataCardback::Catalogue([](const std::string& name) { return name <= DataCardback::BackName(32); });
     ASSERT_EQ(backs.size(), 32u);
     std::vector<std::string> names = DataCardback::TileNames(backs);
     // The grid sorts its tiles by object name.
@@ -46,9 +45,7 @@ TEST(DataCardbackOrderTest, TheCatalogueEndsAtTheFirstMissingNumber) {
         std::set<int> atlas;
         std::size_t backs;
     } cases[] = {
-        {{1, 2, 3}, 3},
-        {{}, 0},
-        {{2, 3}, 0}, // no first back: nothing
+        {{1, 2, 3}, 3}, {{}, 0}, {{2, 3}, 0}, // no first back: nothing
     };
     std::set<int> gap;
     for (int n = 1; n <= 40; ++n) {
