@@ -45,11 +45,7 @@ UIBackdropItem* UIBackdropItem::Create(eng::GameObject* grid, const std::string&
 
 UIBackdrop* UIBackdrop::Create(eng::GameObject* parent, int layout, GameControl* control) {
     const bool landscape = layout == ScreenLayout::LANDSCAPE;
-    PickerLook look;
-    look.name = "UIBackdrop";
-    look.titleKey = "BACKDROP";
-    look.width = landscape ? 1180.0f : 680.0f;
-    look.height = landscape ? 660.0f : 1060.0f;
+    PickerLook look = PickerLook::For(layout, "UIBackdrop", "BACKDROP");
     look.columns = landscape ? 12 : 6;
     look.cellWidth = landscape ? 92.0f : 105.0f;
     look.cellHeight = landscape ? 160.0f : 182.0f;
@@ -175,17 +171,9 @@ void UIBackdrop::OnCloseBtn() {
 }
 
 std::vector<ThemeTile> UIBackdrop::Tiles() const {
-    std::vector<eng::GameObject*> gos;
-    for (UIBackdropItem* item : itemList) {
-        gos.push_back(item->gameObject);
-    }
-    std::vector<ThemeTile> out;
-    for (eng::GameObject* go : InShownOrder(gos)) {
-        auto* item = go->GetComponent<UIBackdropItem>();
-        out.push_back({item->textureName, go, item == currentSelected, item->uiInviteLockIconGo->ActiveSelf(),
-                       item->uiNewIconGo->ActiveSelf()});
-    }
-    return out;
+    return ListTiles(itemList, currentSelected, [](const UIBackdropItem* item) {
+        return std::pair{item->uiInviteLockIconGo, item->uiNewIconGo};
+    });
 }
 
 } // namespace game

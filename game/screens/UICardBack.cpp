@@ -41,11 +41,7 @@ UICardBackItem* UICardBackItem::Create(eng::GameObject* parent, float scale) {
 
 UICardBack* UICardBack::Create(eng::GameObject* parent, int layout, GameControl* control) {
     const bool landscape = layout == ScreenLayout::LANDSCAPE;
-    PickerLook look;
-    look.name = "UICardBack";
-    look.titleKey = "CARD BACK";
-    look.width = landscape ? 1180.0f : 680.0f;
-    look.height = landscape ? 660.0f : 1060.0f;
+    PickerLook look = PickerLook::For(layout, "UICardBack", "CARD BACK");
     look.columns = landscape ? 12 : 7;
     look.cellWidth = 92;
     look.cellHeight = 125;
@@ -114,27 +110,13 @@ void UICardBack::OnItemClick(UICardBackItem* item) {
 }
 
 void UICardBack::OnCloseBtn() {
-    if (control) {
-        control->ChangeCardBack();
-    }
-    OnClose();
-    if (ThemeCloud::UploadsAllowed()) {
-        ThemeCloud::SaveCardBackData();
-    }
+    RepaintCloseAndUpload(&GameControl::ChangeCardBack, &ThemeCloud::SaveCardBackData);
 }
 
 std::vector<ThemeTile> UICardBack::Tiles() const {
-    std::vector<eng::GameObject*> gos;
-    for (UICardBackItem* item : itemList) {
-        gos.push_back(item->gameObject);
-    }
-    std::vector<ThemeTile> out;
-    for (eng::GameObject* go : InShownOrder(gos)) {
-        auto* item = go->GetComponent<UICardBackItem>();
-        out.push_back({item->textureName, go, item == currentSelected, item->uiLockIconGo->ActiveSelf(),
-                       item->uiNewIconGo->ActiveSelf()});
-    }
-    return out;
+    return ListTiles(itemList, currentSelected, [](const UICardBackItem* item) {
+        return std::pair{item->uiLockIconGo, item->uiNewIconGo};
+    });
 }
 
 } // namespace game

@@ -40,12 +40,7 @@ float UICardFront::PreviewY(int layout, int style) {
 }
 
 UICardFront* UICardFront::Create(eng::GameObject* parent, int layout, GameControl* control) {
-    const bool landscape = layout == ScreenLayout::LANDSCAPE;
-    PickerLook look;
-    look.name = "UICardFront";
-    look.titleKey = "CARD FRONT";
-    look.width = landscape ? 1180.0f : 680.0f;
-    look.height = landscape ? 660.0f : 1060.0f;
+    PickerLook look = PickerLook::For(layout, "UICardFront", "CARD FRONT");
     look.columns = 0; // five fixed places, no scrolling
     PickerFrame frame = BuildPickerFrame(parent, layout, look);
     auto* self = frame.panel->AddComponent<UICardFront>();
@@ -78,14 +73,8 @@ UICardFront* UICardFront::Create(eng::GameObject* parent, int layout, GameContro
     lockIcon->SetSprite("Icon_Lock");
     lockIcon->width = lockIcon->height = 56;
     lockIcon->depth = 10;
-    ButtonLook sign;
-    sign.plate = "Btn_Blue";
-    sign.captionKey = "SIGN IN";
-    sign.captionInside = true;
-    sign.width = 150;
-    sign.height = 52;
-    sign.fontSize = 24;
-    self->signBtn = AddButton(self->unLockLogin, "signBtn", {0, -36, 0}, sign, 11);
+    self->signBtn = AddButton(self->unLockLogin, "signBtn", {0, -36, 0},
+                              CaptionButton("Btn_Blue", "SIGN IN", 150, 52, 24), 11);
     self->signBtn->onClick.push_back([self] { self->OnLoginBtn(); });
     self->buttonFields["signBtn"] = self->signBtn;
     return self;
@@ -129,13 +118,7 @@ void UICardFront::OnLoginBtn() {
 }
 
 void UICardFront::OnCloseBtn() {
-    if (control) {
-        control->ChangeCardFront();
-    }
-    OnClose();
-    if (ThemeCloud::UploadsAllowed()) {
-        ThemeCloud::SaveCardFrontData();
-    }
+    RepaintCloseAndUpload(&GameControl::ChangeCardFront, &ThemeCloud::SaveCardFrontData);
 }
 
 std::vector<ThemeTile> UICardFront::Tiles() const {

@@ -44,6 +44,20 @@ void UIThemePicker::PlayOpen() {
     }
 }
 
+bool UIThemePicker::IsOn(const eng::GameObject* go) {
+    return go && go->ActiveSelf();
+}
+
+void UIThemePicker::RepaintCloseAndUpload(void (GameControl::*repaint)(), void (*upload)()) {
+    if (control) {
+        (control->*repaint)();
+    }
+    OnClose();
+    if (ThemeCloud::UploadsAllowed()) {
+        upload();
+    }
+}
+
 void UIThemePicker::AlignSelectParent() {
     if (uiSelectParent && uiGrid) {
         uiSelectParent->localPosition = uiGrid->gameObject->localPosition;
@@ -82,6 +96,28 @@ void UIThemePicker::Reveal(eng::GameObject* tile) {
     }
 }
 
+PickerLook PickerLook::For(int layout, std::string name, std::string titleKey) {
+    PickerLook look;
+    look.name = std::move(name);
+    look.titleKey = std::move(titleKey);
+    const bool landscape = layout == ScreenLayout::LANDSCAPE;
+    look.width = landscape ? 1180.0f : 680.0f;
+    look.height = landscape ? 660.0f : 1060.0f;
+    return look;
+}
+
+ButtonLook CaptionButton(const std::string& plate, const std::string& captionKey, float width, float height,
+                         float fontSize) {
+    ButtonLook look;
+    look.plate = plate;
+    look.captionKey = captionKey;
+    look.captionInside = true;
+    look.width = width;
+    look.height = height;
+    look.fontSize = fontSize;
+    return look;
+}
+
 PickerFrame BuildPickerFrame(eng::GameObject* parent, int layout, const PickerLook& look) {
     PickerFrame f;
     constexpr int PICKER_DEPTH = ScreenDepth::DIALOG + 100; // above the theme screen
@@ -93,14 +129,8 @@ PickerFrame BuildPickerFrame(eng::GameObject* parent, int layout, const PickerLo
     AddFrame(f.box, "Header", "Dialog_Header", {0, h / 2 - 50, 0}, w - 160, 72, 2);
     eng::Label* title = AddLabel(f.box, "uiTitle", look.titleKey, {0, h / 2 - 50, 0}, w - 200, 56, 40, 3);
     title->font = "bold";
-    ButtonLook done;
-    done.plate = "Btn_Green";
-    done.captionKey = "DONE";
-    done.captionInside = true;
-    done.width = 220;
-    done.height = 72;
-    done.fontSize = 32;
-    f.done = AddButton(f.box, "uiDoneBtn", {0, -h / 2 + 60, 0}, done, 4);
+    f.done = AddButton(f.box, "uiDoneBtn", {0, -h / 2 + 60, 0},
+                       CaptionButton("Btn_Green", "DONE", 220, 72, 32), 4);
     if (look.columns <= 0) {
         return f;
     }
@@ -200,14 +230,8 @@ UITheme* UITheme::Create(eng::GameObject* parent, int layout, GameControl* contr
     self->uiBackdropTexture = AddPreviewImage<eng::UITexture>(self->uiBackdropBtn, 150, 267);
     self->uiCardBackSprite = AddPreviewImage<eng::Sprite>(self->uiCardBackBtn, 125, 177);
     self->uiCardFrontSprite = AddPreviewImage<eng::Sprite>(self->uiCardFrontBtn, 174, 150);
-    ButtonLook confirm;
-    confirm.plate = "Btn_Green";
-    confirm.captionKey = "DONE";
-    confirm.captionInside = true;
-    confirm.width = 220;
-    confirm.height = 72;
-    confirm.fontSize = 32;
-    self->uiConfirm = AddButton(box, "uiConfirm", {0, -h / 2 + 60, 0}, confirm, 4);
+    self->uiConfirm =
+        AddButton(box, "uiConfirm", {0, -h / 2 + 60, 0}, CaptionButton("Btn_Green", "DONE", 220, 72, 32), 4);
     self->ani = box->AddComponent<eng::Animation>();
     AddBoxClips(self->ani, "AM_BoxOpen", self->closeAniName, 0.2f);
     self->closeWait = 0.25f;

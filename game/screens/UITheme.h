@@ -2,6 +2,8 @@
 // its picker; and what the three pickers share.
 #pragma once
 
+#include "engine/core/GameObject.h"
+#include "game/screens/ScreenParts.h"
 #include "game/screens/UIBase.h"
 
 #include <array>
@@ -10,7 +12,6 @@
 
 namespace eng {
 class Button;
-class GameObject;
 class Grid;
 class ScrollView;
 class Sprite;
@@ -56,6 +57,26 @@ class UIThemePicker : public UIDialog {
 
   protected:
     void PlayOpen();
+    // The cards repainted by the controller's operation, the picker closed, and the upload made
+    // when the rules allow it.
+    void RepaintCloseAndUpload(void (GameControl::*repaint)(), void (*upload)());
+    // The tiles of items in the order shown; marks(item) gives its lock and "new" objects.
+    template <class Item, class Marks>
+    static std::vector<ThemeTile> ListTiles(const std::vector<Item*>& items, const Item* current,
+                                            Marks marks) {
+        std::vector<eng::GameObject*> gos;
+        for (Item* item : items) {
+            gos.push_back(item->gameObject);
+        }
+        std::vector<ThemeTile> out;
+        for (eng::GameObject* go : InShownOrder(gos)) {
+            auto* item = go->template GetComponent<Item>();
+            auto [lock, mark] = marks(item);
+            out.push_back({item->textureName, go, item == current, IsOn(lock), IsOn(mark)});
+        }
+        return out;
+    }
+    static bool IsOn(const eng::GameObject* go);
     // Tiles in the order the grid shows them: top row first, left to right.
     static std::vector<eng::GameObject*> InShownOrder(std::vector<eng::GameObject*> tiles);
     // The selection frame on a tile (hidden for none).
@@ -76,12 +97,17 @@ struct PickerFrame {
     eng::Sprite* select = nullptr;
 };
 struct PickerLook {
+    // A picker's box, as large as each layout allows.
+    static PickerLook For(int layout, std::string name, std::string titleKey);
     std::string name, titleKey;
     float width = 660, height = 1000; // the box
     float cellWidth = 100, cellHeight = 100;
     int columns = 6;
     float selectWidth = 100, selectHeight = 100;
 };
+// A plate with its caption on it.
+ButtonLook CaptionButton(const std::string& plate, const std::string& captionKey, float width, float height,
+                         float fontSize);
 PickerFrame BuildPickerFrame(eng::GameObject* parent, int layout, const PickerLook& look);
 // Fills a picker's common fields from its frame, with the done button wired to OnCloseBtn.
 void AdoptPickerFrame(UIThemePicker* picker, const PickerFrame& frame, GameControl* control);
