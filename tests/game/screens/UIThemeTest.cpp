@@ -209,6 +209,32 @@ TEST_F(UIThemeTest, TurningTheDeviceMovesTheOpenPickerToTheOtherLayout) {
     }
 }
 
+TEST_F(UIThemeTest, ThePlayersPicturesComeFirstAndDamagedFilesAreLeftOut) {
+    std::filesystem::path bg = dir / "data" / "BG";
+    std::filesystem::create_directories(bg);
+    std::filesystem::copy_file(std::string(KLONDIKE_BINARY_DIR) + "/res/Textures/UI/BGThumb/BG09.png",
+                               bg / "mine.png");
+    Write("data/BG/fake.png", "<html>not found</html>");
+    Write("data/BG/broken.png", "\x89PNG\r\n\x1a\n and then nothing a decoder could read");
+    Write("data/BG/notes.txt", "a picture of the beach");
+    std::string err;
+    int status = Run(std::string(OPEN_THEME) + "tapbutton theme/uiBackdropBtn\nwait 1\n" + Dump("a.json") +
+                         "taptile backdropPicker 0\nwait 1\n" + Dump("b.json") + "quit\n",
+                     err);
+    ASSERT_EQ(status, 0) << err;
+    json a = Read("a.json")["screens"]["backdropPicker"];
+    std::vector<std::string> names = TileNames(a);
+    ASSERT_EQ(names.size(), 25u) << "the 24 backdrops and one picture of the player's";
+    EXPECT_EQ(names[0], (bg / "mine.png").string());
+    EXPECT_EQ(names[1], "BG01");
+    EXPECT_EQ(Selected(a), "BG01");
+    // A picture of the data folder cannot dress the table: the default stays, and the frame with it.
+    json b = Read("b.json");
+    EXPECT_EQ(b["table"]["backdrop"], "Textures/UI/BG/BG01");
+    EXPECT_EQ(Selected(b["screens"]["backdropPicker"]), "BG01");
+    EXPECT_EQ(Store()->GetString("backdrop", ""), "BG01");
+}
+
 TEST_F(UIThemeTest, StoredNamesThatNameNothingFallBackToTheFirstAndAreSaved) {
     std::string err;
     ASSERT_EQ(Run("setstore backdrop text BG99\nsetstore cardback text Card-Back-BG-77\nquit\n", err, false),
