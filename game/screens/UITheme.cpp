@@ -236,6 +236,7 @@ UITheme* UITheme::Create(eng::GameObject* parent, int layout, GameControl* contr
     AddBoxClips(self->ani, "AM_BoxOpen", self->closeAniName, 0.2f);
     self->closeWait = 0.25f;
 
+    self->Listen(); // now: the panel wakes only when first shown
     self->uiBackdrop = UIBackdrop::Create(parent, layout, control);
     self->uiCardBack = UICardBack::Create(parent, layout, control);
     self->uiCardFront = UICardFront::Create(parent, layout, control);
@@ -251,9 +252,19 @@ UITheme* UITheme::Create(eng::GameObject* parent, int layout, GameControl* contr
     return self;
 }
 
-void UITheme::Awake() {
-    Messenger::AddListener(Messenger::SHOW_FINISH_INVITE_MESSAGE, [this] { OnThemeMessage(); });
-    Messenger::AddListener(Messenger::FB_LOGIN_CHANGE_CARD_FRONT, [this] { SetCardFront(); });
+void UITheme::Listen() {
+    // The bus outlives the scene: a handler of a screen that is gone (and its token with it) does nothing.
+    std::weak_ptr<bool> screen = alive;
+    Messenger::AddListener(Messenger::SHOW_FINISH_INVITE_MESSAGE, [this, screen] {
+        if (!screen.expired()) {
+            OnThemeMessage();
+        }
+    });
+    Messenger::AddListener(Messenger::FB_LOGIN_CHANGE_CARD_FRONT, [this, screen] {
+        if (!screen.expired()) {
+            SetCardFront();
+        }
+    });
 }
 
 void UITheme::OnThemeMessage() {

@@ -7,6 +7,7 @@
 #include "game/screens/UIBase.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -138,7 +139,6 @@ class UITheme : public UIDialog {
 
     // Builds the screen and its pickers (hidden) under parent for a layout.
     static UITheme* Create(eng::GameObject* parent, int layout, GameControl* control);
-    void Awake() override;
     void OnShow() override;
     void SetCardBack();
     void SetBackdrop();
@@ -150,7 +150,10 @@ class UITheme : public UIDialog {
     void OnEscapeKeyDown() override;
 
   private:
+    // Registers on the event bus for the notices that refresh the screen.
+    void Listen();
     void OnThemeMessage();
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true); // expires with the screen
 };
 
 } // namespace game

@@ -1,6 +1,13 @@
 // Scenario: the theme screen and its pickers in the real program, driven by taps and the back key.
+#include "game/screens/UITheme.h"
+
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Sprite.h"
+#include "game/screens/Messenger.h"
+#include "game/screens/UIControl.h"
+#include "game/settings/GameSetting.h"
 #include "tests/game/ScenarioFixture.h"
+#include "tests/game/TableFixture.h"
 
 #include <string>
 #include <vector>
@@ -273,6 +280,20 @@ TEST_F(UIThemeTest, TheFourScenesShowTheirOwnPictureInLandscape) {
         EXPECT_EQ(ui["orientation"]["current"], cases[i].orientation);
         EXPECT_EQ(ui["table"]["backdrop"], cases[i].shown);
     }
+}
+
+class UIThemeMessageTest : public TableTest {};
+
+TEST_F(UIThemeMessageTest, TheCardFrontNoticeRefreshesThePreviewAndIsHarmlessOnceTheScreenIsGone) {
+    GameSetting::Instance()->style = 3; // as the sign-in's cloud data sets it
+    Messenger::Broadcast(Messenger::FB_LOGIN_CHANGE_CARD_FRONT);
+    for (UITheme* theme : UIControl::uiControl->uiTheme) {
+        EXPECT_EQ(theme->uiCardFrontSprite->SpriteName(), "Card-Style-04");
+    }
+    OpenEngine(); // the game scene goes with the old engine; the bus stays
+    Messenger::Broadcast(Messenger::FB_LOGIN_CHANGE_CARD_FRONT);
+    Messenger::Broadcast(Messenger::SHOW_FINISH_INVITE_MESSAGE);
+    Messenger::Cleanup();
 }
 
 } // namespace
