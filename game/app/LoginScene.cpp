@@ -9,6 +9,8 @@
 #include "game/deals/SolvableData.h"
 #include "game/screens/SoundManager.h"
 #include "game/screens/UISplashControl.h"
+#include "game/settings/DataBackdrop.h"
+#include "game/settings/DataCardback.h"
 #include "game/stats/TotalStats.h"
 
 namespace game {
@@ -25,7 +27,9 @@ eng::Routine LoginScene::Prepare() {
     SoundManager::Instance();
     co_await eng::NextFrame{};
     // The backdrop and card-back catalogues, one a frame.
+    DataBackdrop::Instance();
     co_await eng::NextFrame{};
+    DataCardback::Instance();
     co_await eng::NextFrame{};
     // The clock of the day.
     co_await eng::NextFrame{};

@@ -2,6 +2,7 @@
 #include "game/app/ScreenScript.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Sprite.h"
@@ -11,8 +12,10 @@
 #include "game/screens/UIBottom.h"
 #include "game/screens/UIControl.h"
 #include "game/screens/UIGameTipBox.h"
+#include "game/screens/UITheme.h"
 #include "game/screens/UITop.h"
 #include "game/settings/GameSetting.h"
+#include "game/table/CardBase.h"
 #include "game/util/GameAdHelper.h"
 
 #include <nlohmann/json.hpp>
@@ -54,12 +57,26 @@ Json DumpScreen(const UIControl& ui, const UIControl::Entry& e) {
     for (const auto& [field, go] : inUse->objectFields) {
         objects[field] = go->ActiveInHierarchy();
     }
-    return {{"showing", inUse->IsShowing()},
-            {"variant", ui.currentOrientation()},
-            {"variants", {e.variants[0]->IsShowing(), e.variants[1]->IsShowing()}},
-            {"labels", labels},
-            {"buttons", buttons},
-            {"objects", objects}};
+    Json out = {{"showing", inUse->IsShowing()},
+                {"variant", ui.currentOrientation()},
+                {"variants", {e.variants[0]->IsShowing(), e.variants[1]->IsShowing()}},
+                {"labels", labels},
+                {"buttons", buttons},
+                {"objects", objects}};
+    if (const auto* picker = dynamic_cast<const UIThemePicker*>(inUse)) {
+        Json tiles = Json::array();
+        for (const ThemeTile& t : picker->Tiles()) {
+            tiles.push_back(
+                {{"name", t.name}, {"selected", t.selected}, {"locked", t.locked}, {"new", t.isNew}});
+        }
+        out["tiles"] = tiles;
+        out["tileObjects"] = picker->uiGrid ? picker->uiGrid->gameObject->Children().size() : 0;
+        const eng::GameObject* frame = picker->uiSelect ? picker->uiSelect->gameObject : nullptr;
+        out["frame"] = {{"shown", frame && frame->ActiveSelf()},
+                        {"x", frame ? frame->localPosition.x : 0},
+                        {"y", frame ? frame->localPosition.y : 0}};
+    }
+    return out;
 }
 
 // The screen's button named "SCREEN/FIELD", or nullptr with the run failed saying why.
@@ -87,15 +104,12 @@ eng::Button* FindButton(ScriptRun& run, const UIControl& ui, const std::string& 
     return it->second;
 }
 
-CommandResult TapButton(ScriptRun& run, const Args& a) {
-    UIControl* ui = Screens(run);
-    eng::Button* button = ui ? FindButton(run, *ui, a[0]) : nullptr;
-    if (!button) {
-        return CommandResult::Failed;
-    }
+// Presses and releases a finger on an object of the screens, through the touch dispatch. Unless
+// throughCover, an object that something else covers fails the run instead.
+CommandResult TapObject(ScriptRun& run, eng::GameObject* go, const std::string& what,
+                        bool throughCover = false) {
     eng::AppContext& app = App(run);
     app.ui->UpdateAllAnchors();
-    eng::GameObject* go = button->gameObject;
     const auto* widget = go->GetComponent<eng::Widget>();
     eng::Vec2 c[4];
     widget->WorldCorners(c);
@@ -119,8 +133,11 @@ CommandResult TapButton(ScriptRun& run, const Args& a) {
         }
         hit = nullptr;
     }
-    if (!hit) {
-        run.Fail("tapbutton " + a[0] + ": the button is covered by " +
+    if (!hit && throughCover) {
+        px = toPixels.Apply((c[0] + c[2]) * 0.5f);
+        eng::Log(what + ": lands on " + (first ? first->gameObject->name : std::string("nothing touchable")));
+    } else if (!hit) {
+        run.Fail(what + ": covered by " +
                  (first ? "'" + first->gameObject->name + "'" : std::string("nothing touchable")));
         return CommandResult::Failed;
     }
@@ -128,6 +145,39 @@ CommandResult TapButton(ScriptRun& run, const Args& a) {
     app.engine->QueuePointer({eng::PointerPhase::Up, 0, px.x, px.y});
     run.Yield();
     return CommandResult::Done;
+}
+
+CommandResult TapButton(ScriptRun& run, const Args& a) {
+    UIControl* ui = Screens(run);
+    eng::Button* button = ui ? FindButton(run, *ui, a[0]) : nullptr;
+    if (!button) {
+        return CommandResult::Failed;
+    }
+    return TapObject(run, button->gameObject, "tapbutton " + a[0]);
+}
+
+// A picker's tile by its place in the order shown, scrolled into view first as a finger would. A
+// tile under something else (a lock) is tapped all the same: the finger lands on what covers it.
+CommandResult TapTile(ScriptRun& run, const Args& a) {
+    UIControl* ui = Screens(run);
+    if (!ui) {
+        return CommandResult::Failed;
+    }
+    auto* picker = dynamic_cast<UIThemePicker*>(ui->Find(a[0]));
+    long long index = -1;
+    if (!picker || !ScriptRun::ParseInt(a[1], index)) {
+        run.Fail("taptile wants a picker (backdropPicker, cardBackPicker, cardFrontPicker) and an index");
+        return CommandResult::Failed;
+    }
+    std::vector<ThemeTile> tiles = picker->Tiles();
+    if (!picker->IsShowing() || index < 0 || index >= static_cast<long long>(tiles.size())) {
+        run.Fail("taptile " + a[0] + " " + a[1] + ": the picker shows " +
+                 (picker->IsShowing() ? std::to_string(tiles.size()) + " tiles" : std::string("nothing")));
+        return CommandResult::Failed;
+    }
+    eng::GameObject* tile = tiles[static_cast<std::size_t>(index)].go;
+    picker->Reveal(tile);
+    return TapObject(run, tile, "taptile " + a[0] + " " + a[1], true);
 }
 
 struct IntSetting {
@@ -275,12 +325,22 @@ std::string DumpScreens() {
     out["bottom"] = {{"collapsed", ui->bottom()->IsCollapse()}, {"flashing", ui->bottom()->IsFlashing()}};
     out["gameMenu"] = {{"restartEnabled", ui->gameMenu()->RestartEnabled()},
                        {"red", ui->gameMenu()->Red->ActiveSelf()}};
+    // What the table shows: every card's back and style when they agree, "mixed" otherwise.
+    std::string back = gc->deck.empty() ? "" : gc->deck.front()->cardBack()->SpriteName();
+    int style = gc->deck.empty() ? -1 : gc->deck.front()->style;
+    for (const CardBase* c : gc->deck) {
+        back = c->cardBack()->SpriteName() == back ? back : "mixed";
+        style = c->style == style ? style : -2;
+    }
+    out["table"] = {
+        {"backdrop", gc->uiBackgroud ? gc->uiBackgroud->Path() : ""}, {"cardback", back}, {"style", style}};
     return out.dump(2);
 }
 
 void RegisterScreenCommands(eng::AppContext& app) {
     eng::Script& s = app.script;
     s.Register("tapbutton", {1, 1, "tapbutton SCREEN/FIELD", TapButton});
+    s.Register("taptile", {2, 2, "taptile PICKER INDEX", TapTile});
     s.Register("dumpui", {1, 1, "dumpui FILE", [](ScriptRun& run, const Args& a) {
                               if (!Screens(run)) {
                                   return CommandResult::Failed;

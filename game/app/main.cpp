@@ -30,14 +30,18 @@ piles 0-3 foundations, 5 waste, 6 stock, 7-13 columns):
   monkey N SEED          N random player actions with the table checked after every frame;
                          a broken rule stops the run with exit status 3
 
-Screen commands for scripts (screens: bottom, gameMenu, options, theme, statistics, daily,
-sevenDay, gameWin, and the boxes box, boxNY, boxYN, rateBox, tipInvite):
+Screen commands for scripts (screens: bottom, gameMenu, options, theme, backdropPicker,
+cardBackPicker, cardFrontPicker, statistics, daily, sevenDay, gameWin, and the boxes box, boxNY,
+boxYN, rateBox, tipInvite):
   tapbutton SCREEN/FIELD tap the centre of a screen's button through the touch dispatch, in the
                          layout in use (bottom/uiGameBtn, gameMenu/uiRestartBtn, ...); an area
                          around a panel (gameMenu/uiBackground) is tapped where the panel leaves it
                          free; a missing, hidden or covered button stops the script with status 2
+  taptile PICKER INDEX   tap a picker's tile, counted in the order shown, scrolled into view first;
+                         the finger lands on whatever covers the tile (a lock)
   dumpui FILE            write the screens as JSON (orientation, screen flags, each screen's
-                         labels, buttons and marks, the top bar, the bottom bar, the game menu)
+                         labels, buttons and marks, a picker's tiles, the top bar, the bottom
+                         bar, the game menu, the table's backdrop, card back and style)
   setting NAME VALUE     change a setting (leftHanded, orientation, sound, hint, style, ...) and
                          apply it as the options screen does
   setstore KEY int|text VALUE

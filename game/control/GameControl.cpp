@@ -15,6 +15,8 @@
 #include "game/deals/Utils.h"
 #include "game/screens/SoundManager.h"
 #include "game/screens/UISplashControl.h"
+#include "game/settings/DataBackdrop.h"
+#include "game/settings/DataCardback.h"
 #include "game/settings/GameSetting.h"
 #include "game/stats/Stats.h"
 #include "game/table/CardAnchor.h"
@@ -111,7 +113,7 @@ void GameControl::Awake() {
     GameSetting* settings = GameSetting::Instance();
     if (settings) {
         settings->Subscribe(this, {[this] { ChangeCardBack(); }, [this] { ChangeCardFront(); },
-                                   [this] { ChangeBackdrop(); }, [this] { return isLogin; }});
+                                   [this] { ChangeBackdrop(); }});
     }
     MoveRule* rules = MoveRule::Instance();
     rules->Init(uiCardsContainerGo ? uiCardsContainerGo : gameObject);
@@ -142,7 +144,7 @@ void GameControl::Awake() {
 
 void GameControl::CreatePack() {
     GameSetting* settings = GameSetting::Instance();
-    std::string back = settings ? settings->cardback : "Card-Back-BG-01";
+    std::string back = settings ? DataCardback::CheckedCardback(*settings) : DataCardback::DEFAULT_BACK;
     int style = settings ? settings->style : 0;
     eng::GameObject* container = uiCardsContainerGo ? uiCardsContainerGo : gameObject;
     for (int suit = 0; suit < KlondikeRules::SUIT_COUNT; ++suit) {
@@ -378,21 +380,15 @@ void GameControl::ChangeBackdrop() {
     if (!e.GetServices().resources) {
         return;
     }
-    const std::string& name = settings->backdrop;
+    const std::string name = settings->backdrop;
     bool landscape = GameAdHelper::GetOrientationIsLanscape();
-    bool hasLandscape = name == "BG46" || name == "BG47" || name == "BG48" || name == "BG49";
-    std::string folder = landscape && hasLandscape ? "Textures/UI/Landscape/" : "Textures/UI/BG/";
-    if (!e.Res().HasTexture(folder + name)) {
+    std::string path = DataBackdrop::ImagePath(name, landscape);
+    if (!e.Res().HasTexture(path)) {
         GameAdHelper::LogEvent(name + "_to_BG01");
-        settings->SetBackdrop("BG01");
-        folder = landscape ? "Textures/UI/Landscape/" : "Textures/UI/BG/";
-        if (!e.Res().HasTexture(folder + "BG01")) {
-            folder = "Textures/UI/BG/";
-        }
-        uiBackgroud->SetTexture(folder + "BG01");
-        return;
+        settings->SetBackdrop(DataBackdrop::DEFAULT_BACKDROP);
+        path = DataBackdrop::ImagePath(DataBackdrop::DEFAULT_BACKDROP, landscape);
     }
-    uiBackgroud->SetTexture(folder + name);
+    uiBackgroud->SetTexture(path);
 }
 
 void GameControl::ChangeCardBack() {
@@ -400,8 +396,9 @@ void GameControl::ChangeCardBack() {
     if (!settings) {
         return;
     }
+    std::string back = DataCardback::CheckedCardback(*settings);
     for (CardBase* c : deck) {
-        c->SetCardBack(settings->cardback);
+        c->SetCardBack(back);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "game/screens/UIGameTipBox.h"
 #include "game/screens/UIMessageBox.h"
 #include "game/screens/UIPlainDialog.h"
+#include "game/screens/UITheme.h"
 #include "game/screens/UITipInvite.h"
 #include "game/screens/UITop.h"
 #include "game/settings/GameSetting.h"
@@ -71,7 +72,7 @@ UIControl* UIControl::Create(eng::GameObject* root, eng::GameObject* top, GameCo
             return UIPlainDialog::Create(root, layout, name, title, control, flags);
         };
         self->uiOption[i] = plain("UIOption", "OPTIONS", {&GameControl::isSettingUI, true, true});
-        self->uiTheme[i] = plain("UITheme", "THEME", {&GameControl::isThemeUI, true, true});
+        self->uiTheme[i] = UITheme::Create(root, layout, control);
         self->uiStatistics[i] = UIStatistics::Create(root, layout, control);
         self->uiDaily[i] = plain("UIDaily", "DAILY CHALLENGE", {&GameControl::isDailUI, false, true});
         self->ui7Day[i] = UIDaily3::Create(root, layout);
@@ -234,6 +235,15 @@ void UIControl::HideAndShowDialogs(int from, int to) {
     MoveScreen(uiGameTipBox[f], uiGameTipBox[t]);
     MoveScreen(uiOption[f], uiOption[t]);
     MoveScreen(uiTheme[f], uiTheme[t]);
+    for (UITheme::Picker p : {UITheme::BACKDROP, UITheme::CARD_BACK, UITheme::CARD_FRONT}) {
+        UIThemePicker* picker = uiTheme[f]->PickerAt(p);
+        bool open = picker->IsShowing() && !picker->IsClosing();
+        picker->CompleteClose();
+        picker->UIBase::Show(false);
+        if (open) {
+            uiTheme[t]->OpenPicker(p);
+        }
+    }
     MoveScreen(uiStatistics[f], uiStatistics[t]);
     MoveScreen(uiDaily[f], uiDaily[t]);
     MoveScreen(ui7Day[f], ui7Day[t]);
@@ -272,10 +282,21 @@ void UIControl::ShowFlashing(bool show) {
 
 std::vector<UIControl::Entry> UIControl::Registry() const {
     auto pair = [](auto& p) { return Pair<UIBase>{p[0], p[1]}; };
+    auto picker = [this](UITheme::Picker which) {
+        return Pair<UIBase>{uiTheme[0]->PickerAt(which), uiTheme[1]->PickerAt(which)};
+    };
     std::vector<Entry> entries{
-        {"bottom", pair(uiBottom)}, {"gameMenu", pair(uiGameTipBox)},    {"options", pair(uiOption)},
-        {"theme", pair(uiTheme)},   {"statistics", pair(uiStatistics)},  {"daily", pair(uiDaily)},
-        {"sevenDay", pair(ui7Day)}, {"gameWin", {uiGameWin, uiGameWin}},
+        {"bottom", pair(uiBottom)},
+        {"gameMenu", pair(uiGameTipBox)},
+        {"options", pair(uiOption)},
+        {"theme", pair(uiTheme)},
+        {"backdropPicker", picker(UITheme::BACKDROP)},
+        {"cardBackPicker", picker(UITheme::CARD_BACK)},
+        {"cardFrontPicker", picker(UITheme::CARD_FRONT)},
+        {"statistics", pair(uiStatistics)},
+        {"daily", pair(uiDaily)},
+        {"sevenDay", pair(ui7Day)},
+        {"gameWin", {uiGameWin, uiGameWin}},
     };
     if (control) {
         auto one = [](UIBase* screen) { return Pair<UIBase>{screen, screen}; };

@@ -22,6 +22,7 @@ class UIBottom;
 class UIDialog;
 class UIGameTipBox;
 class UIGameWin;
+class UITheme;
 class UITop;
 
 // At any time exactly one variant of each screen is in use, the one at currentOrientation; a layout
@@ -42,7 +43,7 @@ class UIControl : public eng::Component {
     Pair<UIDialog> uiStatistics{};
     Pair<UIDialog> uiDaily{};
     Pair<UIDialog> ui7Day{};
-    Pair<UIDialog> uiTheme{};
+    Pair<UITheme> uiTheme{};
     UIGameWin* uiGameWin = nullptr;
     UITop* uiTop = nullptr;
     eng::Widget* uiScoreWidget = nullptr;

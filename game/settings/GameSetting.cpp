@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/settings/MyPlayerPrefs.h"
+#include "game/settings/SignIn.h"
 
 namespace game {
 
@@ -92,7 +93,7 @@ void GameSetting::SetCardFront(int value) {
     Save();
     Tell(hooks.cardFrontChanged);
     // Remembered so that signing out can go back to the style chosen while signed out.
-    if (!hooks.signedIn || !hooks.signedIn()) {
+    if (!PlayerSignedIn()) {
         P::SetInt("nologincardfront", style);
     }
 }

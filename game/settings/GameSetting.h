@@ -42,13 +42,11 @@ class GameSetting : public Singleton<GameSetting> {
     int firstGameComplete = 0;
     int gameCompleteNumber = 0;
 
-    // News of a changed look, sent after the save; unset hooks do nothing. signedIn answers whether
-    // the player is signed in; unset, the player counts as signed out.
+    // News of a changed look, sent after the save; unset hooks do nothing.
     struct Hooks {
         std::function<void()> cardbackChanged;
         std::function<void()> cardFrontChanged;
         std::function<void()> backdropChanged;
-        std::function<bool()> signedIn;
     };
     // The latest subscriber hears the news; Unsubscribe by anyone else changes nothing, so a
     // subscriber that goes away can never take the hooks of the one that replaced it.

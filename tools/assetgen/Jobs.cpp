@@ -129,8 +129,11 @@ std::vector<Job> ResourceJobs() {
     }
     for (int n : BackdropNumbers()) {
         jobs.push_back([n] {
-            std::vector<OutputFile> files{PngFile("Textures/UI/BG/" + BackdropName(n) + ".png",
-                                                  RenderBackdrop(n, BACKDROP_W, BACKDROP_H))};
+            Canvas full = RenderBackdrop(n, BACKDROP_W, BACKDROP_H);
+            // The picker's tile: a quarter of the size, a sixteenth of the texture memory.
+            std::vector<OutputFile> files{
+                PngFile("Textures/UI/BGThumb/" + BackdropName(n) + ".png", full.Downsample(4)),
+                PngFile("Textures/UI/BG/" + BackdropName(n) + ".png", full)};
             if (HasLandscapeBackdrop(n)) {
                 files.push_back(PngFile("Textures/UI/Landscape/" + BackdropName(n) + ".png",
                                         RenderBackdrop(n, BACKDROP_H, BACKDROP_W)));

@@ -202,9 +202,10 @@ TEST_F(GameSettingTest, LookChangesAreToldAfterTheSaveAndOnlyToTheLatestSubscrib
     auto news = [this](const char* tag) {
         return GameSetting::Hooks{[this, tag] { store.ops.push_back(std::string(tag) + " cardback"); },
                                   [this, tag] { store.ops.push_back(std::string(tag) + " front"); },
-                                  [this, tag] { store.ops.push_back(std::string(tag) + " backdrop"); },
-                                  [] { return true; }};
+                                  [this, tag] { store.ops.push_back(std::string(tag) + " backdrop"); }};
     };
+    store.SetString("FB_Name", "Ann");
+    store.SetInt("First_Login", 1);
     int first = 0, second = 0;
     s.Subscribe(&first, news("first"));
     s.Subscribe(&second, news("second"));
@@ -238,11 +239,14 @@ TEST_F(GameSettingTest, CardFrontIsRememberedSeparatelyOnlyWhileSignedOut) {
     GameControl* control = engine->CreateObject("GameControl")->AddComponent<GameControl>();
     GameControl::gameControl = control;
 
-    control->isLogin = true;
+    // Signed in means both sign-in keys stored, whatever the controller's flag for the sign-in screens.
+    store.SetString("FB_Name", "Ann");
+    store.SetInt("First_Login", 1);
     s.SetCardFront(4);
     EXPECT_FALSE(store.HasKey("nologincardfront"));
 
-    control->isLogin = false;
+    store.DeleteKey("First_Login");
+    control->isLogin = true; // the sign-in screens are up: still signed out
     store.ops.clear();
     s.SetCardFront(2);
     ASSERT_EQ(store.ops.size(), 25u);
