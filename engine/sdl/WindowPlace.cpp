@@ -43,9 +43,12 @@ std::optional<WindowPlace> WindowPlace::Read(const fs::path& file) {
 }
 
 bool WindowPlace::Write(const fs::path& file) const {
-    nlohmann::ordered_json j{{"x", rect.x},          {"y", rect.y},
-                             {"width", rect.width},  {"height", rect.height},
-                             {"fullscreen", fullscreen}, {"maximized", maximized}};
+    nlohmann::ordered_json j{{"x", rect.x},
+                             {"y", rect.y},
+                             {"width", rect.width},
+                             {"height", rect.height},
+                             {"fullscreen", fullscreen},
+                             {"maximized", maximized}};
     fs::path temp = file.string() + ".new";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);

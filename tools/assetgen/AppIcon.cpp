@@ -37,8 +37,9 @@ Canvas DrawAppIcon(int size) {
     Affine toPixels = Affine::Scale(size * factor / UNITS);
     Path tile;
     tile.AddRoundRect(8, 8, UNITS - 16, UNITS - 16, 44);
-    c.Fill(tile.Transformed(toPixels),
-           [size, factor](double, double y) { return Mix(Hex(0x2E8B57), Hex(0x17502F), y / (size * factor)); });
+    c.Fill(tile.Transformed(toPixels), [size, factor](double, double y) {
+        return Mix(Hex(0x2E8B57), Hex(0x17502F), y / (size * factor));
+    });
     DrawIconCard(c, toPixels, 112, 214, -0.26, HEARTS);
     DrawIconCard(c, toPixels, 146, 222, 0.18, SPADES);
     return factor > 1 ? c.Downsample(factor) : c;
