@@ -62,8 +62,9 @@ TEST_F(DesktopScenarioTest, TheTerminalStaysQuietUnlessAskedWhileTheLogFileHolds
 
 TEST_F(DesktopScenarioTest, TheEnvironmentAsksForEveryLineAsVerboseDoes) {
     Write("env.txt", "wait 3\n");
-    std::string cmd = "KLONDIKE_VERBOSE=1 " + std::string(KLONDIKE_BINARY_DIR) + "/klondike --headless --data-dir " +
-                      File("data") + " --script " + File("env.txt") + " 2> " + File("env-err.txt");
+    std::string cmd = "KLONDIKE_VERBOSE=1 " + std::string(KLONDIKE_BINARY_DIR) +
+                      "/klondike --headless --data-dir " + File("data") + " --script " + File("env.txt") +
+                      " 2> " + File("env-err.txt");
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(dir / "env-err.txt");
     std::stringstream ss;
