@@ -26,17 +26,7 @@ class DesktopScenarioTest : public ScenarioTest {
         }
         return n;
     }
-    static std::vector<std::vector<int>> Cards(const json& dump) {
-        std::vector<std::vector<int>> out;
-        for (const auto& pile : dump["piles"]) {
-            out.emplace_back();
-            for (const auto& c : pile["cards"]) {
-                out.back().push_back(c["suit"].get<int>() * 100 + c["rank"].get<int>() * 2 +
-                                     c["flip"].get<bool>());
-            }
-        }
-        return out;
-    }
+    static std::vector<std::vector<int>> Cards(const json& dump) { return CardCodes(dump); }
 };
 
 TEST_F(DesktopScenarioTest, TheTerminalStaysQuietUnlessAskedWhileTheLogFileHoldsEveryLine) {
