@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -29,6 +30,16 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const GameHooks& hooks
     if (options.help) {
         std::cout << CommandLineUsage(hooks.programName) << hooks.extraHelp;
         return 0;
+    }
+    if (options.version) {
+        std::cout << hooks.programName << " " << (hooks.version.empty() ? "(unversioned)" : hooks.version)
+                  << "\n";
+        return 0;
+    }
+    // An output file goes where it is asked for or nowhere: no folder is made for it.
+    if (std::string why; !options.screenshotFile.empty() && !CheckOutputFile(options.screenshotFile, why)) {
+        std::cerr << hooks.programName << ": --screenshot: " << why << "\n";
+        return 2;
     }
     return std::nullopt;
 }
@@ -76,6 +87,9 @@ Vec2 AppContext::DesignToPixels(float x, float y) const {
 }
 
 bool AppContext::Screenshot(const fs::path& file, std::string& error) {
+    if (!CheckOutputFile(file, error)) {
+        return false;
+    }
     Renderer& r = backend->GetRenderer();
     r.RequestCapture(file);
     ui->Draw(r, true);
@@ -94,11 +108,19 @@ void AppContext::Sleep(double seconds) {
     }
 }
 
+// The terminal shows warnings and errors, unless the command line or the environment asks for all.
+static void ChooseTerminalLevel(const CommandLine& options) {
+    const char* env = std::getenv(VERBOSE_ENVIRONMENT);
+    bool verbose = options.verbose || (env && *env && std::string(env) != "0");
+    SetLogTerminalLevel(verbose ? LogLevel::Info : LogLevel::Warning);
+}
+
 int RunApp(int argc, char** argv, const GameHooks& hooks) {
     AppContext app;
     if (std::optional<int> done = ReadCommandLine(argc, argv, hooks, app.options)) {
         return *done;
     }
+    ChooseTerminalLevel(app.options);
     std::string scriptText;
     if (!ReadScriptFile(app.options.scriptFile, hooks.programName, scriptText)) {
         return 2;

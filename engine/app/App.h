@@ -46,6 +46,7 @@ struct AppContext {
 
 struct GameHooks {
     std::string programName = "klondike";
+    std::string version;   // what --version prints after the program's name
     std::string extraHelp; // appended to --help
     // Registers the scenes and the game's script commands; the engine then loads scene 0.
     std::function<void(AppContext&)> setup;

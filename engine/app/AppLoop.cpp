@@ -46,11 +46,19 @@ int FrameLoop::Run() {
             break;
         }
         AdvanceClock();
+        if (app.backend->IsAway()) {
+            // The game believes it is away, so it does not play on: no frames until it is back (a
+            // script still plays, and time still passes, as it does for a phone's game sent away).
+            app.backend->Idle(1000);
+            continue;
+        }
         engine.Frame(dt);
         if (engine.QuitRequested()) {
             break;
         }
-        engine.TakeBackgroundRequest();
+        if (engine.TakeBackgroundRequest()) {
+            app.backend->MoveToBackground(engine);
+        }
         Present();
     }
     return Finish();

@@ -35,7 +35,7 @@ std::unique_ptr<Backend> OpenBackend(const CommandLine& opt) {
                                                         : nullptr);
 }
 
-bool StartBackend(AppContext& app, AppSession& session, const fs::path& resFolder,
+bool StartBackend(AppContext& app, AppSession& session, const fs::path& resFolder, const fs::path& dataDir,
                   const std::string& program) {
     const CommandLine& opt = app.options;
     session.backend = OpenBackend(opt);
@@ -43,6 +43,8 @@ bool StartBackend(AppContext& app, AppSession& session, const fs::path& resFolde
     config.width = opt.width;
     config.height = opt.height;
     config.fontFolder = resFolder / "Fonts";
+    config.iconFile = resFolder / "Icons" / "klondike-128.png";
+    config.windowFile = dataDir / "window.json";
     if (!session.backend->Init(config, app.engine->Device())) {
         std::cerr << program << ": cannot start the " << (opt.headless ? "headless" : "window") << " backend"
                   << (opt.headless ? "" : " (try --headless)") << "\n";
@@ -57,17 +59,27 @@ std::unique_ptr<Localization> OpenLocalization(Resources& resources) {
     if (auto csv = resources.ReadText("Localization/Localization.csv")) {
         std::string error;
         if (!localization->Load(*csv, &error)) {
-            Log("Localization: table not loaded: " + error);
+            LogWarning("Localization: table not loaded: " + error);
         }
     }
     return localization;
 }
 
-// The store in the data folder, the resources and the localisation table from the resource folder.
-void OpenData(AppContext& app, const fs::path& resFolder) {
-    fs::path dataDir = app.options.dataDir.empty() ? DefaultDataFolder() : app.options.dataDir;
+// The data folder, made when missing, with the log file in it; lines logged before stay on the terminal.
+fs::path OpenDataFolder(const CommandLine& opt, const std::string& program) {
+    fs::path dataDir = opt.dataDir.empty() ? DefaultDataFolder() : opt.dataDir;
     std::error_code ec;
     fs::create_directories(dataDir, ec);
+    std::string error;
+    if (!OpenLogFile(dataDir / LOG_FILE_NAME, LOG_FILE_MAX_BYTES, error)) {
+        std::cerr << program << ": cannot write the log " << (dataDir / LOG_FILE_NAME).string() << ": "
+                  << error << "\n";
+    }
+    return dataDir;
+}
+
+// The store in the data folder, the resources and the localisation table from the resource folder.
+void OpenData(AppContext& app, const fs::path& resFolder, const fs::path& dataDir) {
     DeviceInfo& device = app.engine->Device();
     device.persistentDataPath = dataDir;
     device.resourcesPath = resFolder;
@@ -93,16 +105,19 @@ AppSession::~AppSession() {
     if (engine) {
         engine->DestroyAllObjects();
     }
+    backend.reset(); // its last words (a window keeping its place) still reach the log file
+    CloseLogFile();
 }
 
 bool OpenServices(AppContext& app, AppSession& session, const std::string& program) {
     session.engine = std::make_unique<Engine>(OpenClock(app));
     app.engine = session.engine.get();
     fs::path resFolder = DefaultResourceFolder();
-    if (!StartBackend(app, session, resFolder, program)) {
+    fs::path dataDir = OpenDataFolder(app.options, program);
+    if (!StartBackend(app, session, resFolder, dataDir, program)) {
         return false;
     }
-    OpenData(app, resFolder);
+    OpenData(app, resFolder, dataDir);
     ConnectServices(app);
     session.ui = std::make_unique<UISystem>(*app.engine);
     app.ui = session.ui.get();
@@ -113,9 +128,11 @@ fs::path DefaultResourceFolder() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        fs::path res = exe.parent_path() / "res";
-        if (fs::is_directory(res, ec)) {
-            return res;
+        // Beside the binary in the build tree; in the shared data folder once installed.
+        for (fs::path res : {exe.parent_path() / "res", exe.parent_path() / KLONDIKE_INSTALLED_RES_DIR}) {
+            if (fs::is_directory(res, ec)) {
+                return res.lexically_normal();
+            }
         }
     }
     return fs::current_path(ec) / "res";

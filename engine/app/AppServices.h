@@ -3,6 +3,7 @@
 
 #include "engine/app/App.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,10 @@ struct AppSession {
     std::unique_ptr<Engine> engine;
     std::unique_ptr<UISystem> ui;
 };
+
+// The log file in the data folder, and the size at which it starts over (keeping one backup).
+inline constexpr const char* LOG_FILE_NAME = "klondike.log";
+inline constexpr std::uintmax_t LOG_FILE_MAX_BYTES = 1 << 20;
 
 // Opens everything for the options in app and points app at it; false, with the reason on
 // standard error, when the backend cannot start.

@@ -138,6 +138,20 @@ CommandResult Resume(ScriptRun& run, const Args&) {
     return CommandResult::Done;
 }
 
+CommandResult Minimize(ScriptRun& run, const Args&) {
+    AppContext& app = App(run);
+    app.backend->MoveToBackground(*app.engine);
+    run.Yield();
+    return CommandResult::Done;
+}
+
+CommandResult Restore(ScriptRun& run, const Args&) {
+    AppContext& app = App(run);
+    app.backend->BringToFront(*app.engine);
+    run.Yield();
+    return CommandResult::Done;
+}
+
 CommandResult Resize(ScriptRun& run, const Args& a) {
     long long w, h;
     if (!ScriptRun::ParseInt(a[0], w) || !ScriptRun::ParseInt(a[1], h) || w < 64 || h < 64 || w > 8192 ||
@@ -190,7 +204,11 @@ void RegisterBuiltinCommands(Script& script) {
         script,
         {{2, 2, "tap X Y", Tap}, {4, 5, "drag X1 Y1 X2 Y2 [SECONDS]", Drag()}, {1, 1, "key NAME", Key}});
     // The device.
-    RegisterGroup(script, {{0, 0, "pause", Pause}, {0, 0, "resume", Resume}, {2, 2, "resize W H", Resize}});
+    RegisterGroup(script, {{0, 0, "pause", Pause},
+                           {0, 0, "resume", Resume},
+                           {0, 0, "minimize", Minimize},
+                           {0, 0, "restore", Restore},
+                           {2, 2, "resize W H", Resize}});
     // Pictures and the process.
     RegisterGroup(script,
                   {{1, 1, "screenshot FILE", Screenshot}, {0, 0, "quit", Quit}, {0, 0, "kill", Kill}});

@@ -78,6 +78,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
+        } else if (a == "--verbose" || a == "-v") {
+            out.verbose = true;
         } else if (a == "--headless") {
             out.headless = true;
         } else if (!TakesValue(a)) {
@@ -93,17 +97,37 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     return true;
 }
 
+bool CheckOutputFile(const std::filesystem::path& file, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (file.empty() || !file.has_filename()) {
+        error = "'" + file.string() + "' names no file";
+    } else if (!fs::is_directory(folder, ec)) {
+        error = "cannot write " + file.string() + ": the folder " + folder.string() + " does not exist";
+    } else if (fs::is_directory(file, ec)) {
+        error = "cannot write " + file.string() + ": it is a folder";
+    } else {
+        return true;
+    }
+    return false;
+}
+
 std::string CommandLineUsage(const std::string& program) {
     return "Usage: " + program + R"( [options]
 
 Options:
   --help                 show this text and exit
+  --version              show the version and exit
+  --verbose, -v          every log line on the terminal too (also: KLONDIKE_VERBOSE=1); without
+                         it the terminal shows warnings and errors only, and every line goes to
+                         klondike.log in the data folder (the one before kept as klondike.log.1)
   --data-dir DIR         where the settings store, pictures and backdrops live
                          (default: $XDG_DATA_HOME/klondike or ~/.local/share/klondike)
   --headless             no window and no sound device; frames advance by exactly 1/60 s
   --script FILE          play back a script of input and checks (see below)
   --screenshot FILE      write a PNG of the screen when the script ends (without a script:
-                         after 4 seconds of game time), then quit
+                         after 4 seconds of game time), then quit; FILE's folder must exist
   --size WxH             window or headless screen size in pixels (default headless: 720x1280);
                          a size wider than high turns the device to landscape
   --seed N               seed the program's one random source
@@ -121,6 +145,8 @@ layout, origin at the centre, y up):
                          press, move and release (default 0.3 s)
   key NAME               press a key (Escape, N, Z, Ctrl+Z, ...)
   pause | resume         the application-pause callbacks (sent away / back)
+  minimize | restore     the window goes away (as the back key sends it) and comes back;
+                         headless, this is the pause and the resume the window would bring
   resize W H             turn the device: a new screen size in pixels
   screenshot FILE        write a PNG of the screen now
   sleep SECONDS          real time passes while the game does not advance

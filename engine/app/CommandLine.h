@@ -13,6 +13,8 @@ namespace eng {
 
 struct CommandLine {
     bool help = false;
+    bool version = false;
+    bool verbose = false; // every log line on the terminal, not only warnings and errors
     bool headless = false;
     std::filesystem::path dataDir;    // empty: the user's data folder
     std::filesystem::path scriptFile; // empty: no script
@@ -24,6 +26,13 @@ struct CommandLine {
 
 // Parses argv; false with a message for anything it does not understand.
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+
+// Whether an output file can be written where it is asked for: its folder must already exist (none
+// is created on the user's behalf) and the name must not be a folder. False with the reason.
+bool CheckOutputFile(const std::filesystem::path& file, std::string& error);
+
+// The environment variable that asks for every log line on the terminal, as --verbose does.
+inline constexpr const char* VERBOSE_ENVIRONMENT = "KLONDIKE_VERBOSE";
 
 // The usage text of the engine's own options.
 std::string CommandLineUsage(const std::string& program);

@@ -15,6 +15,8 @@ struct BackendConfig {
     int width = 0, height = 0; // 0: the backend's choice
     std::string title = "Klondike";
     std::filesystem::path fontFolder;
+    std::filesystem::path iconFile;   // a PNG for the window's icon; empty: none
+    std::filesystem::path windowFile; // where a window keeps its place between runs; empty: nowhere
 };
 
 class Backend {
@@ -37,6 +39,21 @@ class Backend {
     virtual bool TakeRedrawRequest() { return false; }
     // Turns the device: a new screen size (and with it the orientation).
     virtual void Resize(int width, int height, DeviceInfo& device) = 0;
+    // Sends the program away, as a phone's home key does: a window is minimised. The pause callback
+    // comes once it is away (for a window, when the window system says so).
+    virtual void MoveToBackground(Engine& engine) = 0;
+    // Brings it back from there (a window is restored); the resume callback follows.
+    virtual void BringToFront(Engine& engine) = 0;
+    // Whether the program is away (minimised or hidden): the frame loop runs no frames meanwhile.
+    bool IsAway() const { return away; }
+
+  protected:
+    // Delivers the pause or the resume callback when the program goes away or comes back; repeated
+    // news of the same state delivers nothing, so the game hears each change once.
+    void SetAway(Engine& engine, bool isAway);
+
+  private:
+    bool away = false;
 };
 
 // Shared by the backends: the orientation a screen of this shape reports.

@@ -30,9 +30,9 @@ void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& ex) {
-        Log(std::string("====ex= routine: ") + ex.what());
+        LogError(std::string("====ex= routine: ") + ex.what());
     } catch (...) {
-        Log("====ex= routine: unknown exception");
+        LogError("====ex= routine: unknown exception");
     }
 }
 

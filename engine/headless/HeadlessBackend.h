@@ -26,6 +26,9 @@ class HeadlessBackend final : public Backend {
     bool PumpEvents(Engine& /*engine*/) override { return true; }
     double NextFrameDelta() override { return 1.0 / 60.0; }
     void Resize(int width, int height, DeviceInfo& device) override;
+    // Away and back at once: no window system stands between the game and its callbacks.
+    void MoveToBackground(Engine& engine) override { SetAway(engine, true); }
+    void BringToFront(Engine& engine) override { SetAway(engine, false); }
 
   private:
     OffscreenFactory openOutput;

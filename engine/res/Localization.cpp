@@ -204,7 +204,7 @@ std::string Localization::Lookup(std::string_view key, size_t column) const {
     if (it == texts.end()) {
         // Once per key: a label asks again every time it is drawn anew.
         if (!languages.empty() && missingLogged.emplace(key).second) {
-            Log("Localization: no text for the key '" + std::string(key) + "'; showing the key");
+            LogWarning("Localization: no text for the key '" + std::string(key) + "'; showing the key");
         }
         return std::string(key);
     }

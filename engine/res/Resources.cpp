@@ -50,7 +50,7 @@ TextureInfo Resources::LoadTextureFile(const fs::path& file) {
     }
     TextureInfo t = renderer->LoadTexture(file);
     if (!t.Valid()) {
-        Log("Resources: cannot load image " + file.string());
+        LogWarning("Resources: cannot load image " + file.string());
     }
     return t;
 }
@@ -86,7 +86,7 @@ void Resources::IndexAtlases() {
         std::string error;
         auto parsed = ParseAtlasFile(ss.str(), &error);
         if (!parsed) {
-            Log("Resources: atlas " + f.filename().string() + " skipped: " + error);
+            LogWarning("Resources: atlas " + f.filename().string() + " skipped: " + error);
             continue;
         }
         std::string name = f.stem().string();
@@ -149,7 +149,7 @@ AudioClip Resources::LoadSound(std::string_view path) {
             clip = audio->Load(*file, clip.name);
         }
     } else {
-        Log("Resources: no sound " + p);
+        LogWarning("Resources: no sound " + p);
     }
     clips.emplace(p, clip);
     return clip;
@@ -179,7 +179,7 @@ bool Resources::HasTemplate(std::string_view path) const {
 GameObject* Resources::Instantiate(std::string_view path, GameObject* parent) {
     auto it = templates.find(path);
     if (it == templates.end()) {
-        Log("Resources: no template " + std::string(path));
+        LogWarning("Resources: no template " + std::string(path));
         return nullptr;
     }
     return it->second(parent);

@@ -11,11 +11,12 @@ namespace eng {
 
 SdlAudio::SdlAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log(std::string("Audio: no audio device, sound is silent (") + SDL_GetError() + ")");
+        LogWarning(std::string("Audio: no audio device, sound is silent (") + SDL_GetError() + ")");
         return;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log(std::string("Audio: cannot open the audio device, sound is silent (") + Mix_GetError() + ")");
+        LogWarning(std::string("Audio: cannot open the audio device, sound is silent (") + Mix_GetError() +
+                   ")");
         return;
     }
     Mix_AllocateChannels(16);
@@ -42,7 +43,7 @@ AudioClip SdlAudio::Load(const std::filesystem::path& file, const std::string& n
     }
     Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
     if (!chunk) {
-        Log("Audio: cannot load " + file.string() + ": " + Mix_GetError());
+        LogWarning("Audio: cannot load " + file.string() + ": " + Mix_GetError());
         return clip;
     }
     chunks.push_back(chunk);

@@ -8,10 +8,58 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace eng {
 
+namespace {
+std::vector<ScreenRect> UsableScreens() {
+    std::vector<ScreenRect> screens;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) {
+            screens.push_back({r.x, r.y, r.w, r.h});
+        }
+    }
+    return screens;
+}
+
+// The kept place when it still shows on a screen, else a first place on the screen the pointer is on.
+WindowPlace ChoosePlace(const BackendConfig& config) {
+    std::vector<ScreenRect> screens = UsableScreens();
+    if (std::optional<WindowPlace> kept = WindowPlace::Read(config.windowFile)) {
+        if (IsReachable(kept->rect, screens)) {
+            return *kept;
+        }
+    }
+    int mx = 0, my = 0;
+    SDL_GetGlobalMouseState(&mx, &my);
+    ScreenRect usable = screens.empty() ? ScreenRect{0, 0, 1280, 800} : screens.front();
+    for (const ScreenRect& s : screens) {
+        if (mx >= s.x && mx < s.x + s.width && my >= s.y && my < s.y + s.height) {
+            usable = s;
+        }
+    }
+    WindowPlace first;
+    first.rect = FirstPlace(usable);
+    return first;
+}
+
+void SetIcon(SDL_Window* window, const std::filesystem::path& file) {
+    if (file.empty()) {
+        return;
+    }
+    if (SDL_Surface* icon = IMG_Load(file.c_str())) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    } else {
+        LogWarning("Window: no icon " + file.string() + ": " + IMG_GetError());
+    }
+}
+} // namespace
+
 SdlBackend::~SdlBackend() {
+    SavePlace();
     audio.reset();
     renderer.reset();
     if (window) {
@@ -23,34 +71,41 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::Init(const BackendConfig& config, DeviceInfo& device) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log(std::string("Window: SDL cannot start video: ") + SDL_GetError());
+        LogError(std::string("Window: SDL cannot start video: ") + SDL_GetError());
         return false;
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // touches arrive once, as touches
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    int w = config.width, h = config.height;
-    if (w <= 0 || h <= 0) {
-        // A portrait window as tall as most of the screen allows.
-        SDL_Rect usable{0, 0, 1280, 800};
-        SDL_GetDisplayUsableBounds(0, &usable);
-        h = std::max(480, static_cast<int>(usable.h * 0.9));
-        w = h * 9 / 16;
+    // A size asked for on the command line is for this run only: it is neither taken from nor kept
+    // in the window's file.
+    bool sized = config.width > 0 && config.height > 0;
+    windowFile = sized ? std::filesystem::path() : config.windowFile;
+    place = ChoosePlace(config);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (sized) {
+        place = {{0, 0, config.width, config.height}, false, false};
+    } else if (place.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    } else if (place.maximized) {
+        flags |= SDL_WINDOW_MAXIMIZED;
     }
-    window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int x = sized ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : place.rect.x;
+    int y = sized ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : place.rect.y;
+    window = SDL_CreateWindow(config.title.c_str(), x, y, place.rect.width, place.rect.height, flags);
     if (!window) {
-        Log(std::string("Window: cannot open: ") + SDL_GetError());
+        LogError(std::string("Window: cannot open: ") + SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(window, 240, 240);
+    SetIcon(window, config.iconFile);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) {
         Log(std::string("Window: no GPU renderer (") + SDL_GetError() + "), using the software renderer");
         r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r) {
-        Log(std::string("Window: no renderer at all: ") + SDL_GetError());
+        LogError(std::string("Window: no renderer at all: ") + SDL_GetError());
         return false;
     }
     renderer = std::make_unique<SdlRenderer>(r, nullptr, config.fontFolder);
@@ -83,6 +138,43 @@ float SdlBackend::PixelScaleY() const {
     return wh > 0 ? static_cast<float>(renderer->OutputHeight()) / wh : 1;
 }
 
+void SdlBackend::ToggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        LogWarning(std::string("Window: cannot change fullscreen: ") + SDL_GetError());
+        return;
+    }
+    place.fullscreen = !full;
+    redraw = true;
+}
+
+// The windowed place follows the window while it is neither fullscreen, maximised nor minimised.
+void SdlBackend::RememberPlace() {
+    Uint32 f = SDL_GetWindowFlags(window);
+    place.maximized = (f & SDL_WINDOW_MAXIMIZED) != 0;
+    if (f & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+        return;
+    }
+    SDL_GetWindowPosition(window, &place.rect.x, &place.rect.y);
+    SDL_GetWindowSize(window, &place.rect.width, &place.rect.height);
+}
+
+void SdlBackend::SavePlace() const {
+    if (window && !windowFile.empty() && !place.Write(windowFile)) {
+        LogWarning("Window: cannot keep the window's place in " + windowFile.string());
+    }
+}
+
+void SdlBackend::MoveToBackground(Engine&) {
+    // The window system answers with a minimised event; only then is the game away.
+    SDL_MinimizeWindow(window);
+}
+
+void SdlBackend::BringToFront(Engine&) {
+    SDL_RestoreWindow(window);
+    SDL_RaiseWindow(window);
+}
+
 static std::string KeyName(const SDL_KeyboardEvent& k) {
     if (k.keysym.sym == SDLK_AC_BACK) {
         return "Escape";
@@ -106,36 +198,7 @@ void SdlBackend::Handle(const SDL_Event& e, Engine& engine, bool& open) {
         open = false;
         break;
     case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            int ow = 0, oh = 0;
-            SDL_GetRendererOutputSize(renderer->Raw(), &ow, &oh);
-            ApplyScreenSize(device, ow, oh);
-            break;
-        }
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            engine.SendApplicationFocus(false);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            engine.SendApplicationFocus(true);
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            minimized = true;
-            engine.SendApplicationPause(true);
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-            if (minimized) {
-                minimized = false;
-                engine.SendApplicationPause(false);
-            }
-            redraw = true;
-            break;
-        case SDL_WINDOWEVENT_EXPOSED:
-            redraw = true;
-            break;
-        default:
-            break;
-        }
+        HandleWindow(e.window, engine);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
@@ -169,12 +232,55 @@ void SdlBackend::Handle(const SDL_Event& e, Engine& engine, bool& open) {
         break;
     }
     case SDL_KEYDOWN:
-        if (!e.key.repeat) {
+        if (e.key.keysym.sym == SDLK_F11) {
+            if (!e.key.repeat) {
+                ToggleFullscreen();
+            }
+        } else if (!e.key.repeat) {
             std::string name = KeyName(e.key);
             if (!name.empty()) {
                 engine.QueueKey({name});
             }
         }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlBackend::HandleWindow(const SDL_WindowEvent& e, Engine& engine) {
+    switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer->Raw(), &ow, &oh);
+        ApplyScreenSize(engine.Device(), ow, oh);
+        RememberPlace();
+        break;
+    }
+    case SDL_WINDOWEVENT_MOVED:
+        RememberPlace();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        engine.SendApplicationFocus(false);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // Some window systems give the focus back before (or instead of) saying it is restored.
+        SetAway(engine, false);
+        engine.SendApplicationFocus(true);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        SetAway(engine, true);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+        SetAway(engine, false);
+        RememberPlace();
+        redraw = true;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        redraw = true;
         break;
     default:
         break;

@@ -4,12 +4,14 @@
 #include "engine/core/Backend.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/WindowPlace.h"
 
 #include <cstdint>
 #include <memory>
 
 struct SDL_Window;
 union SDL_Event;
+struct SDL_WindowEvent;
 
 namespace eng {
 
@@ -30,17 +32,24 @@ class SdlBackend final : public Backend {
         return r;
     }
     void Resize(int width, int height, DeviceInfo& device) override;
+    void MoveToBackground(Engine& engine) override;
+    void BringToFront(Engine& engine) override;
 
   private:
     void Handle(const SDL_Event& e, Engine& engine, bool& open);
+    void HandleWindow(const SDL_WindowEvent& e, Engine& engine);
+    void ToggleFullscreen();
+    void RememberPlace();
+    void SavePlace() const;
     float PixelScaleX() const;
     float PixelScaleY() const;
     SDL_Window* window = nullptr;
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<SdlAudio> audio;
     std::uint64_t lastTicks = 0;
+    WindowPlace place;                // the windowed place, kept while fullscreen too
+    std::filesystem::path windowFile; // empty: the place is not kept
     bool mouseDown = false;
-    bool minimized = false;
     bool redraw = false;
 };
 

@@ -17,12 +17,12 @@ namespace {
 bool MakeSurface(int w, int h, SDL_Renderer*& r, SDL_Surface*& s) {
     s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
-        Log(std::string("Headless: no surface: ") + SDL_GetError());
+        LogWarning(std::string("Headless: no surface: ") + SDL_GetError());
         return false;
     }
     r = SDL_CreateSoftwareRenderer(s);
     if (!r) {
-        Log(std::string("Headless: no software renderer: ") + SDL_GetError());
+        LogWarning(std::string("Headless: no software renderer: ") + SDL_GetError());
         SDL_FreeSurface(s);
         s = nullptr;
         return false;
@@ -34,7 +34,7 @@ bool MakeSurface(int w, int h, SDL_Renderer*& r, SDL_Surface*& s) {
 SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* s, fs::path fonts)
     : renderer(r), surface(s), fontFolder(std::move(fonts)) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        Log(std::string("SdlRenderer: TTF_Init failed: ") + TTF_GetError());
+        LogWarning(std::string("SdlRenderer: TTF_Init failed: ") + TTF_GetError());
     }
 }
 
@@ -132,7 +132,7 @@ SDL_Texture* SdlRenderer::MakeTexture(Entry& source) {
     if (!source.file.empty()) {
         img = IMG_Load(source.file.string().c_str());
         if (!img) {
-            Log("SdlRenderer: cannot read " + source.file.string() + ": " + IMG_GetError());
+            LogWarning("SdlRenderer: cannot read " + source.file.string() + ": " + IMG_GetError());
             return nullptr;
         }
         source.opaque =
@@ -148,14 +148,14 @@ SDL_Texture* SdlRenderer::MakeTexture(Entry& source) {
                                                                  static_cast<Uint32>(req.wrapWidth))
                                 : TTF_RenderUTF8_Blended(font, req.text.c_str(), white);
         if (!img) {
-            Log(std::string("SdlRenderer: text failed: ") + TTF_GetError());
+            LogWarning(std::string("SdlRenderer: text failed: ") + TTF_GetError());
             return nullptr;
         }
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, img);
     SDL_FreeSurface(img);
     if (!tex) {
-        Log(std::string("SdlRenderer: texture failed: ") + SDL_GetError());
+        LogWarning(std::string("SdlRenderer: texture failed: ") + SDL_GetError());
     }
     return tex;
 }
@@ -181,7 +181,7 @@ TTF_Font* SdlRenderer::Font(const std::string& name, int pixelSize) {
         font = TTF_OpenFont((fontFolder / "regular.ttf").string().c_str(), pixelSize);
     }
     if (!font) {
-        Log("SdlRenderer: no font " + file.string() + ": " + TTF_GetError());
+        LogWarning("SdlRenderer: no font " + file.string() + ": " + TTF_GetError());
     }
     fonts[key] = font;
     return font;
@@ -244,7 +244,7 @@ void SdlRenderer::Submit(SDL_Texture* tex, const Vertex* v, int count, const int
         out[i].tex_coord = {v[i].u, v[i].v};
     }
     if (SDL_RenderGeometry(renderer, tex, out, count, indices, indexCount) != 0) {
-        Log(std::string("SdlRenderer: geometry failed: ") + SDL_GetError());
+        LogWarning(std::string("SdlRenderer: geometry failed: ") + SDL_GetError());
     }
 }
 
@@ -419,10 +419,6 @@ void SdlRenderer::Capture() {
             for (int x = 0; x < w; ++x) {
                 px[y * shot->pitch + x * 4 + 3] = 255;
             }
-        }
-        std::error_code ec;
-        if (file.has_parent_path()) {
-            fs::create_directories(file.parent_path(), ec);
         }
         if (IMG_SavePNG(shot, file.string().c_str()) != 0) {
             captureError = "cannot write " + file.string() + ": " + IMG_GetError();

@@ -287,7 +287,7 @@ bool SqliteStore::Flush() {
         if (!sqlite3_get_autocommit(db.get())) {
             Run(rollback.get());
         }
-        Log("KeyValueStore: flush failed, changes kept for the next flush: " + why);
+        LogWarning("KeyValueStore: flush failed, changes kept for the next flush: " + why);
         return false;
     }
     dirty.clear();
@@ -333,8 +333,8 @@ std::unique_ptr<KeyValueStore> OpenSqliteStore(const fs::path& file) {
     if (failure == OpenFailure::notAStore) {
         fs::path movedTo;
         if (MoveAside(file, movedTo)) {
-            Log("KeyValueStore: " + file.string() + " is not a readable store (" + message + "); moved to " +
-                movedTo.string() + ", starting a fresh store");
+            LogWarning("KeyValueStore: " + file.string() + " is not a readable store (" + message +
+                       "); moved to " + movedTo.string() + ", starting a fresh store");
             if (auto store = SqliteStore::Open(file, failure, message)) {
                 return store;
             }
@@ -342,8 +342,8 @@ std::unique_ptr<KeyValueStore> OpenSqliteStore(const fs::path& file) {
             message = "cannot move the unreadable file aside";
         }
     }
-    Log("KeyValueStore: cannot open " + file.string() + " (" + message +
-        "); settings will last only until the program ends");
+    LogWarning("KeyValueStore: cannot open " + file.string() + " (" + message +
+               "); settings will last only until the program ends");
     return MakeMemoryStore();
 }
 

@@ -1,10 +1,13 @@
 // The entry point of the game.
 #include "engine/app/App.h"
+#include "engine/core/Log.h"
 #include "game/app/GameScene.h"
 #include "game/app/LoginScene.h"
 #include "game/app/ScreenScript.h"
 #include "game/app/TableScript.h"
 #include "game/deals/Utils.h"
+
+#include <string_view>
 
 namespace {
 const char* GAME_HELP = R"(
@@ -51,14 +54,24 @@ boxYN, rateBox, tipInvite):
   promptquit             ask the quit question (yes saves the game in progress and quits)
 
 Keys: N new game, R restart, H hint, Z or Ctrl+Z undo, refused when their buttons are; Escape the
-back key (closes the screen on top; with none open, saves and steps away).
-Closing the window saves the game in progress, as sending a phone's game away does.
+back key (closes the screen on top; with none open, saves and minimises the window); F11 fullscreen.
+Closing the window saves the game in progress, as sending a phone's game away does. The window
+keeps its size, place and fullscreen state in window.json in the data folder.
 )";
+
+// The game marks its own warnings in the text of its lines: a leading "Warning: " from the formatted
+// log, and "====ex=" where stored or shipped data could not be read.
+eng::LogLevel LineLevel(std::string_view line) {
+    bool warning = line.starts_with("Warning: ") || line.starts_with("====ex=");
+    return warning ? eng::LogLevel::Warning : eng::LogLevel::Info;
+}
 } // namespace
 
 int main(int argc, char** argv) {
+    eng::SetLogClassifier(LineLevel);
     eng::GameHooks hooks;
     hooks.programName = "klondike";
+    hooks.version = KLONDIKE_VERSION;
     hooks.extraHelp = GAME_HELP;
     hooks.setup = [](eng::AppContext& app) {
         if (app.options.seed) {

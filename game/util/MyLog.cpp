@@ -37,7 +37,7 @@ void MyLog::LogWarning(const std::string& text) {
 }
 
 void MyLog::LogWarning(const std::string& module, const std::string& text) {
-    eng::Log("Warning: " + Format(module, text));
+    eng::LogWarning("Warning: " + Format(module, text));
 }
 
 void MyLog::SetLogEnabled(bool logEnabled) {

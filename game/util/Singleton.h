@@ -42,8 +42,8 @@ template <class T> class Singleton : public eng::Component {
     static T* Instance() {
         State& s = GetState();
         if (s.applicationIsQuitting) {
-            eng::Log("[Singleton] Instance '" + TypeName() +
-                     "' already destroyed on application quit. Won't create again - returning null.");
+            eng::LogWarning("[Singleton] Instance '" + TypeName() +
+                            "' already destroyed on application quit. Won't create again - returning null.");
             return nullptr;
         }
         std::lock_guard lock(s.lock);
@@ -61,7 +61,7 @@ template <class T> class Singleton : public eng::Component {
                 }
             });
             if (found.size() > 1) {
-                eng::Log(
+                eng::LogError(
                     "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
                     "Reopenning the scene might fix it.");
                 s.instance = found.front();

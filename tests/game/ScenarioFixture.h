@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace game::test {
 
@@ -44,6 +45,20 @@ class ScenarioTest : public testing::Test {
         ss << in.rdbuf();
         err = ss.str();
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    // The cards of a dump's piles as numbers (suit, rank and face), pile by pile: what a restored
+    // table must match, whatever the positions of cards still moving.
+    static std::vector<std::vector<int>> CardCodes(const nlohmann::json& dump) {
+        std::vector<std::vector<int>> out;
+        for (const auto& pile : dump["piles"]) {
+            out.emplace_back();
+            for (const auto& c : pile["cards"]) {
+                out.back().push_back(c["suit"].get<int>() * 100 + c["rank"].get<int>() * 2 +
+                                     c["flip"].get<bool>());
+            }
+        }
+        return out;
     }
 
     std::filesystem::path dir;

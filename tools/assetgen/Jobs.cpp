@@ -1,6 +1,7 @@
 // The list of everything assetgen makes, and the contact sheets that show it.
 #include <string>
 
+#include "AppIcon.h"
 #include "Backdrops.h"
 #include "CardBacks.h"
 #include "CardFaces.h"
@@ -121,6 +122,14 @@ std::vector<Job> ResourceJobs() {
     }
     jobs.push_back([] { return AtlasFiles(PackAtlas("CardBack", CardBackSprites(), CARD_ATLAS_WIDTH)); });
     jobs.push_back([] { return AtlasFiles(PackAtlas("UI", UiSprites(), UI_ATLAS_WIDTH)); });
+    // The window's icon and the desktop's, one file a size.
+    jobs.push_back([] {
+        std::vector<OutputFile> files;
+        for (int size : AppIconSizes()) {
+            files.push_back(PngFile("Icons/klondike-" + std::to_string(size) + ".png", DrawAppIcon(size)));
+        }
+        return files;
+    });
     for (const std::string& name : SoundNames()) {
         jobs.push_back([name] {
             return std::vector<OutputFile>{

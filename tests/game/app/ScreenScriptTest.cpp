@@ -57,17 +57,7 @@ TEST_F(ScreenScriptTest, TheBackKeyHidesTheMenuFirstThenTheScreenThenStepsAway) 
     ASSERT_EQ(status, 128 + 9) << "killed after the back key; " << err;
     // With nothing open the back key saved the game before stepping away: the next start has it.
     ASSERT_EQ(Run("wait 3\ndump " + File("d.json") + "\n", err, false), 0) << err;
-    auto cards = [](const json& dump) {
-        std::vector<std::vector<int>> out;
-        for (const auto& pile : dump["piles"]) {
-            out.emplace_back();
-            for (const auto& c : pile["cards"]) {
-                out.back().push_back(c["suit"].get<int>() * 100 + c["rank"].get<int>() * 2 +
-                                     c["flip"].get<bool>());
-            }
-        }
-        return out;
-    };
+    auto cards = CardCodes;
     EXPECT_EQ(cards(Read("d.json")), cards(Read("c.json")));
     EXPECT_EQ(Read("d.json")["moves"], 1);
     json t = Read("t.json"), a = Read("a.json"), b = Read("b.json");
