@@ -70,10 +70,10 @@ class KillRun {
         posix_spawn_file_actions_destroy(&io);
         return pid;
     }
-    // Waits until the log holds marker (at most 30 s of real time).
+    // Waits until the game's log file holds marker (at most about 30 s of real time).
     bool AwaitLog(const std::string& marker) const {
         for (int i = 0; i < 300000; ++i) {
-            std::ifstream in(path / "log.txt");
+            std::ifstream in(path / "data" / "klondike.log");
             std::stringstream ss;
             ss << in.rdbuf();
             if (ss.str().find(marker) != std::string::npos) {
