@@ -82,6 +82,35 @@ eng::Button* FindButton(ScriptRun& run, const UIControl& ui, const std::string& 
     return it->second;
 }
 
+} // namespace
+
+bool ButtonTapPoint(eng::AppContext& app, const eng::Button& button, eng::Vec2& px, std::string& coveredBy) {
+    app.ui->UpdateAllAnchors();
+    const eng::GameObject* go = button.gameObject;
+    const auto* widget = go->GetComponent<eng::Widget>();
+    eng::Vec2 c[4];
+    widget->WorldCorners(c);
+    const eng::DeviceInfo& d = app.engine->Device();
+    eng::Affine2D toPixels = eng::WorldToPixels(d.screenWidth, d.screenHeight);
+    const eng::Vec2 spots[] = {{0.5f, 0.5f}, {0.1f, 0.1f}, {0.9f, 0.1f}, {0.1f, 0.9f}, {0.9f, 0.9f}};
+    eng::Widget* first = nullptr; // what covers the centre
+    for (eng::Vec2 f : spots) {
+        eng::Vec2 world = c[0] + (c[3] - c[0]) * f.x + (c[1] - c[0]) * f.y;
+        px = toPixels.Apply(world);
+        eng::Widget* hit = app.ui->HitTest(px.x, px.y);
+        if (hit && (hit->gameObject == go || hit->gameObject->IsChildOf(go))) {
+            return true;
+        }
+        if (f.x == 0.5f) {
+            first = hit;
+        }
+    }
+    coveredBy = first ? first->gameObject->name : std::string();
+    return false;
+}
+
+namespace {
+
 CommandResult TapButton(ScriptRun& run, const Args& a) {
     UIControl* ui = Screens(run);
     eng::Button* button = ui ? FindButton(run, *ui, a[0]) : nullptr;
@@ -89,34 +118,11 @@ CommandResult TapButton(ScriptRun& run, const Args& a) {
         return CommandResult::Failed;
     }
     eng::AppContext& app = App(run);
-    app.ui->UpdateAllAnchors();
-    eng::GameObject* go = button->gameObject;
-    const auto* widget = go->GetComponent<eng::Widget>();
-    eng::Vec2 c[4];
-    widget->WorldCorners(c);
-    const eng::DeviceInfo& d = app.engine->Device();
-    eng::Affine2D toPixels = eng::WorldToPixels(d.screenWidth, d.screenHeight);
-    // The centre; for an area around a panel (a tap outside it), the first point near a corner
-    // that the panel leaves free.
-    const eng::Vec2 spots[] = {{0.5f, 0.5f}, {0.1f, 0.1f}, {0.9f, 0.1f}, {0.1f, 0.9f}, {0.9f, 0.9f}};
     eng::Vec2 px;
-    eng::Widget* hit = nullptr;
-    eng::Widget* first = nullptr; // what covers the centre
-    for (eng::Vec2 f : spots) {
-        eng::Vec2 world = c[0] + (c[3] - c[0]) * f.x + (c[1] - c[0]) * f.y;
-        px = toPixels.Apply(world);
-        hit = app.ui->HitTest(px.x, px.y);
-        if (hit && (hit->gameObject == go || hit->gameObject->IsChildOf(go))) {
-            break;
-        }
-        if (f.x == 0.5f) {
-            first = hit;
-        }
-        hit = nullptr;
-    }
-    if (!hit) {
+    std::string cover;
+    if (!ButtonTapPoint(app, *button, px, cover)) {
         run.Fail("tapbutton " + a[0] + ": the button is covered by " +
-                 (first ? "'" + first->gameObject->name + "'" : std::string("nothing touchable")));
+                 (cover.empty() ? std::string("nothing touchable") : "'" + cover + "'"));
         return CommandResult::Failed;
     }
     app.engine->QueuePointer({eng::PointerPhase::Down, 0, px.x, px.y});
