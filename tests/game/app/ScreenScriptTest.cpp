@@ -110,6 +110,24 @@ TEST_F(ScreenScriptTest, AMinuteOfPlayShowsOneMinute) {
     EXPECT_EQ(Read("a.json")["top"]["time"], "01:00");
 }
 
+TEST_F(ScreenScriptTest, InLandscapeTheCornerAboveTheBarIsPartOfTheAreaAroundTheGameMenu) {
+    for (const char* hand : {"0", "1"}) {
+        SCOPED_TRACE(std::string("leftHanded ") + hand);
+        std::string err;
+        int status =
+            ScenarioTest::Run("wait 6\nsetting orientation 2\nsetting leftHanded " + std::string(hand) +
+                                  "\nwait 1\nnewgame\nwait 4\ntappile 6\nwait 1\ntapbutton "
+                                  "bottom/uiGameBtn\nwait 1\ntapbutton gameMenu/uiBackgroundCorner\nwait "
+                                  "1\ndumpui " +
+                                  File("a.json") + "\n",
+                              err, " --size 1280x720 > /dev/null");
+        ASSERT_EQ(status, 0) << err;
+        json ui = Read("a.json");
+        EXPECT_TRUE(ui["orientation"]["landscape"].get<bool>());
+        EXPECT_FALSE(ui["screens"]["gameMenu"]["showing"].get<bool>());
+    }
+}
+
 TEST_F(ScreenScriptTest, TheMonkeyPlaysTheBarsAndTheMenuInALandscapeWindowAndKeepsTheTableWhole) {
     std::string err;
     int status = ScenarioTest::Run("wait 6\nmonkey 1500 11\n", err, " --size 1280x720 > " + File("out.txt"));
