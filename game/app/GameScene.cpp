@@ -29,25 +29,28 @@ eng::Vec3 PortraitHolderPosition(int index) {
 }
 
 eng::Vec3 LandscapeHolderPosition(int index) {
-    // Right-handed places: the foundations stacked at the left, the seven columns, the stock at the
-    // top right with the waste's fan under it. Mirroring for left-handed play moves the stock, the
-    // waste and the foundations to the other side; the columns stay and the card area shifts.
+    // Right-handed places: the foundations stacked at the left, the seven columns, the waste's fan in
+    // the top right corner above the bar with the stock under it. Mirroring for left-handed play
+    // moves the stock, the waste and the foundations to the other side while the columns shift right
+    // by less, so these places leave the left-handed table its room: the fan clears the columns on
+    // both sides, and the stock clears the bar's column, which is lower than the fan.
     constexpr float COLUMN_PITCH = 113;
     constexpr float TOP_Y = 200;
     constexpr float FOUNDATION_PITCH = 158;
+    constexpr float STOCK_X = 452, STOCK_Y = TOP_Y - 165;
     if (index < MoveRule::SITE_COUNT) {
-        return {-577, TOP_Y - FOUNDATION_PITCH * static_cast<float>(index), 0};
+        return {-553, TOP_Y - FOUNDATION_PITCH * static_cast<float>(index), 0};
     }
     if (index == MoveRule::deckIndex) {
-        return {453, TOP_Y, 0};
+        return {STOCK_X, STOCK_Y, 0};
     }
     if (index == MoveRule::drawIndex) {
-        return {490, TOP_Y - FOUNDATION_PITCH - 10, 0}; // the fan rises by the waste's height
+        return {546, TOP_Y - 10, 0}; // the fan rises by the waste's height to the top row
     }
     if (index < MoveRule::anchorIndex) {
-        return {453, TOP_Y - 2 * FOUNDATION_PITCH, 0}; // the spare place holds no pile
+        return {STOCK_X, STOCK_Y - FOUNDATION_PITCH, 0}; // the spare place holds no pile
     }
-    return {-407 + COLUMN_PITCH * static_cast<float>(index - MoveRule::anchorIndex), TOP_Y, 0};
+    return {-357 + COLUMN_PITCH * static_cast<float>(index - MoveRule::anchorIndex), TOP_Y, 0};
 }
 
 const char* LandscapeGroupName(int index) {

@@ -4,8 +4,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Widget.h"
+#include "game/app/ScreenScript.h"
 #include "game/control/GameControl.h"
 #include "game/control/UIAutoComplete.h"
+#include "game/screens/ObrantisOrientation.h"
+#include "game/screens/UIBase.h"
+#include "game/screens/UIControl.h"
+#include "game/settings/GameSetting.h"
 #include "game/stats/Stats.h"
 #include "game/table/CardAnchor.h"
 #include "game/table/CardBase.h"
@@ -99,8 +104,8 @@ void Monkey::Act(eng::AppContext& app) {
         waitFrames = 10;
         return;
     }
-    int roll = Random(100);
-    if (roll < 30) {
+    int roll = Random(1000);
+    if (roll < 260) {
         CardBase* card = gc->deck[static_cast<std::size_t>(Random(52))];
         eng::Vec3 p = card->GetPosition();
         if (card->slot && card->slot->GetTopCard() != card && dynamic_cast<CardAnchor*>(card->slot)) {
@@ -109,7 +114,7 @@ void Monkey::Act(eng::AppContext& app) {
         Tap(app, ToPixels(app, p));
         Note("tap " + card->ToString());
         waitFrames = Random(15);
-    } else if (roll < 55) {
+    } else if (roll < 490) {
         CardBase* card = gc->deck[static_cast<std::size_t>(Random(52))];
         CardSlot* target = MoveRule::Instance()->Slot(Random(MoveRule::PILE_COUNT));
         eng::Vec3 grip = card->GetPosition();
@@ -126,33 +131,95 @@ void Monkey::Act(eng::AppContext& app) {
         dragStep = 0;
         Note("drag " + card->ToString() + " to " + target->type);
         app.engine->QueuePointer({eng::PointerPhase::Down, 0, dragFrom.x, dragFrom.y});
-    } else if (roll < 70) {
+    } else if (roll < 630) {
         Tap(app, ToPixels(app, gc->cardDeck->GetPosition()));
         Note("tap the stock");
         waitFrames = Random(15);
-    } else if (roll < 80) {
+    } else if (roll < 720) {
         app.engine->QueueKey({"Z"});
         Note("undo");
         waitFrames = Random(15);
-    } else if (roll < 90) {
+    } else if (roll < 800) {
         waitFrames = 1 + Random(30);
-    } else if (roll < 93) {
+    } else if (roll < 830) {
         Note("new game");
         app.engine->QueueKey({"N"});
         waitFrames = Random(60);
-    } else if (roll < 95) {
+    } else if (roll < 850) {
         Note("restart");
         app.engine->QueueKey({"R"});
         waitFrames = Random(10);
-    } else if (roll < 98) {
+    } else if (roll < 880) {
         Note("pause and resume");
         app.engine->SendApplicationPause(true);
         app.engine->SendApplicationPause(false);
+    } else if (roll < 965) {
+        ActOnScreens(app, roll - 880);
     } else if (gc->uiAutoComplete && gc->uiAutoComplete->IsShowing()) {
         Note("automatic completion");
         gc->uiAutoComplete->OnConfirmBtn();
         waitFrames = 30;
     }
+}
+
+void Monkey::ActOnScreens(eng::AppContext& app, int roll) {
+    GameSetting* settings = GameSetting::Instance();
+    UIControl* ui = UIControl::uiControl;
+    if (!settings || !ui) {
+        return;
+    }
+    // The layout follows the screen's shape, so that turning the device changes it.
+    settings->orientation = ObrantisOrientation::AUTO;
+    if (roll < 64) {
+        TapScreenButton(app);
+    } else if (roll < 80) {
+        // With nothing open the game saves and steps away; the run goes on.
+        Note("back key");
+        app.engine->QueueKey({"Escape"});
+        waitFrames = Random(40);
+    } else if (roll < 83) {
+        const eng::DeviceInfo& d = app.engine->Device();
+        bool toLandscape = d.screenWidth < d.screenHeight;
+        Note(toLandscape ? "turn to 1280x720" : "turn to 720x1280");
+        app.backend->Resize(toLandscape ? 1280 : 720, toLandscape ? 720 : 1280, app.engine->Device());
+        waitFrames = Random(20);
+    } else {
+        settings->leftHanded = settings->leftHanded == 1 ? 0 : 1;
+        Note(settings->leftHanded == 1 ? "left-handed" : "right-handed");
+        ui->ChangeHandedLayout();
+        waitFrames = Random(20);
+    }
+}
+
+void Monkey::TapScreenButton(eng::AppContext& app) {
+    // Mostly a button of whatever is open over the bar (the game menu, a screen), else the bar's.
+    std::vector<std::pair<std::string, eng::Button*>> open, bar;
+    for (const UIControl::Entry& e : UIControl::uiControl->Registry()) {
+        UIBase* screen = UIControl::uiControl->Find(e.name);
+        if (!screen || !screen->IsShowing()) {
+            continue;
+        }
+        for (const auto& [field, button] : screen->buttonFields) {
+            if (button->gameObject->ActiveInHierarchy()) {
+                (e.name == "bottom" ? bar : open).emplace_back(e.name + "/" + field, button);
+            }
+        }
+    }
+    const auto& from = !open.empty() && (bar.empty() || Random(5) > 0) ? open : bar;
+    if (from.empty()) {
+        return;
+    }
+    const auto& [name, button] = from[static_cast<std::size_t>(Random(static_cast<int>(from.size())))];
+    eng::Vec2 px;
+    std::string cover;
+    if (!ButtonTapPoint(app, *button, px, cover)) {
+        Note("tapbutton " + name + ": covered by '" + cover + "'");
+        return;
+    }
+    Tap(app, px);
+    ++buttons;
+    Note("tapbutton " + name);
+    waitFrames = Random(30);
 }
 
 bool Monkey::Step(eng::AppContext& app) {
@@ -207,8 +274,8 @@ bool Monkey::Step(eng::AppContext& app) {
 
 std::string Monkey::Summary() const {
     return "monkey actions=" + std::to_string(actions) + " moves=" + std::to_string(moves) +
-           " wins=" + std::to_string(wins) + " frames=" + std::to_string(frames) +
-           " seed=" + std::to_string(seed);
+           " wins=" + std::to_string(wins) + " buttons=" + std::to_string(buttons) +
+           " frames=" + std::to_string(frames) + " seed=" + std::to_string(seed);
 }
 
 } // namespace game

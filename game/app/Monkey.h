@@ -26,12 +26,16 @@ class Monkey {
   private:
     void Act(eng::AppContext& app);
     void Tap(eng::AppContext& app, eng::Vec2 px);
+    // The screens' side of the game: a button of the bars, the game menu or an open screen, the
+    // back key, a turn of the device, the other hand.
+    void ActOnScreens(eng::AppContext& app, int roll);
+    void TapScreenButton(eng::AppContext& app);
     int Random(int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); }
 
     long long total;
     std::uint64_t seed;
     std::mt19937_64 rng;
-    long long actions = 0, frames = 0, moves = 0, wins = 0;
+    long long actions = 0, frames = 0, moves = 0, wins = 0, buttons = 0;
     int waitFrames = 0;
     // A drag in progress.
     eng::Vec2 dragFrom, dragTo;

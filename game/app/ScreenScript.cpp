@@ -104,13 +104,11 @@ eng::Button* FindButton(ScriptRun& run, const UIControl& ui, const std::string& 
     return it->second;
 }
 
-// Presses and releases a finger on an object of the screens, through the touch dispatch. Unless
-// throughCover, an object that something else covers fails the run instead.
-CommandResult TapObject(ScriptRun& run, eng::GameObject* go, const std::string& what,
-                        bool throughCover = false) {
-    eng::AppContext& app = App(run);
+} // namespace
+
+bool ObjectTapPoint(eng::AppContext& app, const eng::GameObject& go, eng::Vec2& px, std::string& coveredBy) {
     app.ui->UpdateAllAnchors();
-    const auto* widget = go->GetComponent<eng::Widget>();
+    const auto* widget = go.GetComponent<eng::Widget>();
     eng::Vec2 c[4];
     widget->WorldCorners(c);
     const eng::DeviceInfo& d = app.engine->Device();
@@ -118,28 +116,43 @@ CommandResult TapObject(ScriptRun& run, eng::GameObject* go, const std::string& 
     // The centre; for an area around a panel (a tap outside it), the first point near a corner
     // that the panel leaves free.
     const eng::Vec2 spots[] = {{0.5f, 0.5f}, {0.1f, 0.1f}, {0.9f, 0.1f}, {0.1f, 0.9f}, {0.9f, 0.9f}};
-    eng::Vec2 px;
-    eng::Widget* hit = nullptr;
     eng::Widget* first = nullptr; // what covers the centre
     for (eng::Vec2 f : spots) {
         eng::Vec2 world = c[0] + (c[3] - c[0]) * f.x + (c[1] - c[0]) * f.y;
         px = toPixels.Apply(world);
-        hit = app.ui->HitTest(px.x, px.y);
-        if (hit && (hit->gameObject == go || hit->gameObject->IsChildOf(go))) {
-            break;
+        eng::Widget* hit = app.ui->HitTest(px.x, px.y);
+        if (hit && (hit->gameObject == &go || hit->gameObject->IsChildOf(&go))) {
+            return true;
         }
         if (f.x == 0.5f) {
             first = hit;
         }
-        hit = nullptr;
     }
-    if (!hit && throughCover) {
-        px = toPixels.Apply((c[0] + c[2]) * 0.5f);
-        eng::Log(what + ": lands on " + (first ? first->gameObject->name : std::string("nothing touchable")));
-    } else if (!hit) {
-        run.Fail(what + ": covered by " +
-                 (first ? "'" + first->gameObject->name + "'" : std::string("nothing touchable")));
-        return CommandResult::Failed;
+    px = toPixels.Apply((c[0] + c[2]) * 0.5f);
+    coveredBy = first ? first->gameObject->name : std::string();
+    return false;
+}
+
+bool ButtonTapPoint(eng::AppContext& app, const eng::Button& button, eng::Vec2& px, std::string& coveredBy) {
+    return ObjectTapPoint(app, *button.gameObject, px, coveredBy);
+}
+
+namespace {
+
+// Presses and releases a finger on an object of the screens, through the touch dispatch. Unless
+// throughCover, an object that something else covers fails the run instead.
+CommandResult TapObject(ScriptRun& run, eng::GameObject* go, const std::string& what,
+                        bool throughCover = false) {
+    eng::AppContext& app = App(run);
+    eng::Vec2 px;
+    std::string cover;
+    if (!ObjectTapPoint(app, *go, px, cover)) {
+        std::string on = cover.empty() ? std::string("nothing touchable") : "'" + cover + "'";
+        if (!throughCover) {
+            run.Fail(what + ": covered by " + on);
+            return CommandResult::Failed;
+        }
+        eng::Log(what + ": lands on " + on);
     }
     app.engine->QueuePointer({eng::PointerPhase::Down, 0, px.x, px.y});
     app.engine->QueuePointer({eng::PointerPhase::Up, 0, px.x, px.y});

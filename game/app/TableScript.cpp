@@ -20,6 +20,7 @@
 #include "game/table/Move.h"
 #include "game/table/MoveRule.h"
 #include "game/table/PileRecords.h"
+#include "game/util/GameAdHelper.h"
 
 #include <cmath>
 #include <filesystem>
@@ -311,6 +312,12 @@ std::optional<std::string> SetupTable(const std::string& text) {
     gc->gameType = GameControl::GameType::normal;
     gc->gameDateTime = CalendarDate::Today();
     gc->ShowCards(true);
+    // As a deal ends: the card area of the layout and hand in use.
+    if (GameAdHelper::GetOrientationIsLanscape()) {
+        gc->SetLandscapeLayoutUI();
+    } else {
+        gc->SetPortraitLayoutUI();
+    }
     eng::Log("setup: table laid out from a file");
     return std::nullopt;
 }

@@ -30,8 +30,11 @@ piles 0-3 foundations, 5 waste, 6 stock, 7-13 columns):
   restart                replay the current deal from its start
   daily YYYY-MM-DD       deal the daily challenge of a date
   autocomplete           press the automatic-completion offer once it shows (waits up to 5 s)
-  monkey N SEED          N random player actions with the table checked after every frame;
-                         a broken rule stops the run with exit status 3
+  monkey N SEED          N random player actions with the table checked after every frame:
+                         cards, the stock, keys, the buttons of the bars, the game menu and
+                         open screens, the back key, turns between 720x1280 and 1280x720
+                         (the orientation set to automatic) and changes of hand; a broken
+                         rule stops the run with exit status 3
 
 Screen commands for scripts (screens: bottom, gameMenu, options, theme, backdropPicker,
 cardBackPicker, cardFrontPicker, statistics, daily, sevenDay, gameWin, and the boxes box, boxNY,

@@ -62,15 +62,18 @@ UIBottom* UIBottom::Create(eng::GameObject* parent, int layout, GameControl* con
         {"uiHintBtn", "Icon_Hint", "HINT", &self->uiHintBtn, &UIBottom::OnHintClick},
         {"uiUndoBtn", "Icon_Undo", "UNDO", &self->uiUndoBtn, &UIBottom::OnUndoClick},
     };
-    constexpr float PITCH_P = 140, PITCH_L = 136;
-    const float buttonSize = landscape ? 80 : 88;
+    // In landscape the buttons sit on a column widget that follows the strip to the screen's edge.
+    self->column = self->buttonsGo->CreateChild("uiColumn")->AddComponent<eng::Widget>();
+    self->column->anchors.enabled = landscape;
+    self->column->anchors.target = parent;
+    constexpr float PITCH_P = 140, PITCH_L = 92, LANDSCAPE_RAISE = 12;
+    const float buttonSize = landscape ? 60 : 88;
     self->landscape = landscape;
     for (int i = 0; i < 5; ++i) {
         float k = static_cast<float>(i - 2);
         if (landscape) {
-            float x = 640 - LANDSCAPE_BAR_WIDTH / 2;
-            self->leftContainer.push_back({x, -k * PITCH_L + 16, 0});
-            self->rightContainer.push_back({-x, -k * PITCH_L + 16, 0});
+            self->leftContainer.push_back({0, -k * PITCH_L + LANDSCAPE_RAISE, 0});
+            self->rightContainer.push_back({0, -k * PITCH_L + LANDSCAPE_RAISE, 0});
         } else {
             float y = -640 + PORTRAIT_BAR_HEIGHT / 2 + 16;
             self->leftContainer.push_back({k * PITCH_P, y, 0});
@@ -83,10 +86,10 @@ UIBottom* UIBottom::Create(eng::GameObject* parent, int layout, GameControl* con
         look.icon = e.icon;
         look.captionKey = e.key;
         look.width = look.height = buttonSize;
-        look.iconSize = landscape ? 48 : 52;
-        look.fontSize = 24;
-        eng::Button* b =
-            AddButton(self->buttonsGo, e.field, self->leftContainer[static_cast<std::size_t>(i)], look, 2);
+        look.iconSize = landscape ? 36 : 52;
+        look.fontSize = landscape ? 18 : 24;
+        eng::Button* b = AddButton(landscape ? self->column->gameObject : self->buttonsGo, e.field,
+                                   self->leftContainer[static_cast<std::size_t>(i)], look, 2);
         auto handler = e.handler;
         b->onClick.push_back([self, handler] { (self->*handler)(); });
         *e.out = b;
@@ -146,17 +149,16 @@ void UIBottom::SetLayout() {
         a.right = {1, 0};
         a.bottom = {0, 0};
         a.top = {0, PORTRAIT_BAR_HEIGHT};
-    } else if (left) {
-        a.left = {0, 0};
-        a.right = {0, LANDSCAPE_BAR_WIDTH};
-        a.bottom = {0, 0};
-        a.top = {1, 0};
-    } else {
-        a.left = {1, -LANDSCAPE_BAR_WIDTH};
-        a.right = {1, 0};
-        a.bottom = {0, 0};
-        a.top = {1, 0};
+        return;
     }
+    a.left = left ? eng::AnchorEdge{0, 0} : eng::AnchorEdge{1, -LANDSCAPE_BAR_WIDTH};
+    a.right = left ? eng::AnchorEdge{0, LANDSCAPE_BAR_WIDTH} : eng::AnchorEdge{1, 0};
+    a.bottom = {0, 0};
+    a.top = {0, LANDSCAPE_BAR_HEIGHT};
+    column->anchors.left = a.left;
+    column->anchors.right = a.right;
+    column->anchors.bottom = a.bottom;
+    column->anchors.top = a.top;
 }
 
 void UIBottom::CollapseMenu(bool collapse) {

@@ -12,6 +12,7 @@ class Button;
 class TweenAlpha;
 class TweenPosition;
 class TweenRotation;
+class Widget;
 } // namespace eng
 
 namespace game {
@@ -26,7 +27,10 @@ enum class BottomAction { option, theme, game, hint, undo, statistics };
 class UIBottom : public UIBase {
   public:
     static constexpr float PORTRAIT_BAR_HEIGHT = 150;
-    static constexpr float LANDSCAPE_BAR_WIDTH = 170;
+    // The landscape bar is a narrow column from the bottom edge up to LANDSCAPE_BAR_HEIGHT: the corner
+    // above it is the table's, where the left-handed waste fans out.
+    static constexpr float LANDSCAPE_BAR_WIDTH = 116;
+    static constexpr float LANDSCAPE_BAR_HEIGHT = 470;
 
     eng::Button* uiOptionBtn = nullptr;
     eng::Button* uiRankBtn = nullptr;
@@ -84,6 +88,7 @@ class UIBottom : public UIBase {
   private:
     eng::GameObject* flashingGo = nullptr;
     eng::GameObject* buttonsGo = nullptr;
+    eng::Widget* column = nullptr; // landscape: follows the strip, the buttons sit on it
     bool landscape = false;
 };
 

@@ -122,12 +122,39 @@ void UIControl::Init() {
 }
 
 void UIControl::Update() {
-    if (OrientationSetting() != ObrantisOrientation::AUTO || !control || control->autoPlaying) {
+    // On the desktop the window is the screen: the user sizes it, the game follows. Automatic turns
+    // the layout with the window's shape; a chosen layout stays and is fitted into the window.
+    if (!control) {
         return;
     }
-    int want = WindowLayout();
-    if (want != (targetOrientation >= 0 ? targetOrientation : orientation)) {
-        ChangeOrientation(want);
+    eng::DeviceInfo& d = GetEngine().Device();
+    bool turning = targetOrientation >= 0;
+    if (OrientationSetting() == ObrantisOrientation::AUTO) {
+        int want = WindowLayout();
+        if (!control->autoPlaying && want != (turning ? targetOrientation : orientation)) {
+            ChangeOrientation(want);
+            turning = true;
+        }
+    } else if (!turning && IsLandscapeSide(d.screenOrientation) != (orientation == ScreenLayout::LANDSCAPE)) {
+        // A window of the other shape does not turn a chosen layout: the device counts as held
+        // the way the layout is.
+        d.screenOrientation = orientation == ScreenLayout::LANDSCAPE ? eng::ORIENTATION_LANDSCAPE_LEFT
+                                                                     : eng::ORIENTATION_PORTRAIT;
+    }
+    if (d.screenWidth == seenWidth && d.screenHeight == seenHeight) {
+        return;
+    }
+    bool first = seenWidth == 0;
+    seenWidth = d.screenWidth;
+    seenHeight = d.screenHeight;
+    if (!first && !turning) {
+        // The same layout in a window of another size: the table's places depend on its proportions.
+        FixSafeArea();
+        if (GameAdHelper::GetOrientationIsLanscape()) {
+            control->ChangeLandscapeLayout();
+        } else {
+            control->ChangePortraitLayout();
+        }
     }
 }
 
@@ -176,7 +203,7 @@ eng::Routine UIControl::LayoutRoutine(int layout) {
 
 void UIControl::ChangeHandedLayout() {
     if (control) {
-        if (ObrantisOrientation::CurrentOrientation() == ObrantisOrientation::LANDSCAPE) {
+        if (GameAdHelper::GetOrientationIsLanscape()) { // the layout in use, whatever the window's shape
             control->ChangeLandscapeLayout();
         } else {
             control->ChangePortraitLayout();

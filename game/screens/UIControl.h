@@ -96,6 +96,7 @@ class UIControl : public eng::Component {
     int orientation = 0;
     int targetOrientation = -1;
     eng::RoutineId layoutRoutine = 0;
+    int seenWidth = 0, seenHeight = 0; // the window size the table was last fitted to
 };
 
 } // namespace game

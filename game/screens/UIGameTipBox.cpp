@@ -38,6 +38,18 @@ UIGameTipBox* UIGameTipBox::Create(eng::GameObject* parent, int layout, GameCont
     self->uiBackground = bgGo->AddComponent<eng::Button>();
     self->uiBackground->pressedScale = 1;
     self->uiBackground->onClick.push_back([self] { self->OnBackgroundBtn(); });
+    // Landscape: the bar's column leaves the table a corner above it, which is part of the area.
+    eng::GameObject* cornerGo = go->CreateChild("uiBackgroundCorner", landscape);
+    self->cornerSprite = cornerGo->AddComponent<eng::Sprite>();
+    self->cornerSprite->SetSprite("Mask");
+    self->cornerSprite->type = eng::Sprite::Type::Sliced;
+    self->cornerSprite->color = bg->color;
+    self->cornerSprite->touchable = true;
+    self->cornerSprite->anchors.enabled = true;
+    self->cornerSprite->anchors.target = parent;
+    auto* corner = cornerGo->AddComponent<eng::Button>();
+    corner->pressedScale = 1;
+    corner->onClick.push_back([self] { self->OnBackgroundBtn(); });
 
     constexpr float W = 520;
     const float ROW = landscape ? 92.0f : 104.0f;
@@ -95,6 +107,7 @@ UIGameTipBox* UIGameTipBox::Create(eng::GameObject* parent, int layout, GameCont
     }
     self->restartPlate = self->uiRestartBtn->gameObject->GetComponent<eng::Sprite>();
     self->buttonFields["uiBackground"] = self->uiBackground;
+    self->buttonFields["uiBackgroundCorner"] = corner;
     // The reminder of an unplayed daily challenge: a red dot on the daily button.
     eng::Sprite* red = AddFrame(self->uiScoreBtn->gameObject, "Red", "White",
                                 {(W - 80) / 2 - 16, (ROW - 16) / 2 - 12, 0}, 24, 24, 6);
@@ -124,10 +137,15 @@ void UIGameTipBox::OnShow() {
     a.bottom = {0, 0};
     if (!landscape) {
         a.bottom = {0, UIBottom::PORTRAIT_BAR_HEIGHT};
-    } else if (UIBottom::LeftHanded()) {
-        a.left = {0, UIBottom::LANDSCAPE_BAR_WIDTH};
     } else {
-        a.right = {1, -UIBottom::LANDSCAPE_BAR_WIDTH};
+        bool left = UIBottom::LeftHanded();
+        (left ? a.left : a.right) = left ? eng::AnchorEdge{0, UIBottom::LANDSCAPE_BAR_WIDTH}
+                                         : eng::AnchorEdge{1, -UIBottom::LANDSCAPE_BAR_WIDTH};
+        auto& c = cornerSprite->anchors;
+        c.left = left ? eng::AnchorEdge{0, 0} : eng::AnchorEdge{1, -UIBottom::LANDSCAPE_BAR_WIDTH};
+        c.right = left ? eng::AnchorEdge{0, UIBottom::LANDSCAPE_BAR_WIDTH} : eng::AnchorEdge{1, 0};
+        c.bottom = {0, UIBottom::LANDSCAPE_BAR_HEIGHT};
+        c.top = {1, 0};
     }
     SetRestartEnabled(control && !control->isWin && !control->gameInit);
     // The mark stays until today's daily challenge has been won.

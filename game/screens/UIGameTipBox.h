@@ -62,6 +62,7 @@ class UIGameTipBox : public UIBase {
     eng::RoutineId closeRoutine = 0;
     eng::Sprite* restartPlate = nullptr;
     eng::Sprite* backgroundSprite = nullptr;
+    eng::Sprite* cornerSprite = nullptr;
     bool landscape = false;
 };
 

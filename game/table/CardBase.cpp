@@ -189,16 +189,21 @@ void CardBase::Flip(bool f, bool animate) {
     }
 }
 
-void CardBase::SetPosition(Vec3 position) {
-    if (GameAdHelper::GetOrientationIsLanscape() && GameSetting::Instance() &&
-        GameSetting::Instance()->leftHanded == 1 && slot && slot->gameObject->Parent()) {
-        GameObject* anchor = slot->gameObject->Parent();
-        if (anchor->Parent() && anchor->Parent()->name == "Left") {
-            // Cards of a pile in the left group lie on one point.
-            position =
-                anchor->localPosition + anchor->Parent()->localPosition + slot->gameObject->localPosition;
-        }
+bool CardBase::OnePilePoint(const CardSlot* slot, Vec3& point) {
+    GameSetting* settings = GameSetting::Instance();
+    if (!GameAdHelper::GetOrientationIsLanscape() || !settings || settings->leftHanded != 1 || !slot) {
+        return false;
     }
+    GameObject* anchor = slot->gameObject->Parent();
+    if (!anchor || !anchor->Parent() || anchor->Parent()->name != "Left") {
+        return false;
+    }
+    point = anchor->localPosition + anchor->Parent()->localPosition + slot->gameObject->localPosition;
+    return true;
+}
+
+void CardBase::SetPosition(Vec3 position) {
+    OnePilePoint(slot, position);
     myPosition = position;
     tweenPosition->from = position;
     tweenPosition->to = position;

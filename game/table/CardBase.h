@@ -81,6 +81,9 @@ class CardBase : public eng::Component, public eng::TouchHandler {
     void SetCardBack(const std::string& textureName);
     void Flip(bool f, bool ani);
     void SetPosition(eng::Vec3 position);
+    // Left-handed landscape: the cards of a pile in the "Left" layout group all lie on one point,
+    // the pile's own place; answers false (point untouched) for any other pile or layout.
+    static bool OnePilePoint(const CardSlot* slot, eng::Vec3& point);
     void MoveTo(eng::Vec3 position, float speed);
     eng::Vec3 GetPosition() const;
     eng::Vec3 GetWorldPosition() const;

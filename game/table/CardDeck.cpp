@@ -49,6 +49,11 @@ void CardDeck::Refresh() {
         gameObject->localPosition = {0, 0, 0};
     }
     eng::Vec3 p = StockPoint();
+    // The empty-stock frame (the object's own outline) is drawn, and pressed, under the cards.
+    if (auto* outline = gameObject->GetComponent<eng::Sprite>(); outline && outline->width > 0) {
+        float offset = (p.x - parentPosition.x - gameObject->localPosition.x) / gameObject->localScale.x;
+        outline->pivot.x = 0.5f - offset / outline->width;
+    }
     for (CardBase* c : cardStack) {
         c->SetPosition(p);
         c->SetDepth(baseDepth);

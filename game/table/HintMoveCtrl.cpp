@@ -128,15 +128,12 @@ void HintMoveCtrl::GlideStep() {
     }
     eng::Engine* e = eng::Engine::Current();
     float dt = e ? static_cast<float>(e->Time().deltaTime) : 0;
-    GameSetting* settings = GameSetting::Instance();
-    bool shiftLeft = GameAdHelper::GetOrientationIsLanscape() && settings && settings->leftHanded == 1 &&
-                     GroupName(sourceSlot) == "Left";
+    // A pile whose cards lie on one point: the copies glide to where the cards will lie.
+    eng::Vec3 landing;
+    bool onePoint = CardBase::OnePilePoint(sourceSlot, landing);
     bool allArrived = true;
     for (std::size_t i = 0; i < cardList.size() && i < movePosition.size(); ++i) {
-        eng::Vec3 target = movePosition[i];
-        if (shiftLeft) {
-            target.x -= 85;
-        }
+        eng::Vec3 target = onePoint ? landing : movePosition[i];
         CardBase* copy = cardList[i];
         if (speed == 0) {
             eng::Vec3 d = target - copy->GetPosition();

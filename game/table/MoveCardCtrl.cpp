@@ -5,10 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/deals/Utils.h"
-#include "game/settings/GameSetting.h"
 #include "game/table/CardBase.h"
 #include "game/table/CardSlot.h"
-#include "game/util/GameAdHelper.h"
 
 #include <algorithm>
 
@@ -55,14 +53,10 @@ void MoveCardCtrl::SmartMove(const std::vector<CardBase*>& cards, std::function<
     Set(cards);
     finCallback = std::move(callback);
     movePosition = sourceSlot->GetEmptyPosition(static_cast<int>(cards.size()), cardSlot);
-    GameSetting* settings = GameSetting::Instance();
-    if (GameAdHelper::GetOrientationIsLanscape() && settings && settings->leftHanded == 1 && cardSlot) {
-        eng::GameObject* anchor = cardSlot->gameObject->Parent();
-        if (anchor && anchor->Parent() && anchor->Parent()->name == "Left") {
-            for (auto& p : movePosition) {
-                p.x -= 85;
-            }
-        }
+    // Where the cards will lie once the pile lays them out, so that they do not overshoot and snap.
+    eng::Vec3 landing;
+    if (CardBase::OnePilePoint(cardSlot, landing)) {
+        std::fill(movePosition.begin(), movePosition.end(), landing);
     }
     if (!movePosition.empty()) {
         eng::Log("===SmartMove==movePosition====" + std::to_string(movePosition[0].x) + "," +

@@ -1,6 +1,7 @@
 // Scenario: the real program, headless, its bars and screens driven by taps on their buttons.
 #include "tests/game/ScenarioFixture.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,40 @@ TEST_F(ScreenScriptTest, AMinuteOfPlayShowsOneMinute) {
     int status = Run("tappile 6\nframes 3599\ndumpui " + File("a.json") + "\n", err);
     ASSERT_EQ(status, 0) << err;
     EXPECT_EQ(Read("a.json")["top"]["time"], "01:00");
+}
+
+TEST_F(ScreenScriptTest, InLandscapeTheCornerAboveTheBarIsPartOfTheAreaAroundTheGameMenu) {
+    for (const char* hand : {"0", "1"}) {
+        SCOPED_TRACE(std::string("leftHanded ") + hand);
+        std::string err;
+        int status =
+            ScenarioTest::Run("wait 6\nsetting orientation 2\nsetting leftHanded " + std::string(hand) +
+                                  "\nwait 1\nnewgame\nwait 4\ntappile 6\nwait 1\ntapbutton "
+                                  "bottom/uiGameBtn\nwait 1\ntapbutton gameMenu/uiBackgroundCorner\nwait "
+                                  "1\ndumpui " +
+                                  File("a.json") + "\n",
+                              err, " --size 1280x720 > /dev/null");
+        ASSERT_EQ(status, 0) << err;
+        json ui = Read("a.json");
+        EXPECT_TRUE(ui["orientation"]["landscape"].get<bool>());
+        EXPECT_FALSE(ui["screens"]["gameMenu"]["showing"].get<bool>());
+    }
+}
+
+TEST_F(ScreenScriptTest, TheMonkeyPlaysTheBarsAndTheMenuInALandscapeWindowAndKeepsTheTableWhole) {
+    std::string err;
+    int status = ScenarioTest::Run("wait 6\nmonkey 1500 11\n", err, " --size 1280x720 > " + File("out.txt"));
+    ASSERT_EQ(status, 0) << err.substr(err.size() > 3000 ? err.size() - 3000 : 0);
+    std::ifstream in(File("out.txt"));
+    std::string line, summary;
+    while (std::getline(in, line)) {
+        if (line.rfind("monkey ", 0) == 0) {
+            summary = line;
+        }
+    }
+    auto at = summary.find(" buttons=");
+    ASSERT_NE(at, std::string::npos) << summary;
+    EXPECT_GT(std::stoi(summary.substr(at + 9)), 20) << summary;
 }
 
 TEST_F(ScreenScriptTest, TappingAButtonThatCannotBeTappedStopsTheScript) {

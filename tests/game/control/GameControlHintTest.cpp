@@ -178,6 +178,25 @@ TEST_F(GameControlHintTest, TheCopiesGlideToTheTargetAndVanishWhileTheRealCardSt
     EXPECT_EQ(Pile(Column(5))->GetTopCard(), Card(H, 8));
 }
 
+TEST_F(GameControlHintTest, LeftHandedInLandscapeTheCopyGlidesToWhereTheCardWillLieOnTheFoundation) {
+    GameSetting::Instance()->leftHanded = 1;
+    GameAdHelper::SetOrientation(true);
+    gc->ChangeLandscapeLayout();
+    Seconds(0.2);
+    Put(Column(0), {{D, 1, true}});
+    gc->ShowHint();
+    ASSERT_EQ(gc->duplicateCards.size(), 1u);
+    CardBase* copy = gc->duplicateCards[0];
+    Seconds(1.05);
+    eng::Vec3 glidedTo = copy->GetPosition();
+    Seconds(0.8);
+    Pile(Column(0))->OnTapCard(Card(D, 1));
+    Seconds(2);
+    ASSERT_NE(dynamic_cast<CardSite*>(Card(D, 1)->slot), nullptr);
+    EXPECT_NEAR(glidedTo.x, Card(D, 1)->GetPosition().x, 1);
+    EXPECT_NEAR(glidedTo.y, Card(D, 1)->GetPosition().y, 1);
+}
+
 TEST_F(GameControlHintTest, TheIdleHintComesNineToTenSecondsAfterTheLastTouchAndAgainEverySeventeen) {
     GameSetting::Instance()->hint = 1;
     Put(Column(1), {{S, 9, true}});
