@@ -34,7 +34,8 @@ struct Layout {
     eng::Vec2 grid, summary, bar, panel, play, reminder;
 };
 constexpr Layout PORTRAIT{680, 1140, {0, -15}, {0, 420}, {0, 305}, {-90, -300}, {190, -300}, {0, -440}};
-constexpr Layout LANDSCAPE{1200, 680, {-290, -35}, {300, 190}, {300, 90}, {210, -55}, {300, -160}, {300, -255}};
+constexpr Layout LANDSCAPE{1200,      680,        {-290, -35}, {300, 190},
+                           {300, 90}, {210, -55}, {300, -160}, {300, -255}};
 constexpr float BAR_WIDTH = 440, BAR_HEIGHT = 24;
 
 CalendarDate PreviousMonth(CalendarDate d) {
@@ -58,8 +59,9 @@ eng::Label* Text(eng::GameObject* parent, const std::string& name, const std::st
 } // namespace
 
 const char* UIDaily::GetMonthStr(int month) {
-    static const char* const NAMES[] = {"January", "February", "March",     "April",   "May",      "June",
-                                        "July",    "August",   "September", "October", "November", "December"};
+    static const char* const NAMES[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
     return month >= 1 && month <= 12 ? NAMES[month - 1] : "";
 }
 
@@ -86,8 +88,8 @@ UIDaily* UIDaily::Create(eng::GameObject* parent, int layout, GameControl* contr
     self->uiPageButtonNext =
         AddIconButton(box, "uiPageButtonNext", "Btn_Blue", "Icon_Arrow_Right", {195, top, 0}, 64, 40, 4);
     self->uiCloseButton = AddCloseButton(box, {L.w / 2 - 48, L.h / 2 - 48, 0}, 4);
-    self->uiInfoButton =
-        AddIconButton(box, "uiInfoButton", "Btn_Blue", "Icon_Info", {-L.w / 2 + 48, L.h / 2 - 48, 0}, 72, 44, 4);
+    self->uiInfoButton = AddIconButton(box, "uiInfoButton", "Btn_Blue", "Icon_Info",
+                                       {-L.w / 2 + 48, L.h / 2 - 48, 0}, 72, 44, 4);
 
     // The counts: the top medal, this month's solved days of its length, all-time crowns.
     const eng::Vec2 s = L.summary;
@@ -109,34 +111,40 @@ UIDaily* UIDaily::Create(eng::GameObject* parent, int layout, GameControl* contr
     }
     self->aniMedalIcon->AddClip(pulse);
     Text(box, "MonthCaption", "THIS MONTH", {s.x - 60, s.y + 24, 0}, 200, 24);
-    self->uiMonthWinTimes = Text(box, "uiMonthWinTimes", "", {s.x - 100, s.y - 14, 0}, 70, 40, eng::Label::Align::Right);
+    self->uiMonthWinTimes =
+        Text(box, "uiMonthWinTimes", "", {s.x - 100, s.y - 14, 0}, 70, 40, eng::Label::Align::Right);
     self->uiMonthWinTimes->font = "bold";
     Text(box, "Of", "", {s.x - 60, s.y - 14, 0}, 20, 34)->SetText("/");
-    self->uiTotalDays = Text(box, "uiTotalDays", "", {s.x - 20, s.y - 14, 0}, 70, 34, eng::Label::Align::Left);
+    self->uiTotalDays =
+        Text(box, "uiTotalDays", "", {s.x - 20, s.y - 14, 0}, 70, 34, eng::Label::Align::Left);
     Text(box, "AllCaption", "ALL TIME", {s.x + 160, s.y + 24, 0}, 200, 24);
     Image(box, "AllCrown", "Crown", {s.x + 125, s.y - 14, 0}, 44, 36, 4);
-    self->uiAllWinTimes = Text(box, "uiAllWinTimes", "", {s.x + 200, s.y - 14, 0}, 100, 40, eng::Label::Align::Left);
+    self->uiAllWinTimes =
+        Text(box, "uiAllWinTimes", "", {s.x + 200, s.y - 14, 0}, 100, 40, eng::Label::Align::Left);
     self->uiAllWinTimes->font = "bold";
 
     // The progress bar with its three medals; each medal opens its tip.
     const eng::Vec2 b = L.bar;
     self->barWidth = BAR_WIDTH;
     const float barLeft = b.x - BAR_WIDTH / 2 - 20;
-    AddFrame(box, "ProgressTrack", "Bar_Progress_BG", {barLeft + BAR_WIDTH / 2, b.y, 0}, BAR_WIDTH, BAR_HEIGHT, 3);
+    AddFrame(box, "ProgressTrack", "Bar_Progress_BG", {barLeft + BAR_WIDTH / 2, b.y, 0}, BAR_WIDTH,
+             BAR_HEIGHT, 3);
     self->uiProgress = AddFrame(box, "uiProgress", "Bar_Progress_Fill", {barLeft, b.y, 0}, 0, BAR_HEIGHT, 4);
     for (std::size_t i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i);
-        eng::GameObject* area =
-            Image(box, "uiMedalTipBoxParent" + n, "Medal_Locked", {barLeft + BAR_WIDTH, b.y + 6, 0}, 45, 60, 5);
+        eng::GameObject* area = Image(box, "uiMedalTipBoxParent" + n, "Medal_Locked",
+                                      {barLeft + BAR_WIDTH, b.y + 6, 0}, 45, 60, 5);
         area->GetComponent<eng::Sprite>()->touchable = true;
         self->uiMedalTipBoxParent[i] = area->AddComponent<eng::Button>();
-        self->uiMedalTipBoxParent[i]->onClick.push_back([self, i] { self->OnMedalTipClick(static_cast<int>(i)); });
+        self->uiMedalTipBoxParent[i]->onClick.push_back(
+            [self, i] { self->OnMedalTipClick(static_cast<int>(i)); });
         const char* medals[] = {"Medal_Bronze", "Medal_Silver", "Medal_Gold"};
         self->uiMedalBarIcon[i] = Image(area, "uiMedalBarIcon" + n, medals[i], {0, 0, 0}, 45, 60, 6);
         eng::Sprite* tip = AddFrame(box, "uiMedalTipBox" + n, "Tip_Box", {0, b.y - 100, 0}, 250, 96, 20);
         self->uiMedalTipBox[i] = tip->gameObject;
         self->uiMedalTipBoxStatus[i] = AddLabel(tip->gameObject, "Status", "", {0, 20, 0}, 230, 34, 26, 21);
-        self->uiMedalTipBoxProgress[i] = AddLabel(tip->gameObject, "Progress", "", {0, -20, 0}, 230, 34, 26, 21);
+        self->uiMedalTipBoxProgress[i] =
+            AddLabel(tip->gameObject, "Progress", "", {0, -20, 0}, 230, 34, 26, 21);
         self->uiMedalTipBoxProgress[i]->font = "bold";
         self->labelFields["uiMedalTipBoxStatus" + n] = self->uiMedalTipBoxStatus[i];
         self->labelFields["uiMedalTipBoxProgress" + n] = self->uiMedalTipBoxProgress[i];
@@ -163,14 +171,16 @@ UIDaily* UIDaily::Create(eng::GameObject* parent, int layout, GameControl* contr
     const eng::Vec2 p = L.panel;
     const char* crowns[] = {"Crown_None", "Crown", "Crown_Platinum"};
     for (std::size_t i = 0; i < 3; ++i) {
-        self->uiDayStateIcon[i] = Image(box, "uiDayStateIcon" + std::to_string(i), crowns[i], {p.x - 130, p.y, 0}, 67, 55, 4);
+        self->uiDayStateIcon[i] =
+            Image(box, "uiDayStateIcon" + std::to_string(i), crowns[i], {p.x - 130, p.y, 0}, 67, 55, 4);
     }
     self->uiDayTitle = Text(box, "uiDayTitle", "", {p.x + 20, p.y + 18, 0}, 220, 34);
     self->uiDayTitle->font = "bold";
     self->uiDayState = Text(box, "uiDayState", "", {p.x + 20, p.y - 22, 0}, 220, 28);
     const eng::Vec3 at{L.play.x, L.play.y, 0};
     self->uiPlayButton = AddTextButton(box, "uiPlayButton", "Btn_Green", "PLAY", at, 220, 84, 4);
-    self->uiUnlockPlayButton = AddTextButton(box, "uiUnlockPlayButton", "Btn_Orange", "UNLOCK_PLAY", at, 220, 84, 4);
+    self->uiUnlockPlayButton =
+        AddTextButton(box, "uiUnlockPlayButton", "Btn_Orange", "UNLOCK_PLAY", at, 220, 84, 4);
     self->uiReplayButton = AddTextButton(box, "uiReplayButton", "Btn_Blue", "REPLAY", at, 220, 84, 4);
 
     // The reminder switch; the button under it only passes the finger to the toggle.
@@ -337,8 +347,10 @@ void UIDaily::ShowMedals(int solved, int days) {
         uiMedalBarIcon[i]->SetActive(earned);
         top = earned ? static_cast<int>(i) : top;
         eng::GameObject* area = uiMedalTipBoxParent[i]->gameObject;
-        area->localPosition.x = barLeft + barWidth * static_cast<float>(targets[i]) / static_cast<float>(days);
-        uiMedalTipBox[i]->localPosition.x = std::clamp(area->localPosition.x, barLeft + 95, barLeft + barWidth - 95);
+        area->localPosition.x =
+            barLeft + barWidth * static_cast<float>(targets[i]) / static_cast<float>(days);
+        uiMedalTipBox[i]->localPosition.x =
+            std::clamp(area->localPosition.x, barLeft + 95, barLeft + barWidth - 95);
     }
     for (std::size_t i = 0; i < 3; ++i) {
         uiMedalTopIcon[i]->SetActive(static_cast<int>(i) == top);
@@ -463,7 +475,8 @@ void UIDaily::OnMedalTipClick(int index) {
     if (!selectedDate || index < 0 || index > 2) {
         return;
     }
-    const int target = index < 2 ? MEDAL_DAYS[index] : eng::DaysInMonth(selectedDate->year, selectedDate->month);
+    const int target =
+        index < 2 ? MEDAL_DAYS[index] : eng::DaysInMonth(selectedDate->year, selectedDate->month);
     const int solved = DataDaily::Instance()->GetCompleteCount(selectedDate->year, selectedDate->month);
     HideMedalTips();
     uiMedalTipBox[static_cast<std::size_t>(index)]->SetActive(true);
@@ -475,7 +488,8 @@ eng::Routine UIDaily::MedalTip(int index, int solved, int target) {
     const auto i = static_cast<std::size_t>(index);
     const bool reached = solved >= target;
     uiMedalTipBoxStatus[i]->SetKey(reached ? "solved" : "unsolved");
-    uiMedalTipBoxProgress[i]->SetText(std::to_string(reached ? target : solved) + " / " + std::to_string(target));
+    uiMedalTipBoxProgress[i]->SetText(std::to_string(reached ? target : solved) + " / " +
+                                      std::to_string(target));
 }
 
 // --- rewards ---

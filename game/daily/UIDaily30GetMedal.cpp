@@ -21,8 +21,8 @@ UIDaily30GetMedal* UIDaily30GetMedal::Create(eng::GameObject* parent, float widt
     self->ani = ani;
     const char* sprites[] = {"Medal_Bronze", "Medal_Silver", "Medal_Gold"};
     for (std::size_t i = 0; i < self->uiMedals.size(); ++i) {
-        eng::Sprite* medal = AddFrame(image, std::string("uiMedal") + std::to_string(i), sprites[i],
-                                      {0, 0, 0}, 150, 200, 42);
+        eng::Sprite* medal =
+            AddFrame(image, std::string("uiMedal") + std::to_string(i), sprites[i], {0, 0, 0}, 150, 200, 42);
         medal->type = eng::Sprite::Type::Simple;
         self->uiMedals[i] = medal->gameObject;
     }

@@ -48,8 +48,10 @@ UIDailyInfo* UIDailyInfo::Create(eng::GameObject* parent, int layout) {
         self->objectFields["page" + std::to_string(self->uiPageList.size())] = page;
     }
     const float y = -h / 2 + 70;
-    self->uiPagePrevBtn = AddIconButton(box, "uiPagePrevBtn", "Btn_Blue", "Icon_Arrow_Left", {-w / 2 + 80, y, 0}, 80, 48, 4);
-    self->uiPageNextBtn = AddIconButton(box, "uiPageNextBtn", "Btn_Blue", "Icon_Arrow_Right", {w / 2 - 80, y, 0}, 80, 48, 4);
+    self->uiPagePrevBtn =
+        AddIconButton(box, "uiPagePrevBtn", "Btn_Blue", "Icon_Arrow_Left", {-w / 2 + 80, y, 0}, 80, 48, 4);
+    self->uiPageNextBtn =
+        AddIconButton(box, "uiPageNextBtn", "Btn_Blue", "Icon_Arrow_Right", {w / 2 - 80, y, 0}, 80, 48, 4);
     self->uiConfirmBtn = AddTextButton(box, "uiConfirmBtn", "Btn_Green", "OK", {0, y, 0}, 200, 80, 4);
     self->uiPagePrevBtn->onClick.push_back([self] { self->OnPrevPage(); });
     self->uiPageNextBtn->onClick.push_back([self] { self->OnNextPage(); });

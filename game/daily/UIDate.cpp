@@ -13,7 +13,8 @@ namespace game {
 namespace {
 const eng::Color INK = eng::Color::Rgb(0x3a2a1a);
 
-eng::GameObject* Icon(eng::GameObject* go, const char* name, const char* sprite, float w, float h, int depth) {
+eng::GameObject* Icon(eng::GameObject* go, const char* name, const char* sprite, float w, float h,
+                      int depth) {
     eng::Sprite* s = AddFrame(go, name, sprite, {0, 0, 0}, w, h, depth);
     s->type = eng::Sprite::Type::Simple;
     return s->gameObject;
@@ -27,7 +28,8 @@ eng::AnimationClip CrownClip(const char* name, const char* path) {
     eng::AnimationTrack scale;
     scale.path = path;
     scale.property = eng::AnimationTrack::Property::Scale;
-    scale.keys = {{0, {2.4f, 2.4f, 1}}, {0.35f, {0.85f, 0.85f, 1}}, {0.5f, {1.1f, 1.1f, 1}}, {0.6f, {1, 1, 1}}};
+    scale.keys = {
+        {0, {2.4f, 2.4f, 1}}, {0.35f, {0.85f, 0.85f, 1}}, {0.5f, {1.1f, 1.1f, 1}}, {0.6f, {1, 1, 1}}};
     eng::AnimationTrack alpha;
     alpha.path = path;
     alpha.property = eng::AnimationTrack::Property::Alpha;
@@ -49,7 +51,8 @@ eng::GameObject* BuildDate(eng::GameObject* parent) {
     });
     cell->uiBefore = AddFrame(go, "uiBefore", "Cal_Cell", {0, 0, 0}, w, h, 4)->gameObject;
     cell->uiTodayMark = AddFrame(go, "uiTodayMark", "Cal_Cell_Today", {0, 0, 0}, w, h, 5)->gameObject;
-    cell->uiTodayIcon = AddFrame(go, "uiTodayIcon", "Cal_Cell_Selected", {0, 0, 0}, w + 4, h + 4, 6)->gameObject;
+    cell->uiTodayIcon =
+        AddFrame(go, "uiTodayIcon", "Cal_Cell_Selected", {0, 0, 0}, w + 4, h + 4, 6)->gameObject;
     cell->uiNumber = AddLabel(go, "uiNumber", "", {0, 0, 0}, w - 8, 40, 30, 7);
     cell->uiNumber->font = "bold";
     cell->uiNumber->color = INK;
