@@ -8,8 +8,8 @@
 
 namespace game {
 
-eng::GameObject* BuildRewardPopup(eng::GameObject* parent, const char* name, const char* captionKey,
-                                  float width, float height, const char* clipName, eng::Animation** ani) {
+RewardPopup BuildRewardPopup(eng::GameObject* parent, const char* name, const char* captionKey, float width,
+                             float height, const char* clipName) {
     eng::GameObject* go = parent->CreateChild(name, false);
     // A dim veil over the calendar that also swallows touches while the reward plays.
     eng::Sprite* veil = AddFrame(go, "Veil", "Mask", {0, 0, 0}, width, height, 40);
@@ -18,7 +18,9 @@ eng::GameObject* BuildRewardPopup(eng::GameObject* parent, const char* name, con
     AddFrame(content, "Plate", "Tip_Box", {0, 0, 0}, 420, 380, 41);
     eng::Label* caption = AddLabel(content, "Caption", captionKey, {0, -130, 0}, 380, 60, 34, 43);
     caption->font = "bold";
-    *ani = go->AddComponent<eng::Animation>();
+    eng::GameObject* image = content->CreateChild("Image");
+    image->localPosition = {0, 30, 0};
+    auto* ani = go->AddComponent<eng::Animation>();
     // The plate springs up from small while the image inside it swings once.
     eng::AnimationClip clip;
     clip.name = clipName;
@@ -36,20 +38,15 @@ eng::GameObject* BuildRewardPopup(eng::GameObject* parent, const char* name, con
     swing.property = eng::AnimationTrack::Property::Rotation;
     swing.keys = {{0.3f, {0, 0, 0}}, {0.55f, {-12, 0, 0}}, {0.85f, {10, 0, 0}}, {1.2f, {0, 0, 0}}};
     clip.tracks = {scale, alpha, swing};
-    (*ani)->AddClip(clip);
-    return content;
+    ani->AddClip(clip);
+    return {go, image, ani};
 }
 
 UIDaily30GetCrown* UIDaily30GetCrown::Create(eng::GameObject* parent, float width, float height) {
-    eng::Animation* ani = nullptr;
-    eng::GameObject* content =
-        BuildRewardPopup(parent, "uiGetCrown", "CROWN_EARNED", width, height, SHOW_ANI, &ani);
-    eng::GameObject* image = content->CreateChild("Image");
-    image->localPosition = {0, 30, 0};
-    eng::Sprite* crown = AddFrame(image, "Crown", "Crown", {0, 0, 0}, 224, 184, 42);
-    crown->type = eng::Sprite::Type::Simple;
-    auto* self = content->Parent()->AddComponent<UIDaily30GetCrown>();
-    self->ani = ani;
+    RewardPopup popup = BuildRewardPopup(parent, "uiGetCrown", "CROWN_EARNED", width, height, SHOW_ANI);
+    AddFrame(popup.image, "Crown", "Crown", {0, 0, 0}, 224, 184, 42)->type = eng::Sprite::Type::Simple;
+    auto* self = popup.root->AddComponent<UIDaily30GetCrown>();
+    self->ani = popup.ani;
     return self;
 }
 

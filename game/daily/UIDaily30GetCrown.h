@@ -23,10 +23,15 @@ class UIDaily30GetCrown : public eng::Component {
     bool IsShowing() const;
 };
 
-// Builds, hidden under parent, a pop-up object named name: a veil over width x height that blocks
-// touches, and a plate ("Content") with a caption. Its clip clipName springs the plate up and swings
-// the child "Content/Image" that the caller adds. Returns the plate; the animation lands in *ani.
-eng::GameObject* BuildRewardPopup(eng::GameObject* parent, const char* name, const char* captionKey,
-                                  float width, float height, const char* clipName, eng::Animation** ani);
+// The frame both reward pop-ups share, built hidden under parent as an object named name: a veil
+// over width x height that blocks touches, and a plate with a caption around an empty "Image" for
+// the caller to fill. Its clip clipName springs the plate up and swings the image once.
+struct RewardPopup {
+    eng::GameObject* root = nullptr;
+    eng::GameObject* image = nullptr;
+    eng::Animation* ani = nullptr;
+};
+RewardPopup BuildRewardPopup(eng::GameObject* parent, const char* name, const char* captionKey, float width,
+                             float height, const char* clipName);
 
 } // namespace game

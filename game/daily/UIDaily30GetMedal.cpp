@@ -12,17 +12,13 @@
 namespace game {
 
 UIDaily30GetMedal* UIDaily30GetMedal::Create(eng::GameObject* parent, float width, float height) {
-    eng::Animation* ani = nullptr;
-    eng::GameObject* content =
-        BuildRewardPopup(parent, "uiGetMedal", "MEDAL_EARNED", width, height, SHOW_ANI, &ani);
-    eng::GameObject* image = content->CreateChild("Image");
-    image->localPosition = {0, 30, 0};
-    auto* self = content->Parent()->AddComponent<UIDaily30GetMedal>();
-    self->ani = ani;
+    RewardPopup popup = BuildRewardPopup(parent, "uiGetMedal", "MEDAL_EARNED", width, height, SHOW_ANI);
+    auto* self = popup.root->AddComponent<UIDaily30GetMedal>();
+    self->ani = popup.ani;
     const char* sprites[] = {"Medal_Bronze", "Medal_Silver", "Medal_Gold"};
     for (std::size_t i = 0; i < self->uiMedals.size(); ++i) {
-        eng::Sprite* medal =
-            AddFrame(image, std::string("uiMedal") + std::to_string(i), sprites[i], {0, 0, 0}, 150, 200, 42);
+        eng::Sprite* medal = AddFrame(popup.image, std::string("uiMedal") + std::to_string(i), sprites[i],
+                                      {0, 0, 0}, 150, 200, 42);
         medal->type = eng::Sprite::Type::Simple;
         self->uiMedals[i] = medal->gameObject;
     }

@@ -102,7 +102,14 @@ void UIDate::Set(int y, int m, int d, bool isCrown, bool isPlatinumCrown, bool i
     day = d;
 }
 
-void UIDate::PlayOrShow(eng::GameObject* icon, const char* clip, bool playAni) {
+void UIDate::ShowOneCrown(eng::GameObject* icon, eng::GameObject* other, const char* clip, bool isShow,
+                          bool playAni) {
+    if (!isShow) {
+        icon->SetActive(false);
+        return;
+    }
+    uiNumber->gameObject->SetActive(false);
+    other->SetActive(false);
     icon->SetActive(true);
     if (playAni && ani && ani->Play(clip)) {
         return;
@@ -114,23 +121,11 @@ void UIDate::PlayOrShow(eng::GameObject* icon, const char* clip, bool playAni) {
 }
 
 void UIDate::ShowCrown(bool isShow, bool playAni) {
-    if (!isShow) {
-        uiIconCrown->SetActive(false);
-        return;
-    }
-    uiNumber->gameObject->SetActive(false);
-    uiIconPlatinumCrown->SetActive(false);
-    PlayOrShow(uiIconCrown, CROWN_ANI, playAni);
+    ShowOneCrown(uiIconCrown, uiIconPlatinumCrown, CROWN_ANI, isShow, playAni);
 }
 
 void UIDate::ShowPlatinumCrown(bool isShow, bool playAni) {
-    if (!isShow) {
-        uiIconPlatinumCrown->SetActive(false);
-        return;
-    }
-    uiNumber->gameObject->SetActive(false);
-    uiIconCrown->SetActive(false);
-    PlayOrShow(uiIconPlatinumCrown, PLATINUM_CROWN_ANI, playAni);
+    ShowOneCrown(uiIconPlatinumCrown, uiIconCrown, PLATINUM_CROWN_ANI, isShow, playAni);
 }
 
 void UIDate::HideCrowns() {

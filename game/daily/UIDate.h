@@ -58,7 +58,9 @@ class UIDate : public eng::Component {
     CalendarDate Date() const { return {year, month, day}; }
 
   private:
-    void PlayOrShow(eng::GameObject* icon, const char* clip, bool playAni);
+    // Shows icon (the day number and the other crown hidden), brought in by clip with playAni.
+    void ShowOneCrown(eng::GameObject* icon, eng::GameObject* other, const char* clip, bool isShow,
+                      bool playAni);
 };
 
 } // namespace game

@@ -10,15 +10,12 @@ TEST(ClockTest, MonthsHaveTheirGregorianLengthAndFirstWeekday) {
     struct Case {
         int year, month, firstWeekday, days;
     } cases[] = {
-        {2024, 9, 0, 30}, // starts on a Sunday: day 1 in the first cell
-        {2023, 7, 6, 31}, // a 31-day month from a Saturday reaches the sixth week
-        {2024, 2, 4, 29}, // leap year
-        {2023, 2, 3, 28},
-        {2000, 2, 2, 29}, // divisible by 400: leap
-        {2100, 2, 1, 28}, // divisible by 100 only: not leap
-        {2024, 3, 5, 31},
-        {2024, 12, 0, 31},
-        {1970, 1, 4, 31},
+        {2024, 9, 0, 30},                   // starts on a Sunday: day 1 in the first cell
+        {2023, 7, 6, 31},                   // a 31-day month from a Saturday reaches the sixth week
+        {2024, 2, 4, 29},                   // leap year
+        {2023, 2, 3, 28}, {2000, 2, 2, 29}, // divisible by 400: leap
+        {2100, 2, 1, 28},                   // divisible by 100 only: not leap
+        {2024, 3, 5, 31}, {2024, 12, 0, 31}, {1970, 1, 4, 31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month));

@@ -10,7 +10,8 @@ namespace game::test {
 namespace {
 using nlohmann::json;
 
-const char* const OPEN = "wait 5\ntapbutton bottom/uiGameBtn\nwait 1\ntapbutton gameMenu/uiScoreBtn\nwait 1\n";
+const char* const OPEN =
+    "wait 5\ntapbutton bottom/uiGameBtn\nwait 1\ntapbutton gameMenu/uiScoreBtn\nwait 1\n";
 
 class UIDailyTest : public ScenarioTest {
   protected:
@@ -50,9 +51,9 @@ class UIDailyTest : public ScenarioTest {
 // The grid: weeks start on Sunday, the month's days fill the cells from its first weekday, and in
 // today's month only the days up to today can be chosen; paging reaches last month and back only.
 TEST_F(UIDailyTest, TheGridShowsTheMonthFromItsFirstWeekdayAndPagesToLastMonthAndBack) {
-    ASSERT_NO_FATAL_FAILURE(Play(std::string(OPEN) + DumpUi("march.json") + "tapbutton daily/uiPageButtonPrv\nwait 0.2\n" +
-                                 DumpUi("february.json") + "tapbutton daily/uiPageButtonNext\nwait 0.2\n" +
-                                 DumpUi("back.json")));
+    ASSERT_NO_FATAL_FAILURE(Play(std::string(OPEN) + DumpUi("march.json") +
+                                 "tapbutton daily/uiPageButtonPrv\nwait 0.2\n" + DumpUi("february.json") +
+                                 "tapbutton daily/uiPageButtonNext\nwait 0.2\n" + DumpUi("back.json")));
     struct Case {
         const char* file;
         const char* title;
@@ -83,8 +84,10 @@ TEST_F(UIDailyTest, TheGridShowsTheMonthFromItsFirstWeekdayAndPagesToLastMonthAn
         EXPECT_EQ(screen["buttons"]["uiPageButtonNext"]["visible"], c.nextShown);
         EXPECT_EQ(screen["buttons"]["uiPageButtonPrv"]["visible"], c.prevShown);
     }
-    EXPECT_TRUE(Daily("march.json")["daily"]["cells"][19]["new"]) << "today's unsolved challenge is marked new";
-    EXPECT_EQ(Daily("february.json")["daily"]["selected"], "2024-2-29") << "the last unsolved day of last month";
+    EXPECT_TRUE(Daily("march.json")["daily"]["cells"][19]["new"])
+        << "today's unsolved challenge is marked new";
+    EXPECT_EQ(Daily("february.json")["daily"]["selected"], "2024-2-29")
+        << "the last unsolved day of last month";
 }
 
 TEST_F(UIDailyTest, ASixthWeekHoldsTheEndOfALongMonthStartingOnSaturday) {
@@ -109,20 +112,22 @@ TEST_F(UIDailyTest, OpeningSelectsTheLastUnsolvedDayAndItsButtonStartsThatDay) {
     } cases[] = {
         {"none solved", {}, "2024-3-15", "play", "uiPlayButton"},
         {"only today solved", {15}, "2024-3-14", "unlock", "uiUnlockPlayButton"},
-        {"days 3 and 9 open, today solved", [] {
+        {"days 3 and 9 open, today solved",
+         [] {
              std::set<int> s = Days(1, 15);
              s.erase(3);
              s.erase(9);
              return s;
-         }(), "2024-3-9", "unlock", "uiUnlockPlayButton"},
+         }(),
+         "2024-3-9", "unlock", "uiUnlockPlayButton"},
         {"every day up to today solved", Days(1, 15), "2024-3-15", "replay", "uiReplayButton"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(dir / "data");
-        ASSERT_NO_FATAL_FAILURE(Play(Month("2024_3", c.solved) + OPEN + DumpUi("open.json") + "tapbutton daily/" +
-                                     c.field + "\nwait 2\ndump " + File("table.out.json") + "\n" +
-                                     DumpUi("played.json")));
+        ASSERT_NO_FATAL_FAILURE(Play(Month("2024_3", c.solved) + OPEN + DumpUi("open.json") +
+                                     "tapbutton daily/" + c.field + "\nwait 2\ndump " +
+                                     File("table.out.json") + "\n" + DumpUi("played.json")));
         json d = Daily("open.json")["daily"];
         EXPECT_EQ(d["selected"], c.selected);
         EXPECT_EQ(d["button"], c.button);
@@ -152,11 +157,26 @@ TEST_F(UIDailyTest, MedalsAndTipsFollowTheSolvedDaysOfTheMonth) {
         std::vector<bool> bar, top;
         const char* tips[3][2]; // status, progress of the 10-day, 20-day and whole-month tips
     } cases[] = {
-        {9, {false, false, false}, {false, false, false}, {{"Unsolved", "9 / 10"}, {"Unsolved", "9 / 20"}, {"Unsolved", "9 / 31"}}},
-        {10, {true, false, false}, {true, false, false}, {{"Solved", "10 / 10"}, {"Unsolved", "10 / 20"}, {"Unsolved", "10 / 31"}}},
-        {19, {true, false, false}, {true, false, false}, {{"Solved", "10 / 10"}, {"Unsolved", "19 / 20"}, {"Unsolved", "19 / 31"}}},
-        {20, {true, true, false}, {false, true, false}, {{"Solved", "10 / 10"}, {"Solved", "20 / 20"}, {"Unsolved", "20 / 31"}}},
-        {31, {true, true, true}, {false, false, true}, {{"Solved", "10 / 10"}, {"Solved", "20 / 20"}, {"Solved", "31 / 31"}}},
+        {9,
+         {false, false, false},
+         {false, false, false},
+         {{"Unsolved", "9 / 10"}, {"Unsolved", "9 / 20"}, {"Unsolved", "9 / 31"}}},
+        {10,
+         {true, false, false},
+         {true, false, false},
+         {{"Solved", "10 / 10"}, {"Unsolved", "10 / 20"}, {"Unsolved", "10 / 31"}}},
+        {19,
+         {true, false, false},
+         {true, false, false},
+         {{"Solved", "10 / 10"}, {"Unsolved", "19 / 20"}, {"Unsolved", "19 / 31"}}},
+        {20,
+         {true, true, false},
+         {false, true, false},
+         {{"Solved", "10 / 10"}, {"Solved", "20 / 20"}, {"Unsolved", "20 / 31"}}},
+        {31,
+         {true, true, true},
+         {false, false, true},
+         {{"Solved", "10 / 10"}, {"Solved", "20 / 20"}, {"Solved", "31 / 31"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.solved) + " days solved");
@@ -190,9 +210,10 @@ TEST_F(UIDailyTest, MedalsAndTipsFollowTheSolvedDaysOfTheMonth) {
 
 // Touches that may not select: a day after today, a cell outside the month.
 TEST_F(UIDailyTest, OnlyChoosableDaysCanBeSelected) {
-    ASSERT_NO_FATAL_FAILURE(Play(std::string(OPEN) + "taptile daily 12\nwait 0.2\n" + DumpUi("past.json") +
-                                 "taptile daily 25\nwait 0.2\ntaptile daily 2\nwait 0.2\ntaptile daily 40\nwait 0.2\n" +
-                                 DumpUi("refused.json")));
+    ASSERT_NO_FATAL_FAILURE(
+        Play(std::string(OPEN) + "taptile daily 12\nwait 0.2\n" + DumpUi("past.json") +
+             "taptile daily 25\nwait 0.2\ntaptile daily 2\nwait 0.2\ntaptile daily 40\nwait 0.2\n" +
+             DumpUi("refused.json")));
     for (const char* file : {"past.json", "refused.json"}) {
         SCOPED_TRACE(file);
         json d = Daily(file)["daily"];
@@ -205,12 +226,12 @@ TEST_F(UIDailyTest, OnlyChoosableDaysCanBeSelected) {
 // A run that passes midnight into a new month: the next opening takes the new today, so the month
 // shown before is now last month, and the next button reaches the new month.
 TEST_F(UIDailyTest, ReopeningAfterMidnightReachesTheNewMonth) {
-    ASSERT_NO_FATAL_FAILURE(Play(std::string(OPEN) + DumpUi("before.json") +
-                                     "tapbutton daily/uiCloseButton\nwait 20\ntapbutton bottom/uiGameBtn\nwait 1\n"
-                                     "tapbutton gameMenu/uiScoreBtn\nwait 1\n" +
-                                     DumpUi("reopened.json") + "tapbutton daily/uiPageButtonNext\nwait 0.2\n" +
-                                     DumpUi("next.json"),
-                                 "2024-03-31T23:59:45"));
+    ASSERT_NO_FATAL_FAILURE(Play(
+        std::string(OPEN) + DumpUi("before.json") +
+            "tapbutton daily/uiCloseButton\nwait 20\ntapbutton bottom/uiGameBtn\nwait 1\n"
+            "tapbutton gameMenu/uiScoreBtn\nwait 1\n" +
+            DumpUi("reopened.json") + "tapbutton daily/uiPageButtonNext\nwait 0.2\n" + DumpUi("next.json"),
+        "2024-03-31T23:59:45"));
     EXPECT_EQ(Daily("before.json")["daily"]["title"], "March");
     json reopened = Daily("reopened.json");
     EXPECT_EQ(reopened["daily"]["today"], "2024-4-1");
@@ -225,12 +246,13 @@ TEST_F(UIDailyTest, ReopeningAfterMidnightReachesTheNewMonth) {
 
 // A win of an earlier day, from the calendar to the crown on its cell.
 TEST_F(UIDailyTest, AWonEarlierDayGetsItsCrownOnTheCalendar) {
-    ASSERT_NO_FATAL_FAILURE(Play(std::string(OPEN) + "tapbutton daily/uiPageButtonPrv\nwait 0.2\ntaptile daily 13\nwait "
-                                                     "0.2\n" +
+    ASSERT_NO_FATAL_FAILURE(Play(std::string(OPEN) +
+                                 "tapbutton daily/uiPageButtonPrv\nwait 0.2\ntaptile daily 13\nwait "
+                                 "0.2\n" +
                                  DumpUi("chosen.json") + "tapbutton daily/uiUnlockPlayButton\nwait 2\ndump " +
                                  File("started.json") + "\n" + Win("2024-02-10") +
-                                 "tapbutton gameWin/uiConformBtn\nwait 0.5\n" + DumpUi("popup.json") + "wait 3\n" +
-                                 DumpUi("landed.json") + "wait 2\n" + DumpUi("settled.json")));
+                                 "tapbutton gameWin/uiConformBtn\nwait 0.5\n" + DumpUi("popup.json") +
+                                 "wait 3\n" + DumpUi("landed.json") + "wait 2\n" + DumpUi("settled.json")));
     EXPECT_EQ(Daily("chosen.json")["daily"]["selected"], "2024-2-10");
     EXPECT_EQ(Read("started.json")["gameDateTime"], "2024-2-10");
 
@@ -254,8 +276,8 @@ TEST_F(UIDailyTest, AWonEarlierDayGetsItsCrownOnTheCalendar) {
 
 TEST_F(UIDailyTest, TheTenthSolvedDayShowsTheFirstMedal) {
     ASSERT_NO_FATAL_FAILURE(Play(Month("2024_3", Days(1, 9)) + "wait 5\n" + Win("2024-03-12") +
-                                 "tapbutton gameWin/uiConformBtn\nwait 0.5\n" + DumpUi("popup.json") + "wait 3.2\n" +
-                                 DumpUi("icon.json") + "wait 2\n" + DumpUi("settled.json")));
+                                 "tapbutton gameWin/uiConformBtn\nwait 0.5\n" + DumpUi("popup.json") +
+                                 "wait 3.2\n" + DumpUi("icon.json") + "wait 2\n" + DumpUi("settled.json")));
     json popup = Daily("popup.json")["daily"];
     EXPECT_EQ(popup["medalPopup"], 0);
     EXPECT_EQ(popup["medalTop"], json::array({false, false, false}));
@@ -269,8 +291,8 @@ TEST_F(UIDailyTest, TheTenthSolvedDayShowsTheFirstMedal) {
 
 TEST_F(UIDailyTest, ACrownWonOnTheFirstEndsOnThePreviousMonth) {
     ASSERT_NO_FATAL_FAILURE(Play(std::string("wait 5\n") + Win("2024-03-01") +
-                                 "tapbutton gameWin/uiConformBtn\nwait 0.5\n" + DumpUi("popup.json") + "wait 5\n" +
-                                 DumpUi("end.json")));
+                                 "tapbutton gameWin/uiConformBtn\nwait 0.5\n" + DumpUi("popup.json") +
+                                 "wait 5\n" + DumpUi("end.json")));
     EXPECT_EQ(Daily("popup.json")["daily"]["title"], "March");
     json end = Daily("end.json");
     EXPECT_TRUE(end["showing"]);
@@ -286,8 +308,8 @@ TEST_F(UIDailyTest, TheBackKeyClosesTheHelpPagesFirstThenTheCalendar) {
         Play(std::string(OPEN) + "tapbutton daily/uiInfoButton\nwait 0.5\n" + DumpUi("info.json") +
              "tapbutton dailyInfo/uiPagePrevBtn\nwait 0.1\n" + DumpUi("last.json") +
              "tapbutton dailyInfo/uiPageNextBtn\nwait 0.1\ntapbutton dailyInfo/uiPageNextBtn\nwait 0.1\n" +
-             DumpUi("second.json") + "key Escape\nwait 0.5\n" + DumpUi("first-key.json") + "key Escape\nwait 0.5\n" +
-             DumpUi("second-key.json")));
+             DumpUi("second.json") + "key Escape\nwait 0.5\n" + DumpUi("first-key.json") +
+             "key Escape\nwait 0.5\n" + DumpUi("second-key.json")));
     auto pages = [this](const std::string& file) {
         json o = Read(file)["screens"]["dailyInfo"]["objects"];
         return std::vector<bool>{o["page1"], o["page2"], o["page3"]};
@@ -307,8 +329,9 @@ TEST_F(UIDailyTest, TheBackKeyClosesTheHelpPagesFirstThenTheCalendar) {
 }
 
 TEST_F(UIDailyTest, TheReminderToggleStoresTheNotifySetting) {
-    ASSERT_NO_FATAL_FAILURE(Play(std::string(OPEN) + DumpUi("on.json") + "tapbutton daily/uiCheckToggle\nwait 0.2\n" +
-                                 DumpUi("off.json") + "dumpstore " + File("store.json") + " notify\n"));
+    ASSERT_NO_FATAL_FAILURE(Play(std::string(OPEN) + DumpUi("on.json") +
+                                 "tapbutton daily/uiCheckToggle\nwait 0.2\n" + DumpUi("off.json") +
+                                 "dumpstore " + File("store.json") + " notify\n"));
     EXPECT_TRUE(Daily("on.json")["daily"]["notify"]);
     EXPECT_FALSE(Daily("off.json")["daily"]["notify"]);
     EXPECT_EQ(Read("store.json")["notify"], 0);
