@@ -449,6 +449,14 @@ void UIDaily::OnEscapeKeyDown() {
     OnCloseBtn();
 }
 
+void UIDaily::OnDisable() {
+    UIDialog::OnDisable();
+    if (uiDailyInfo && uiDailyInfo->IsShowing()) {
+        uiDailyInfo->CompleteClose();
+        uiDailyInfo->UIBase::Show(false);
+    }
+}
+
 void UIDaily::OnInfoBtn() {
     HideMedalTips();
     uiDailyInfo->Show(true, nullptr);

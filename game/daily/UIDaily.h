@@ -89,6 +89,9 @@ class UIDaily : public UIDialog {
     void ShowUIDailyWinCrownAni(CalendarDate dt, bool topScore, std::function<void()> callback);
     void ShowUIDailyWinMedalAni(int days, std::function<void()> callback);
     void OnEscapeKeyDown() override;
+    // The help pages are a panel of their own: they go when the calendar goes (a turn of the
+    // screen included, which shows the calendar in the other layout without them).
+    void OnDisable() override;
 
     // What the calendar took as today when it last opened.
     CalendarDate Today() const { return today; }

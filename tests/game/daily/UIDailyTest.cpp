@@ -150,6 +150,22 @@ TEST_F(UIDailyTest, OpeningSelectsTheLastUnsolvedDayAndItsButtonStartsThatDay) {
     }
 }
 
+// Last month with every day solved gives no unsolved day to select: its last day is selected, so the
+// replay button starts the day it names.
+TEST_F(UIDailyTest, AFullySolvedLastMonthSelectsAndReplaysItsLastDay) {
+    ASSERT_NO_FATAL_FAILURE(Play(Month("2024_2", Days(1, 29)) + OPEN +
+                                 "tapbutton daily/uiPageButtonPrv\nwait 0.2\n" + DumpUi("february.json") +
+                                 "tapbutton daily/uiReplayButton\nwait 2\ndump " + File("table.out.json") +
+                                 "\n"));
+    json d = Daily("february.json")["daily"];
+    EXPECT_EQ(d["selected"], "2024-2-29");
+    EXPECT_EQ(d["dayTitle"], "February 29");
+    EXPECT_EQ(d["button"], "replay");
+    EXPECT_EQ(d["dayStateIcon"], json::array({false, true, false}));
+    EXPECT_EQ(d["medalTop"], json::array({false, false, true}));
+    EXPECT_EQ(Read("table.out.json")["gameDateTime"], "2024-2-29");
+}
+
 // The medals and their tips by the number of days solved in the month; the bar is the fraction.
 TEST_F(UIDailyTest, MedalsAndTipsFollowTheSolvedDaysOfTheMonth) {
     struct Case {
@@ -326,6 +342,18 @@ TEST_F(UIDailyTest, TheBackKeyClosesTheHelpPagesFirstThenTheCalendar) {
     EXPECT_FALSE(second["screens"]["daily"]["showing"]);
     EXPECT_FALSE(second["flags"]["isDailUI"]);
     EXPECT_FALSE(second["flags"]["isPause"]);
+}
+
+TEST_F(UIDailyTest, TurningTheScreenMovesTheCalendarAndClosesItsHelpPages) {
+    ASSERT_NO_FATAL_FAILURE(Play(Month("2024_3", {1, 2}) + OPEN +
+                                 "tapbutton daily/uiInfoButton\nwait 0.5\nsetting orientation 1\nwait 1\n" +
+                                 DumpUi("turned.json")));
+    json turned = Read("turned.json");
+    EXPECT_EQ(turned["screens"]["daily"]["variants"], json::array({false, true}));
+    EXPECT_EQ(turned["screens"]["dailyInfo"]["variants"], json::array({false, false}));
+    EXPECT_EQ(turned["screens"]["daily"]["daily"]["selected"], "2024-3-15");
+    EXPECT_TRUE(turned["screens"]["daily"]["daily"]["cells"][5]["crown"]);
+    EXPECT_TRUE(turned["flags"]["isDailUI"]);
 }
 
 TEST_F(UIDailyTest, TheReminderToggleStoresTheNotifySetting) {
