@@ -356,13 +356,20 @@ TEST_F(UIDailyTest, TurningTheScreenMovesTheCalendarAndClosesItsHelpPages) {
     EXPECT_TRUE(turned["flags"]["isDailUI"]);
 }
 
-TEST_F(UIDailyTest, TheReminderToggleStoresTheNotifySetting) {
+TEST_F(UIDailyTest, TheReminderToggleStoresTheNotifySettingAndReadsItAtTheNextStart) {
     ASSERT_NO_FATAL_FAILURE(Play(std::string(OPEN) + DumpUi("on.json") +
                                  "tapbutton daily/uiCheckToggle\nwait 0.2\n" + DumpUi("off.json") +
                                  "dumpstore " + File("store.json") + " notify\n"));
     EXPECT_TRUE(Daily("on.json")["daily"]["notify"]);
     EXPECT_FALSE(Daily("off.json")["daily"]["notify"]);
     EXPECT_EQ(Read("store.json")["notify"], 0);
+
+    // The next start sets the switch from the stored setting.
+    ASSERT_NO_FATAL_FAILURE(Play(std::string(OPEN) + DumpUi("restarted.json") +
+                                 "tapbutton daily/uiCheckToggle\nwait 0.2\n" + "dumpstore " +
+                                 File("store.json") + " notify\n"));
+    EXPECT_FALSE(Daily("restarted.json")["daily"]["notify"]);
+    EXPECT_EQ(Read("store.json")["notify"], 1);
 }
 
 } // namespace
