@@ -36,6 +36,20 @@ LocalDateTime CivilFromUnix(std::int64_t unixSeconds) {
     return t;
 }
 
+int DaysInMonth(int year, int month) {
+    static const int daysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) {
+        return 0;
+    }
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return daysIn[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+int DayOfWeek(int year, int month, int day) {
+    const std::int64_t days = DaysFromCivil(year, month, day);
+    return static_cast<int>(((days % 7) + 11) % 7); // 1970-01-01 was a Thursday
+}
+
 bool ParseLocalDateTime(const std::string& text, LocalDateTime& out) {
     int y, mo, d, h, mi, s = 0;
     char tail = 0;
@@ -47,9 +61,7 @@ bool ParseLocalDateTime(const std::string& text, LocalDateTime& out) {
         s > 59) {
         return false;
     }
-    static const int daysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (d > daysIn[mo - 1] + (mo == 2 && leap ? 1 : 0)) {
+    if (d > DaysInMonth(y, mo)) {
         return false;
     }
     out = CivilFromUnix(DaysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s);

@@ -18,6 +18,11 @@ bool ParseLocalDateTime(const std::string& text, LocalDateTime& out);
 // Days since 1970-01-01 of a civil date (proleptic Gregorian).
 std::int64_t DaysFromCivil(int year, int month, int day);
 LocalDateTime CivilFromUnix(std::int64_t unixSeconds);
+// Days in a month of the Gregorian calendar (February has 29 in 2000, 28 in 2100); 0 for a month
+// outside 1 to 12.
+int DaysInMonth(int year, int month);
+// The weekday of a civil date, 0 Sunday .. 6 Saturday.
+int DayOfWeek(int year, int month, int day);
 
 // Wall-clock facts. The system variant reads the machine; the manual variant is driven by the
 // headless runner and tests, so time-dependent behaviour is exactly reproducible.

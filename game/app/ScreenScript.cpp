@@ -8,6 +8,11 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "game/app/ScriptSupport.h"
+#include "game/daily/DataDaily.h"
+#include "game/daily/UIDaily.h"
+#include "game/daily/UIDaily30GetCrown.h"
+#include "game/daily/UIDaily30GetMedal.h"
+#include "game/daily/UIDate.h"
 #include "game/deals/Utils.h"
 #include "game/screens/UIBottom.h"
 #include "game/screens/UIControl.h"
@@ -43,6 +48,60 @@ std::string Shown(const eng::Label* label) {
     return label->Key().empty() ? label->Text() : Utils::GetLocalizationValue(label->Key());
 }
 
+Json DumpDaily(const UIDaily& d) {
+    auto shown = [](const auto& list) {
+        Json a = Json::array();
+        for (const eng::GameObject* go : list) {
+            a.push_back(go->ActiveSelf());
+        }
+        return a;
+    };
+    std::string button = "none";
+    for (const auto& [name, b] :
+         {std::pair{"play", d.uiPlayButton}, std::pair{"unlock", d.uiUnlockPlayButton},
+          std::pair{"replay", d.uiReplayButton}}) {
+        button = b->gameObject->ActiveSelf() ? name : button;
+    }
+    Json cells = Json::array();
+    for (const UIDate* c : d.dateList) {
+        const bool shownCell = c->IsShown();
+        cells.push_back({{"day", shownCell ? c->day : 0},
+                         {"crown", shownCell && c->IsShowCrown()},
+                         {"platinum", shownCell && c->IsShowPlatinumCrown()},
+                         {"clickable", shownCell && c->clickable},
+                         {"before", shownCell && c->uiBefore->ActiveSelf()},
+                         {"today", shownCell && c->uiTodayMark->ActiveSelf()},
+                         {"selected", shownCell && c->IsSelected()},
+                         {"new", shownCell && c->uiNewTipGo->ActiveSelf()}});
+    }
+    Json tips = Json::array();
+    for (std::size_t i = 0; i < d.uiMedalTipBox.size(); ++i) {
+        tips.push_back({{"shown", d.uiMedalTipBox[i]->ActiveSelf()},
+                        {"status", Shown(d.uiMedalTipBoxStatus[i])},
+                        {"progress", Shown(d.uiMedalTipBoxProgress[i])}});
+    }
+    const DataDaily* data = DataDaily::Instance();
+    return {{"month", {data->showingYear, data->showingMonth}},
+            {"today", d.Today().ToString()},
+            {"title", Shown(d.uiTitle)},
+            {"selected", d.selectedDate ? d.selectedDate->Date().ToString() : ""},
+            {"dayTitle", Shown(d.uiDayTitle)},
+            {"dayState", Shown(d.uiDayState)},
+            {"button", button},
+            {"monthWins", Shown(d.uiMonthWinTimes)},
+            {"allWins", Shown(d.uiAllWinTimes)},
+            {"totalDays", Shown(d.uiTotalDays)},
+            {"progress", d.Progress()},
+            {"medalBar", shown(d.uiMedalBarIcon)},
+            {"medalTop", shown(d.uiMedalTopIcon)},
+            {"dayStateIcon", shown(d.uiDayStateIcon)},
+            {"tips", tips},
+            {"notify", d.uiCheckToggle->Value()},
+            {"crownPopup", d.uiGetCrown->IsShowing()},
+            {"medalPopup", d.uiGetMedal->IsShowing() ? d.uiGetMedal->ShownMedal() : -1},
+            {"cells", cells}};
+}
+
 Json DumpScreen(const UIControl& ui, const UIControl::Entry& e) {
     UIBase* inUse = e.variants[static_cast<std::size_t>(ui.currentOrientation())];
     Json labels = Json::object(), buttons = Json::object();
@@ -75,6 +134,9 @@ Json DumpScreen(const UIControl& ui, const UIControl::Entry& e) {
         out["frame"] = {{"shown", frame && frame->ActiveSelf()},
                         {"x", frame ? frame->localPosition.x : 0},
                         {"y", frame ? frame->localPosition.y : 0}};
+    }
+    if (const auto* daily = dynamic_cast<const UIDaily*>(inUse)) {
+        out["daily"] = DumpDaily(*daily);
     }
     return out;
 }
@@ -176,10 +238,21 @@ CommandResult TapTile(ScriptRun& run, const Args& a) {
     if (!ui) {
         return CommandResult::Failed;
     }
-    auto* picker = dynamic_cast<UIThemePicker*>(ui->Find(a[0]));
     long long index = -1;
+    if (auto* daily = dynamic_cast<UIDaily*>(ui->Find(a[0]))) {
+        // The calendar's cells by index, hidden ones included: the finger lands where the cell would be.
+        if (!daily->IsShowing() || !ScriptRun::ParseInt(a[1], index) || index < 0 ||
+            index >= UIDaily::CELLS) {
+            run.Fail("taptile daily wants a cell from 0 to 41 of the calendar showing");
+            return CommandResult::Failed;
+        }
+        UIDate* cell = daily->dateList[static_cast<std::size_t>(index)];
+        return TapObject(run, cell->uiBG_Light->gameObject, "taptile daily " + a[1], true);
+    }
+    auto* picker = dynamic_cast<UIThemePicker*>(ui->Find(a[0]));
     if (!picker || !ScriptRun::ParseInt(a[1], index)) {
-        run.Fail("taptile wants a picker (backdropPicker, cardBackPicker, cardFrontPicker) and an index");
+        run.Fail("taptile wants a picker (backdropPicker, cardBackPicker, cardFrontPicker) or daily, and an "
+                 "index");
         return CommandResult::Failed;
     }
     std::vector<ThemeTile> tiles = picker->Tiles();
@@ -353,7 +426,7 @@ std::string DumpScreens() {
 void RegisterScreenCommands(eng::AppContext& app) {
     eng::Script& s = app.script;
     s.Register("tapbutton", {1, 1, "tapbutton SCREEN/FIELD", TapButton});
-    s.Register("taptile", {2, 2, "taptile PICKER INDEX", TapTile});
+    s.Register("taptile", {2, 2, "taptile PICKER|daily INDEX", TapTile});
     s.Register("dumpui", {1, 1, "dumpui FILE", [](ScriptRun& run, const Args& a) {
                               if (!Screens(run)) {
                                   return CommandResult::Failed;

@@ -1,7 +1,9 @@
 // The screens' shared builders.
 #include "game/screens/ScreenParts.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/res/Resources.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Sprite.h"
@@ -10,6 +12,19 @@
 #include "game/screens/UIBase.h"
 
 namespace game {
+
+eng::GameObject* InstantiateTemplate(const char* path,
+                                     const std::function<eng::GameObject*(eng::GameObject*)>& factory,
+                                     eng::GameObject* parent) {
+    eng::Engine* engine = eng::Engine::Current();
+    if (!engine || !engine->GetServices().resources) {
+        return factory(parent);
+    }
+    if (!engine->Res().HasTemplate(path)) {
+        engine->Res().RegisterTemplate(path, factory);
+    }
+    return engine->Res().Instantiate(path, parent);
+}
 
 eng::Panel* AddScreenPanel(eng::GameObject* parent, const std::string& name, int depth) {
     eng::GameObject* go = parent->CreateChild(name, false);

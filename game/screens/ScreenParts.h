@@ -3,6 +3,7 @@
 
 #include "engine/core/Math.h"
 
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -36,6 +37,11 @@ struct ScreenDepth {
     static constexpr int BOX = 3000; // message boxes, above every screen
 };
 
+// An object from the template registered under path (registered by factory on first use); without
+// the engine's resources (unit tests) factory builds it directly.
+eng::GameObject* InstantiateTemplate(const char* path,
+                                     const std::function<eng::GameObject*(eng::GameObject*)>& factory,
+                                     eng::GameObject* parent);
 // A panel object (inactive) under parent, stretched over the parent's area.
 eng::Panel* AddScreenPanel(eng::GameObject* parent, const std::string& name, int depth);
 // The "MASK" child: a touchable dark sprite over the whole visible root (see UIBase::SetMaskActive).

@@ -7,6 +7,8 @@
 #include "engine/ui/Tween.h"
 #include "engine/ui/Widget.h"
 #include "game/control/GameControl.h"
+#include "game/daily/UIDaily.h"
+#include "game/screens/Messenger.h"
 #include "game/screens/ScreenParts.h"
 #include "game/screens/SoundManager.h"
 #include "game/screens/UIGameTipBox.h"
@@ -107,7 +109,30 @@ UIBottom* UIBottom::Create(eng::GameObject* parent, int layout, GameControl* con
     self->uiTweenFlashing->duration = 0.6f;
     self->uiTweenFlashing->style = eng::Tween::Style::PingPong;
     self->flashingGo->SetActive(false);
+    self->ListenDailyRewards();
     return self;
+}
+
+void UIBottom::ListenDailyRewards() {
+    // The bus outlives the scene: a handler of a bar that is gone (and its token with it) does nothing.
+    std::weak_ptr<bool> bar = alive;
+    Messenger::AddListener(Messenger::SHOW_DAILY_WIN_CROWN_ANI_MESSAGE,
+                           [this, bar](CalendarDate dt, bool top) {
+                               if (bar.expired() || !IsShowing()) {
+                                   return;
+                               }
+                               if (auto* daily = dynamic_cast<UIDaily*>(uiDaily)) {
+                                   daily->ShowUIDailyWinCrownAni(dt, top, [] {});
+                               }
+                           });
+    Messenger::AddListener(Messenger::SHOW_DAILY_WIN_MEDAL_ANI_MESSAGE, [this, bar](int days) {
+        if (bar.expired() || !IsShowing()) {
+            return;
+        }
+        if (auto* daily = dynamic_cast<UIDaily*>(uiDaily)) {
+            daily->ShowUIDailyWinMedalAni(days, [] {});
+        }
+    });
 }
 
 bool UIBottom::LeftHanded() {

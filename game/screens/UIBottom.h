@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "game/screens/UIBase.h"
 
+#include <memory>
 #include <vector>
 
 namespace eng {
@@ -86,6 +87,9 @@ class UIBottom : public UIBase {
     void On7DayClick();
 
   private:
+    // Plays a daily win's reward on this bar's calendar, while the bar is the one in use.
+    void ListenDailyRewards();
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true); // expires with the bar
     eng::GameObject* flashingGo = nullptr;
     eng::GameObject* buttonsGo = nullptr;
     eng::Widget* column = nullptr; // landscape: follows the strip, the buttons sit on it

@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Widget.h"
 #include "game/control/GameControl.h"
+#include "game/daily/UIDaily.h"
+#include "game/daily/UIDailyInfo.h"
 #include "game/screens/DeviceEvent.h"
 #include "game/screens/ObrantisOrientation.h"
 #include "game/screens/ScreenParts.h"
@@ -74,7 +76,7 @@ UIControl* UIControl::Create(eng::GameObject* root, eng::GameObject* top, GameCo
         self->uiOption[i] = plain("UIOption", "OPTIONS", {&GameControl::isSettingUI, true, true});
         self->uiTheme[i] = UITheme::Create(root, layout, control);
         self->uiStatistics[i] = UIStatistics::Create(root, layout, control);
-        self->uiDaily[i] = plain("UIDaily", "DAILY CHALLENGE", {&GameControl::isDailUI, false, true});
+        self->uiDaily[i] = UIDaily::Create(root, layout, control);
         self->ui7Day[i] = UIDaily3::Create(root, layout);
         bar->uiGameTipBox = menu;
         bar->uiOption = self->uiOption[i];
@@ -322,6 +324,8 @@ std::vector<UIControl::Entry> UIControl::Registry() const {
         {"cardFrontPicker", picker(UITheme::CARD_FRONT)},
         {"statistics", pair(uiStatistics)},
         {"daily", pair(uiDaily)},
+        {"dailyInfo",
+         {static_cast<UIDaily*>(uiDaily[0])->uiDailyInfo, static_cast<UIDaily*>(uiDaily[1])->uiDailyInfo}},
         {"sevenDay", pair(ui7Day)},
         {"gameWin", {uiGameWin, uiGameWin}},
     };

@@ -64,19 +64,10 @@ eng::GameObject* BuildHistoryItem(eng::GameObject* parent) {
     return go;
 }
 
-// An item from its template, registered on first use; built directly without resources (tests).
+// An item from its template.
 template <class T>
 T* Instantiate(const char* path, eng::Resources::Factory factory, eng::GameObject* parent) {
-    eng::Engine* engine = eng::Engine::Current();
-    eng::GameObject* go = nullptr;
-    if (engine && engine->GetServices().resources) {
-        if (!engine->Res().HasTemplate(path)) {
-            engine->Res().RegisterTemplate(path, factory);
-        }
-        go = engine->Res().Instantiate(path, parent);
-    } else {
-        go = factory(parent);
-    }
+    eng::GameObject* go = InstantiateTemplate(path, factory, parent);
     return go ? go->GetComponent<T>() : nullptr;
 }
 

@@ -47,6 +47,25 @@ class ScenarioTest : public testing::Test {
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
 
+    // Every card face up; the ace of hearts on a column is the last move before automatic
+    // completion: diamonds and clubs are on the foundations, hearts and spades in two columns.
+    static nlohmann::json OneMoveFromCompletion() {
+        nlohmann::json piles = nlohmann::json::array();
+        for (int i = 0; i < 14; ++i) {
+            piles.push_back({{"anchorIndex", i}, {"cards", nlohmann::json::array()}});
+        }
+        auto card = [](int s, int r) { return nlohmann::json{{"suit", s}, {"rank", r}, {"flip", true}}; };
+        for (int r = 1; r <= 13; ++r) {
+            piles[0]["cards"].push_back(card(0, r));
+            piles[1]["cards"].push_back(card(3, r));
+        }
+        for (int r = 13; r >= 1; --r) {
+            piles[7]["cards"].push_back(card(r % 2 ? 2 : 1, r));
+            piles[9]["cards"].push_back(card(r % 2 ? 1 : 2, r));
+        }
+        return nlohmann::json{{"piles", piles}};
+    }
+
     // The cards of a dump's piles as numbers (suit, rank and face), pile by pile: what a restored
     // table must match, whatever the positions of cards still moving.
     static std::vector<std::vector<int>> CardCodes(const nlohmann::json& dump) {

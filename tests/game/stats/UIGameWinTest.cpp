@@ -17,24 +17,6 @@ class UIGameWinTest : public ScenarioTest {
   protected:
     UIGameWinTest() { Write("table.json", OneMoveFromCompletion().dump()); }
 
-    // Every card face up; the ace of hearts on a column is the last move before automatic
-    // completion: diamonds and clubs are on the foundations, hearts and spades in two columns.
-    static json OneMoveFromCompletion() {
-        json piles = json::array();
-        for (int i = 0; i < 14; ++i) {
-            piles.push_back({{"anchorIndex", i}, {"cards", json::array()}});
-        }
-        auto card = [](int s, int r) { return json{{"suit", s}, {"rank", r}, {"flip", true}}; };
-        for (int r = 1; r <= 13; ++r) {
-            piles[0]["cards"].push_back(card(0, r));
-            piles[1]["cards"].push_back(card(3, r));
-        }
-        for (int r = 13; r >= 1; --r) {
-            piles[7]["cards"].push_back(card(r % 2 ? 2 : 1, r));
-            piles[9]["cards"].push_back(card(r % 2 ? 1 : 2, r));
-        }
-        return json{{"piles", piles}};
-    }
     std::string File(const std::string& name) const { return (dir / name).string(); }
     // Lays the table out (setupArgs such as "daily 2024-03-04"), saves it as a pause does, makes the
     // last move and lets the automatic completion win the game.
@@ -212,13 +194,16 @@ TEST_F(UIGameWinTest, TheBackKeyPressesConfirmExceptInTheFirstSecondAfterANewBes
 
 TEST_F(UIGameWinTest, TheGameMenusDailyMarkStaysUntilTodaysDailyIsWon) {
     const std::string menu = "tapbutton bottom/uiGameBtn\nwait 1\ndumpui ";
+    // Confirming a first win of a day opens the calendar, which plays its crown before it can close.
+    const std::string closeDaily = "wait 4\ntapbutton daily/uiCloseButton\nwait 1\n";
     std::string err;
     ASSERT_EQ(Play(menu + File("before.json") + "\ntapbutton gameMenu/uiCancelBtn\nwait 1\n" +
                        Win("daily 2024-03-04") +
-                       "tapbutton rateBox/uiCancel\nwait 1\ntapbutton gameWin/uiConformBtn\nwait 1\n" + menu +
-                       File("yesterday.json") + "\ntapbutton gameMenu/uiCancelBtn\nwait 1\n" +
-                       Win("daily 2024-03-05") + "tapbutton gameWin/uiConformBtn\nwait 1\n" + menu +
-                       File("today.json") + "\n",
+                       "tapbutton rateBox/uiCancel\nwait 1\ntapbutton gameWin/uiConformBtn\nwait 1\n" +
+                       closeDaily + menu + File("yesterday.json") +
+                       "\ntapbutton gameMenu/uiCancelBtn\nwait 1\n" + Win("daily 2024-03-05") +
+                       "tapbutton gameWin/uiConformBtn\nwait 1\n" + closeDaily + menu + File("today.json") +
+                       "\n",
                    err),
               0)
         << err;
