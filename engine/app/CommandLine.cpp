@@ -56,6 +56,10 @@ bool SetClock(const std::string& v, CommandLine& out, std::string& error) {
 
 // Stores the value of an option that takes one; false with the reason when it does not fit.
 bool SetValue(const std::string& option, const std::string& v, CommandLine& out, std::string& error) {
+    if (v.empty()) {
+        error = option + " wants a value, not an empty text";
+        return false;
+    }
     if (option == "--data-dir") {
         out.dataDir = v;
     } else if (option == "--script") {

@@ -84,7 +84,7 @@ int CardSolvableItem::TranslateKeswinSuit(int s) {
 }
 
 CardSolvableRound::CardSolvableRound(std::string_view line) {
-    eng::Log("CardSolvableRound constructor line = " + std::string(line));
+    eng::Log("CardSolvableRound constructor line = " + eng::Excerpt(line));
     for (std::string_view group : Split(line, '|')) {
         std::vector<CardSolvableItem>& column = cardList.emplace_back();
         for (std::string_view token : Split(Trim(group), ' ')) {
@@ -123,12 +123,12 @@ std::optional<CardSolvableRound> CardSolvableRound::TryParse(std::string_view li
     try {
         CardSolvableRound round(line);
         if (std::string fault = round.Fault(); !fault.empty()) {
-            eng::Log("====ex=deal cannot be dealt: " + fault + "; line = " + std::string(line));
+            eng::Log("====ex=deal cannot be dealt: " + fault + "; line = " + eng::Excerpt(line));
             return std::nullopt;
         }
         return round;
     } catch (const std::invalid_argument& e) {
-        eng::Log("====ex=" + std::string(e.what()) + "; line = " + std::string(line));
+        eng::Log("====ex=" + std::string(e.what()) + "; line = " + eng::Excerpt(line));
         return std::nullopt;
     }
 }
