@@ -92,8 +92,24 @@ std::string Stats::ToJsonString() const {
     return WriteJsonRecord(StatsData{score, moves, timeElapse, timeCalcuate});
 }
 
+std::string Stats::StatsData::Fault() const {
+    for (auto [name, value] :
+         {std::pair{"score", score}, std::pair{"moves", moves}, std::pair{"timeElapse", timeElapse},
+          std::pair{"timeCalcuate", timeCalcuate}}) {
+        if (value < 0) {
+            return std::string("a score record with ") + name + " " + std::to_string(value);
+        }
+    }
+    return {};
+}
+
 void Stats::FromJsonString(const std::string& data) {
-    if (auto record = ReadJsonRecord<StatsData>(data, saveDataName)) {
+    auto record = ReadJsonRecord<StatsData>(data, saveDataName);
+    if (record && !record->Fault().empty()) {
+        eng::Log("====ex=" + record->Fault() + " (reading " + saveDataName + ")");
+        record.reset();
+    }
+    if (record) {
         moves = record->moves;
         score = record->score;
         timeElapse = record->timeElapse;

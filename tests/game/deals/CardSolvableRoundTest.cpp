@@ -32,7 +32,7 @@ TEST(CardSolvableRoundTest, TheExampleLineGivesOneColumnPerGroupBottomCardFirst)
     EXPECT_EQ(round.cardList[4][1], (CardSolvableItem{SPADES, 1}));
     EXPECT_EQ(round.cardList[6].back(), (CardSolvableItem{SPADES, 4}));
     EXPECT_TRUE(round.IsValid()) << round.Fault();
-    EXPECT_TRUE(log.Contains("CardSolvableRound constructor line = 3-2 |0-11"));
+    EXPECT_TRUE(log.Contains("CardSolvableRound constructor line = '3-2 |0-11"));
 }
 
 TEST(CardSolvableRoundTest, LineEndsAndExtraSpacesChangeNothing) {
