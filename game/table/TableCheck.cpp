@@ -44,8 +44,8 @@ std::string Undo(PlainTable& table, const Move& m) {
                std::to_string(to.size());
     }
     if (!PlayMakes(m.from, m.to, m.count, to.size(), from.size())) {
-        return "moves " + std::to_string(m.count) + " cards from " + PileName(m.from) + " to " + PileName(m.to) +
-               ", which play never does";
+        return "moves " + std::to_string(m.count) + " cards from " + PileName(m.from) + " to " +
+               PileName(m.to) + ", which play never does";
     }
     // Play turns up a column's new top card as the move leaves it, and turns no other card.
     if (I::IsAnchor(m.from) && !from.empty() && !from.back().flip) {
@@ -169,8 +169,9 @@ std::string TableFault(const PlainTable& table, bool dealing) {
     for (int pile = 0; pile < I::PILE_COUNT; ++pile) {
         const std::vector<CardValue>& cards = table[static_cast<std::size_t>(pile)];
         if (R::Fault f = R::PileFault(pile, cards)) {
-            return PileName(pile) + " has " + BrokenName(f.what) + " at its card " + std::to_string(f.card + 1) +
-                   " (" + CardName(cards[static_cast<std::size_t>(f.card)]) + ")";
+            return PileName(pile) + " has " + BrokenName(f.what) + " at its card " +
+                   std::to_string(f.card + 1) + " (" + CardName(cards[static_cast<std::size_t>(f.card)]) +
+                   ")";
         }
     }
     return {};
