@@ -247,6 +247,28 @@ TEST_F(GameControlTest, DamagedSavedGamesAreNotRestoredAndTheNextSaveWorks) {
     EXPECT_FALSE(gc->gameInit) << "the last save is restored";
 }
 
+// A new deal or a restart empties the history in the same frame as the counters: a look at the
+// table in between never pairs one game's history with the other's counters.
+TEST_F(GameControlTest, TheHistoryAndTheCountersAlwaysDescribeTheSameGame) {
+    for (bool restart : {false, true}) {
+        Deal();
+        static_cast<CardDeck*>(Pile(STOCK))->OnTapCard(Pile(STOCK)->GetTopCard());
+        Frames(30);
+        ASSERT_EQ(MoveHistory::Instance()->Count(), 1);
+        ASSERT_EQ(Stats::Instance()->moves, 1);
+        if (restart) {
+            gc->RestartGame();
+        } else {
+            gc->StartNewGame(false);
+        }
+        for (int frame = 0; frame < 120; ++frame) {
+            EXPECT_EQ(MoveHistory::Instance()->Count(), Stats::Instance()->moves)
+                << (restart ? "restart" : "new deal") << ", frame " << frame;
+            Frames(1);
+        }
+    }
+}
+
 TEST_F(GameControlTest, AGameSavedDuringItsDealIsReplayedFromTheLastInitialLayout) {
     Deal();
     std::string layout = store.GetString("CardAnchor_13", "");
