@@ -16,6 +16,7 @@
 #include "game/screens/SoundManager.h"
 #include "game/screens/UISplashControl.h"
 #include "game/settings/GameSetting.h"
+#include "game/settings/StoreWarning.h"
 #include "game/stats/Stats.h"
 #include "game/table/CardAnchor.h"
 #include "game/table/CardBase.h"
@@ -185,6 +186,7 @@ void GameControl::Start() {
     StartRoutine(CheckHintTimer());
     ShowCards(false);
     bool restored = LoadGame();
+    StoreWarning::Check();
     if (!restored) {
         NeedShowDailyNotice();
     }

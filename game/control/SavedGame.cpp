@@ -2,6 +2,7 @@
 #include "game/control/SavedGame.h"
 
 #include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/control/GameControl.h"
 #include "game/settings/JsonRecord.h"
 #include "game/settings/MyPlayerPrefs.h"
@@ -82,6 +83,10 @@ void SavedGame::Write(const TablePiles& piles) const {
         P::SetString(key, *text);
     }
     P::Save();
+    // The game saved on pause lives in the database file itself, not only in its write-ahead log.
+    if (eng::KeyValueStore* store = P::Store()) {
+        store->Checkpoint();
+    }
 }
 
 void SavedGame::Erase(const TablePiles& piles) {
