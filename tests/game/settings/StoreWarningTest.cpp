@@ -45,8 +45,8 @@ class StoreWarningTest : public TableTest {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::directory_iterator(dir)) {
             const std::string bytes = ReadBytes(entry.path());
-            files[entry.path().filename().string()] =
-                std::to_string(bytes.size()) + " bytes, digest " + std::to_string(std::hash<std::string>{}(bytes));
+            files[entry.path().filename().string()] = std::to_string(bytes.size()) + " bytes, digest " +
+                                                      std::to_string(std::hash<std::string>{}(bytes));
         }
         return files;
     }
