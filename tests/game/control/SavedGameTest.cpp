@@ -7,6 +7,9 @@
 #include "game/table/PileRecords.h"
 #include "tests/game/TableFixture.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace game::test {
 namespace {
 
@@ -246,6 +249,27 @@ TEST_F(SavedGameTest, TablesThatBreakTheRulesAndHistoriesThatDoNotFitAreRefused)
             EXPECT_TRUE(log.Contains(c.logged)) << c.what << ": " << log.lines.back();
         }
     }
+}
+
+// The saved games the fuzzer starts from are games the check lets through, one key a line: a
+// corpus of refused games would leave the fuzzer short of the paths that follow a good read.
+TEST_F(SavedGameTest, TheFuzzCorpusHoldsGamesThatRestore) {
+    const std::filesystem::path folder = std::filesystem::path(KLONDIKE_SOURCE_DIR) / "fuzz/corpus/savedgame";
+    int games = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<std::string> keys = SavedGame::Keys(PILES);
+        std::string line;
+        for (const std::string& key : keys) {
+            std::getline(in, line);
+            store.SetString(key, line);
+        }
+        LogCapture log;
+        EXPECT_TRUE(SavedGame::Read(PILES, true).has_value())
+            << entry.path().filename() << ": " << (log.lines.empty() ? "" : log.lines.back());
+        ++games;
+    }
+    EXPECT_GE(games, 3);
 }
 
 TEST_F(SavedGameTest, TheInitialLayoutEmptiesTheScoreRecordInItsOneFlushAndNeedsAFullPack) {
