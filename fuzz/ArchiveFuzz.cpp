@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ec;
     fs::remove_all(root, ec);
     fs::create_directories(target);
-    std::ofstream(archive, std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                   static_cast<std::streamsize>(size));
+    std::ofstream(archive, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     fuzz::RequireShort(game::UnZipFloClass().unZipFile(archive.string(), target.string()));
     // Only the archive, the target folder and what lies in it.
     for (const auto& entry : fs::recursive_directory_iterator(root)) {

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    if (options.width != 0 && (options.width < 64 || options.width > 8192 || options.height < 64 ||
-                               options.height > 8192)) {
+    if (options.width != 0 &&
+        (options.width < 64 || options.width > 8192 || options.height < 64 || options.height > 8192)) {
         std::abort();
     }
     return 0;

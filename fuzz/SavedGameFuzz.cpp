@@ -17,8 +17,8 @@
 #include <memory>
 
 namespace {
-const game::TablePiles PILES{{"CardAnchor_7", "CardAnchor_8", "CardAnchor_9", "CardAnchor_10", "CardAnchor_11",
-                              "CardAnchor_12", "CardAnchor_13"},
+const game::TablePiles PILES{{"CardAnchor_7", "CardAnchor_8", "CardAnchor_9", "CardAnchor_10",
+                              "CardAnchor_11", "CardAnchor_12", "CardAnchor_13"},
                              {"CardSite_0", "CardSite_1", "CardSite_2", "CardSite_3"},
                              "CardDraw",
                              "CardDeck"};

@@ -35,11 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game::GameSetting settings;
     settings.Load();
     const std::pair<const char*, int> loaded[] = {
-        {"hint", settings.hint},           {"sound", settings.sound},
-        {"cardMode", settings.cardMode},   {"leftHanded", settings.leftHanded},
-        {"style", settings.style},         {"notify", settings.notify},
-        {"orientation", settings.orientation}, {"firstPlay", settings.firstPlay},
-        {"gameStart", settings.gameStart}, {"gameCompleteNumber", settings.gameCompleteNumber},
+        {"hint", settings.hint},
+        {"sound", settings.sound},
+        {"cardMode", settings.cardMode},
+        {"leftHanded", settings.leftHanded},
+        {"style", settings.style},
+        {"notify", settings.notify},
+        {"orientation", settings.orientation},
+        {"firstPlay", settings.firstPlay},
+        {"gameStart", settings.gameStart},
+        {"gameCompleteNumber", settings.gameCompleteNumber},
     };
     for (const auto& [key, value] : loaded) {
         if (!game::IsSettingInRange(key, value)) {
