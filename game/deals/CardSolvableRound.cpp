@@ -40,21 +40,21 @@ int ParseField(std::string_view field, std::string_view token) {
         s.remove_prefix(1);
     }
     if (s.empty()) {
-        throw std::invalid_argument("card token '" + std::string(token) + "' has an empty number");
+        throw std::invalid_argument("card token " + eng::Excerpt(token) + " has an empty number");
     }
     long long value = 0;
     for (char c : s) {
         if (c < '0' || c > '9') {
-            throw std::invalid_argument("card token '" + std::string(token) + "' is not S-R");
+            throw std::invalid_argument("card token " + eng::Excerpt(token) + " is not S-R");
         }
         value = value * 10 + (c - '0');
         if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1) {
-            throw std::invalid_argument("card token '" + std::string(token) + "' has a number out of range");
+            throw std::invalid_argument("card token " + eng::Excerpt(token) + " has a number out of range");
         }
     }
     value = negative ? -value : value;
     if (value > std::numeric_limits<int>::max()) {
-        throw std::invalid_argument("card token '" + std::string(token) + "' has a number out of range");
+        throw std::invalid_argument("card token " + eng::Excerpt(token) + " has a number out of range");
     }
     return static_cast<int>(value);
 }
@@ -64,7 +64,7 @@ int ParseField(std::string_view field, std::string_view token) {
 CardSolvableItem::CardSolvableItem(std::string_view s) {
     const std::vector<std::string_view> fields = Split(s, '-');
     if (fields.size() < 2) {
-        throw std::invalid_argument("card token '" + std::string(s) + "' lacks the '-'");
+        throw std::invalid_argument("card token " + eng::Excerpt(s) + " lacks the '-'");
     }
     suit = TranslateKeswinSuit(ParseField(fields[0], s));
     rank = ParseField(fields[1], s);

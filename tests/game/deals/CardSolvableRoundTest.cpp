@@ -112,5 +112,17 @@ TEST(CardSolvableRoundTest, ABadTokenAfterTheSeventhColumnStillSpoilsTheLine) {
     EXPECT_EQ(CardSolvableRound::TryParse(EXAMPLE + "|x"), std::nullopt);
 }
 
+// A damaged line of any length is named in the log by its first bytes and its length, never whole.
+TEST(CardSolvableRoundTest, ALongDamagedLineIsLoggedAsABoundedExcerpt) {
+    const std::string line = EXAMPLE + "|" + std::string(1 << 20, 'x');
+    LogCapture log;
+    EXPECT_EQ(CardSolvableRound::TryParse(line), std::nullopt);
+    ASSERT_FALSE(log.lines.empty());
+    for (const std::string& logged : log.lines) {
+        EXPECT_LT(logged.size(), 300u) << logged.substr(0, 300);
+    }
+    EXPECT_TRUE(log.Contains("(" + std::to_string(line.size()) + " bytes)"));
+}
+
 } // namespace
 } // namespace game::test
