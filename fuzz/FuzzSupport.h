@@ -2,11 +2,15 @@
 // a bounded part of what it read.
 #pragma once
 
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +50,17 @@ inline void QuietBoundedLog() {
         return true;
     }();
     (void)once;
+}
+
+// The in-memory store of an engine that lives as long as the target, for parsers that read the store.
+inline eng::KeyValueStore& EngineStore() {
+    static std::unique_ptr<eng::KeyValueStore> store = eng::MakeMemoryStore();
+    static std::unique_ptr<eng::Engine> engine = [] {
+        auto e = std::make_unique<eng::Engine>(std::make_unique<eng::ManualClock>(eng::LocalDateTime{}));
+        e->GetServices().store = store.get();
+        return e;
+    }();
+    return *store;
 }
 
 } // namespace fuzz

@@ -2,9 +2,6 @@
 // score record, history, seven columns, four foundations, waste, stock, game type, date) are read
 // and checked without a crash, and a game the check lets through lays out a table that keeps the
 // rules.
-#include "engine/core/Clock.h"
-#include "engine/core/Engine.h"
-#include "engine/store/KeyValueStore.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/control/SavedGame.h"
 #include "game/daily/CalendarDate.h"
@@ -14,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 const game::TablePiles PILES{{"CardAnchor_7", "CardAnchor_8", "CardAnchor_9", "CardAnchor_10",
@@ -38,12 +34,7 @@ void RequireSound(const game::SavedGame& saved, bool fullPack) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietBoundedLog();
-    static std::unique_ptr<eng::KeyValueStore> store = eng::MakeMemoryStore();
-    static std::unique_ptr<eng::Engine> engine = [] {
-        auto e = std::make_unique<eng::Engine>(std::make_unique<eng::ManualClock>(eng::LocalDateTime{}));
-        e->GetServices().store = store.get();
-        return e;
-    }();
+    eng::KeyValueStore* store = &fuzz::EngineStore();
     const std::vector<std::string> keys = game::SavedGame::Keys(PILES);
     std::vector<std::string> lines = fuzz::Parts(fuzz::Text(data, size), '\n');
     lines.resize(keys.size());

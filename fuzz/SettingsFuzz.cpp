@@ -1,8 +1,5 @@
 // Fuzz target: any store contents ("key=text" or "key#number" a line) load into the settings
 // without a crash, and every setting loaded holds a value the game could have written.
-#include "engine/core/Clock.h"
-#include "engine/core/Engine.h"
-#include "engine/store/KeyValueStore.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/MyPlayerPrefs.h"
@@ -12,16 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietBoundedLog();
-    static std::unique_ptr<eng::KeyValueStore> store = eng::MakeMemoryStore();
-    static std::unique_ptr<eng::Engine> engine = [] {
-        auto e = std::make_unique<eng::Engine>(std::make_unique<eng::ManualClock>(eng::LocalDateTime{}));
-        e->GetServices().store = store.get();
-        return e;
-    }();
+    eng::KeyValueStore* store = &fuzz::EngineStore();
     store->DeleteAll();
     for (const std::string& line : fuzz::Parts(fuzz::Text(data, size), '\n')) {
         if (std::size_t eq = line.find('='); eq != std::string::npos) {

@@ -44,7 +44,7 @@ enum class StoreAccess { readWrite, readOnly };
 std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::filesystem::path& file,
                                                StoreAccess access = StoreAccess::readWrite);
 
-// A store that lives only as long as the object (tests, and the fallback above). Flush always succeeds.
+// A store that lives only as long as the object (tests). Flush always succeeds.
 std::unique_ptr<KeyValueStore> MakeMemoryStore();
 
 } // namespace eng

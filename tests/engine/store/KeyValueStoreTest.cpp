@@ -403,6 +403,13 @@ TEST(SqliteStore, AFolderInTheStoresPlaceIsMovedAsideWithWhatItHolds) {
     EXPECT_EQ(ReadBytes(moved[0] / "inside.txt"), "kept");
 }
 
+// A store file that holds what fill sets, flushed and closed.
+void WriteStore(const fs::path& file, const std::function<void(KeyValueStore&)>& fill) {
+    auto s = OpenSqliteStore(file);
+    fill(*s);
+    ASSERT_TRUE(s->Flush());
+}
+
 // After a checkpoint the database file alone holds every flushed change: losing the write-ahead
 // log then loses nothing.
 TEST(SqliteStore, ACheckpointPutsEveryFlushedChangeIntoTheDatabaseFile) {
@@ -419,12 +426,10 @@ TEST(SqliteStore, ACheckpointPutsEveryFlushedChangeIntoTheDatabaseFile) {
 TEST(SqliteStore, AStoreOpenedReadOnlyReadsTheFileAndNeverWritesIt) {
     TempDir dir;
     fs::path file = dir.path / "prefs.db";
-    {
-        auto s = OpenSqliteStore(file);
-        s->SetInt("a", 1);
-        s->SetInt("big", 5);
-        ASSERT_TRUE(s->Flush());
-    }
+    WriteStore(file, [](KeyValueStore& s) {
+        s.SetInt("a", 1);
+        s.SetInt("big", 5);
+    });
     // A row that no 32-bit store wrote reads as absent, not as a clamped number.
     MakeDatabase(file, "UPDATE kv SET intValue = 99999999999 WHERE key = 'big'");
     const std::string bytes = ReadBytes(file);
@@ -445,11 +450,7 @@ TEST(SqliteStore, AStoreOpenedReadOnlyReadsTheFileAndNeverWritesIt) {
 TEST(SqliteStore, AStoreThatCannotBeWrittenTriesAgainAtEveryFlush) {
     TempDir dir;
     fs::path file = dir.path / "prefs.db";
-    {
-        auto s = OpenSqliteStore(file);
-        s->SetString("saved", "game");
-        ASSERT_TRUE(s->Flush());
-    }
+    WriteStore(file, [](KeyValueStore& s) { s.SetString("saved", "game"); });
     fs::create_directories(dir.path / "prefs.db-wal");
     LogCapture log;
     auto s = OpenSqliteStore(file);
