@@ -49,14 +49,29 @@ bool ReadScriptFile(const fs::path& file, const std::string& program, std::strin
     if (file.empty()) {
         return true;
     }
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) {
+        std::cerr << program << ": --script " << file.string() << " is a folder, not a script file\n";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        std::cerr << program << ": cannot read script " << file.string() << "\n";
+        std::cerr << program << ": --script: cannot read " << file.string() << "\n";
         return false;
     }
     std::stringstream ss;
     ss << in.rdbuf();
     text = ss.str();
+    return true;
+}
+
+// A data folder given on the command line must be a folder, or a path where one can be made.
+bool CheckDataFolder(const fs::path& folder, const std::string& program) {
+    std::error_code ec;
+    if (!folder.empty() && fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
+        std::cerr << program << ": --data-dir " << folder.string() << " is a file, not a folder\n";
+        return false;
+    }
     return true;
 }
 
@@ -122,7 +137,8 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
     }
     ChooseTerminalLevel(app.options);
     std::string scriptText;
-    if (!ReadScriptFile(app.options.scriptFile, hooks.programName, scriptText)) {
+    if (!CheckDataFolder(app.options.dataDir, hooks.programName) ||
+        !ReadScriptFile(app.options.scriptFile, hooks.programName, scriptText)) {
         return 2;
     }
     AppSession session; // after app: closed before the store and resources it uses

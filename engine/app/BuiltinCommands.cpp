@@ -2,6 +2,7 @@
 #include "engine/app/BuiltinCommands.h"
 
 #include "engine/app/App.h"
+#include "engine/core/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,7 @@ AppContext& App(ScriptRun& run) {
 bool Floats(ScriptRun& run, const Args& args, std::size_t count, float* out) {
     for (std::size_t i = 0; i < count; ++i) {
         if (!ScriptRun::ParseFloat(args[i], out[i])) {
-            run.Fail("'" + args[i] + "' is not a number");
+            run.Fail(Excerpt(args[i]) + " is not a number");
             return false;
         }
     }
@@ -30,10 +31,24 @@ bool Floats(ScriptRun& run, const Args& args, std::size_t count, float* out) {
 }
 
 // Time: game time passes (wait, frames), or real time does while the game stands still (sleep).
+// Each is capped, so a slip of the finger in a script cannot make a run last for ever.
+constexpr long long MAX_FRAMES = 100000000;
+constexpr float MAX_WAIT_SECONDS = 1e6f;
+constexpr float MAX_SLEEP_SECONDS = 1e7f;
+
+// The seconds of a wait or sleep, or false with a message naming the limit and the argument.
+bool Seconds(ScriptRun& run, const std::string& name, const std::string& arg, float limit, float& sec) {
+    if (!ScriptRun::ParseFloat(arg, sec) || sec < 0 || sec > limit) {
+        run.Fail(name + " wants seconds from 0 to " + std::to_string(std::lround(limit)) + ", not " +
+                 Excerpt(arg));
+        return false;
+    }
+    return true;
+}
+
 CommandResult Wait(ScriptRun& run, const Args& a) {
     float sec;
-    if (!Floats(run, a, 1, &sec) || sec < 0) {
-        run.Fail("wait wants seconds >= 0");
+    if (!Seconds(run, "wait", a[0], MAX_WAIT_SECONDS, sec)) {
         return CommandResult::Failed;
     }
     run.WaitSeconds(sec);
@@ -42,8 +57,8 @@ CommandResult Wait(ScriptRun& run, const Args& a) {
 
 CommandResult Frames(ScriptRun& run, const Args& a) {
     long long n;
-    if (!ScriptRun::ParseInt(a[0], n) || n < 0 || n > 100000000) {
-        run.Fail("frames wants a count >= 0");
+    if (!ScriptRun::ParseInt(a[0], n) || n < 0 || n > MAX_FRAMES) {
+        run.Fail("frames wants a count from 0 to " + std::to_string(MAX_FRAMES) + ", not " + Excerpt(a[0]));
         return CommandResult::Failed;
     }
     run.WaitFrames(static_cast<int>(n));
@@ -52,8 +67,7 @@ CommandResult Frames(ScriptRun& run, const Args& a) {
 
 CommandResult Sleep(ScriptRun& run, const Args& a) {
     float sec;
-    if (!Floats(run, a, 1, &sec) || sec < 0 || sec > 1e7) {
-        run.Fail("sleep wants seconds >= 0");
+    if (!Seconds(run, "sleep", a[0], MAX_SLEEP_SECONDS, sec)) {
         return CommandResult::Failed;
     }
     App(run).Sleep(sec);
@@ -89,7 +103,7 @@ class Drag {
     };
     CommandResult Press(ScriptRun& run, const Args& a) {
         float v[5] = {0, 0, 0, 0, 0.3f};
-        if (!Floats(run, a, a.size(), v) || v[4] < 0) {
+        if (!Floats(run, a, 4, v) || (a.size() == 5 && !Seconds(run, "drag", a[4], MAX_WAIT_SECONDS, v[4]))) {
             return CommandResult::Failed;
         }
         AppContext& app = App(run);
@@ -156,7 +170,7 @@ CommandResult Resize(ScriptRun& run, const Args& a) {
     long long w, h;
     if (!ScriptRun::ParseInt(a[0], w) || !ScriptRun::ParseInt(a[1], h) || w < 64 || h < 64 || w > 8192 ||
         h > 8192) {
-        run.Fail("resize wants W and H in pixels, 64 to 8192");
+        run.Fail("resize wants W and H in pixels, 64 to 8192, not " + Excerpt(a[0]) + " " + Excerpt(a[1]));
         return CommandResult::Failed;
     }
     AppContext& app = App(run);

@@ -1,6 +1,8 @@
 // Command-line parsing.
 #include "engine/app/CommandLine.h"
 
+#include "engine/core/Text.h"
+
 #include <charconv>
 
 namespace eng {
@@ -27,7 +29,7 @@ bool TakesValue(const std::string& option) {
 
 bool SetSize(const std::string& v, CommandLine& out, std::string& error) {
     if (!ParseSize(v, out.width, out.height)) {
-        error = "--size wants WxH between 64 and 8192, e.g. 720x1280, not '" + v + "'";
+        error = "--size wants WxH between 64 and 8192, e.g. 720x1280, not " + Excerpt(v);
         return false;
     }
     return true;
@@ -37,7 +39,7 @@ bool SetSeed(const std::string& v, CommandLine& out, std::string& error) {
     std::uint64_t s = 0;
     auto r = std::from_chars(v.data(), v.data() + v.size(), s);
     if (r.ec != std::errc() || r.ptr != v.data() + v.size()) {
-        error = "--seed wants a non-negative integer, not '" + v + "'";
+        error = "--seed wants an integer from 0 to 18446744073709551615, not " + Excerpt(v);
         return false;
     }
     out.seed = s;
@@ -47,7 +49,7 @@ bool SetSeed(const std::string& v, CommandLine& out, std::string& error) {
 bool SetClock(const std::string& v, CommandLine& out, std::string& error) {
     LocalDateTime t;
     if (!ParseLocalDateTime(v, t)) {
-        error = "--clock wants YYYY-MM-DDTHH:MM:SS, not '" + v + "'";
+        error = "--clock wants YYYY-MM-DDTHH:MM:SS, not " + Excerpt(v);
         return false;
     }
     out.clock = t;
@@ -56,6 +58,10 @@ bool SetClock(const std::string& v, CommandLine& out, std::string& error) {
 
 // Stores the value of an option that takes one; false with the reason when it does not fit.
 bool SetValue(const std::string& option, const std::string& v, CommandLine& out, std::string& error) {
+    if (v.empty()) {
+        error = option + " wants a value, not an empty text";
+        return false;
+    }
     if (option == "--data-dir") {
         out.dataDir = v;
     } else if (option == "--script") {
@@ -85,7 +91,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         } else if (a == "--headless") {
             out.headless = true;
         } else if (!TakesValue(a)) {
-            error = "unknown option '" + a + "'";
+            error = "unknown option " + Excerpt(a);
             return false;
         } else if (i + 1 >= args.size()) {
             error = a + " needs a value";

@@ -1,6 +1,8 @@
 // Script parsing and stepping.
 #include "engine/app/Script.h"
 
+#include "engine/core/Text.h"
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -42,7 +44,7 @@ bool SplitLine(std::string raw, ScriptLine& line) {
 std::string Script::CheckLine(const ScriptLine& line) const {
     auto it = commands.find(line.name);
     if (it == commands.end()) {
-        return "unknown command '" + line.name + "'";
+        return "unknown command " + Excerpt(line.name);
     }
     int n = static_cast<int>(line.args.size());
     if (n < it->second.minArgs || n > it->second.maxArgs) {
@@ -67,6 +69,10 @@ bool Script::Load(std::string_view text, std::string& err) {
         }
         ScriptLine line;
         line.number = ++number;
+        if (std::size_t nul = text.substr(pos, end - pos).find('\0'); nul != std::string_view::npos) {
+            err = "line " + std::to_string(number) + ": a NUL byte at column " + std::to_string(nul + 1);
+            return false;
+        }
         if (SplitLine(std::string(text.substr(pos, end - pos)), line)) {
             if (std::string problem = CheckLine(line); !problem.empty()) {
                 err = "line " + std::to_string(number) + ": " + problem;

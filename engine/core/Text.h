@@ -1,6 +1,7 @@
 // Small text helpers shared by the file readers.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace eng {
@@ -23,6 +24,15 @@ template <class Blank> constexpr std::string_view TrimIf(std::string_view s, Bla
 
 constexpr std::string_view TrimSpaces(std::string_view s) {
     return TrimIf(s, IsSpaceOrTab);
+}
+
+// At most the first `limit` bytes of an input, quoted, with the length of the rest when it is cut:
+// log lines and error messages name what they read without ever copying a whole file into a line.
+inline std::string Excerpt(std::string_view s, std::size_t limit = 80) {
+    if (s.size() <= limit) {
+        return "'" + std::string(s) + "'";
+    }
+    return "'" + std::string(s.substr(0, limit)) + "'... (" + std::to_string(s.size()) + " bytes)";
 }
 
 } // namespace eng

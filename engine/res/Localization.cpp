@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 
 namespace eng {
 namespace {
@@ -136,13 +137,14 @@ bool Localization::Load(std::string_view csvText, std::string* error) {
         header.pop_back();
     }
     std::vector<std::string> newLanguages;
+    std::unordered_set<std::string_view> named; // views into header, which outlives the loop
     for (size_t c = 1; c < header.size(); ++c) {
         std::string name(TrimSpaces(header[c]));
         if (name.empty()) {
             return fail(1, "column " + std::to_string(c + 1) + " names no language");
         }
-        if (std::find(newLanguages.begin(), newLanguages.end(), name) != newLanguages.end()) {
-            return fail(1, "language " + name + " named twice");
+        if (!named.insert(TrimSpaces(header[c])).second) {
+            return fail(1, "language " + Excerpt(name) + " named twice");
         }
         newLanguages.push_back(std::move(name));
     }
@@ -175,7 +177,7 @@ bool Localization::Load(std::string_view csvText, std::string* error) {
         f.erase(f.begin());
         auto [it, inserted] = newTexts.try_emplace(key);
         if (!inserted) {
-            Log(where + "key \"" + key + "\" repeated; this later row wins");
+            Log(where + "key " + Excerpt(key) + " repeated; this later row wins");
         }
         it->second = std::move(f);
     }
@@ -204,7 +206,7 @@ std::string Localization::Lookup(std::string_view key, size_t column) const {
     if (it == texts.end()) {
         // Once per key: a label asks again every time it is drawn anew.
         if (!languages.empty() && missingLogged.emplace(key).second) {
-            LogWarning("Localization: no text for the key '" + std::string(key) + "'; showing the key");
+            LogWarning("Localization: no text for the key " + Excerpt(key) + "; showing the key");
         }
         return std::string(key);
     }

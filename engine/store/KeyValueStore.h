@@ -25,17 +25,26 @@ class KeyValueStore {
     // Commits every pending change in one transaction; false (and a log line) when the commit failed,
     // in which case the pending changes are kept for the next Flush.
     virtual bool Flush() = 0;
+    // Moves what is flushed into the main file, where a store keeps a separate log; true when done.
+    virtual bool Checkpoint() { return true; }
+    // Why the store cannot write its file (as the last open or flush found), or empty while it can.
+    virtual std::string WriteProblem() const { return {}; }
 };
 
-// Opens (or creates) the store file, creating missing parent folders, and reads it wholly into memory.
-// A file that is not a readable store database is moved aside (renamed to "<file>.corrupt-<unix
-// seconds>", kept, never deleted), logged, and a fresh store is created. When the file cannot be
-// opened or created at all (a read-only folder, say), the result is an in-memory store and a log
-// line, so the game still runs. Destroying the store flushes what is still pending, as a normal quit
-// should; only a crash loses unflushed writes.
-std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::filesystem::path& file);
+enum class StoreAccess { readWrite, readOnly };
 
-// A store that lives only as long as the object (tests, and the fallback above). Flush always succeeds.
+// Opens (or creates) the store file, creating missing parent folders, and reads it wholly into memory.
+// A file that is not a readable store database, or a folder standing in its place, is moved aside
+// (renamed to "<file>.corrupt-<unix seconds>", kept, never deleted), logged, and a fresh store is
+// created. A file that can be read but not written (a read-only file or folder, a full disk) is
+// read and the store says why in WriteProblem; its changes stay pending, and every Flush tries to
+// open the file for writing again. StoreAccess::readOnly reads the file and never writes it.
+// Destroying the store flushes what is still pending and checkpoints, as a normal quit should;
+// only a crash loses unflushed writes.
+std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::filesystem::path& file,
+                                               StoreAccess access = StoreAccess::readWrite);
+
+// A store that lives only as long as the object (tests). Flush always succeeds.
 std::unique_ptr<KeyValueStore> MakeMemoryStore();
 
 } // namespace eng

@@ -66,10 +66,16 @@ class SqliteStore final : public KeyValueStore {
     static std::unique_ptr<SqliteStore> Open(const fs::path& file, OpenFailure& failure,
                                              std::string& message);
 
+    // A store that reads the file but cannot write it: why is in writeProblem. It holds what the file
+    // held (nothing when even reading fails) and tries to open the file for writing at every flush.
+    static std::unique_ptr<SqliteStore> OpenReadOnly(const fs::path& file, StoreAccess access,
+                                                     std::string why);
+
     ~SqliteStore() override {
         if (clearAll || !dirty.empty()) {
             Flush();
         }
+        Checkpoint();
     }
 
     int GetInt(const std::string& key, int defaultValue) const override {
@@ -97,8 +103,12 @@ class SqliteStore final : public KeyValueStore {
         clearAll = true;
     }
     bool Flush() override;
+    bool Checkpoint() override;
+    std::string WriteProblem() const override { return writeProblem; }
 
   private:
+    // A read-only store: takes over a connection that can write, when the file can be opened so.
+    bool Reopen();
     bool Prepare(Statement& s, const char* sql, std::string& message);
     // Fails when the file holds tables that are not ours; creates our table in an empty file.
     OpenFailure CheckSchema(std::string& message);
@@ -110,7 +120,14 @@ class SqliteStore final : public KeyValueStore {
     // Keys changed since the last successful flush; the map holds what each should become.
     std::set<std::string> dirty;
     bool clearAll = false;
+    fs::path file;
+    StoreAccess access = StoreAccess::readWrite;
+    bool readOnly = false;
+    bool hasTable = true;
+    std::string writeProblem;
 };
+
+std::unique_ptr<SqliteStore> OpenForWriting(const fs::path& file, std::string& message);
 
 bool SqliteStore::Prepare(Statement& s, const char* sql, std::string& message) {
     sqlite3_stmt* raw = nullptr;
@@ -141,6 +158,10 @@ OpenFailure SqliteStore::CheckSchema(std::string& message) {
         return Classify(rc);
     }
     if (names.empty()) {
+        if (readOnly) {
+            hasTable = false; // an empty file: an empty store, its table made at the first write
+            return OpenFailure::none;
+        }
         if (sqlite3_exec(db.get(), CREATE_TABLE_SQL, nullptr, nullptr, nullptr) != SQLITE_OK) {
             message = sqlite3_errmsg(db.get());
             return Classify(sqlite3_errcode(db.get()));
@@ -171,18 +192,26 @@ OpenFailure SqliteStore::CheckSchema(std::string& message) {
 }
 
 OpenFailure SqliteStore::Load(std::string& message) {
+    if (!hasTable) {
+        return OpenFailure::none;
+    }
     Statement select;
     if (!Prepare(select, "SELECT key, kind, intValue, textValue FROM kv", message)) {
         return Classify(sqlite3_errcode(db.get()));
     }
     int rc;
-    int skipped = 0;
+    int skipped = 0, outOfRange = 0;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         std::string key = ColumnText(select.get(), 0);
         int kind = sqlite3_column_int(select.get(), 1);
         if (kind == KIND_INT) {
+            // Only 32-bit integers are ever written; another value is unreadable, not clamped.
             sqlite3_int64 v = sqlite3_column_int64(select.get(), 2);
-            map.Set(key, static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v));
+            if (sqlite3_column_type(select.get(), 2) != SQLITE_INTEGER || v < INT_MIN || v > INT_MAX) {
+                ++outOfRange;
+                continue;
+            }
+            map.Set(key, static_cast<int>(v));
         } else if (kind == KIND_TEXT) {
             map.Set(key, ColumnText(select.get(), 3));
         } else {
@@ -196,12 +225,16 @@ OpenFailure SqliteStore::Load(std::string& message) {
     if (skipped > 0) {
         Log("KeyValueStore: " + std::to_string(skipped) + " rows of unknown kind ignored");
     }
+    if (outOfRange > 0) {
+        Log("KeyValueStore: " + std::to_string(outOfRange) + " integer rows out of the 32-bit range ignored");
+    }
     return OpenFailure::none;
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, OpenFailure& failure,
                                                std::string& message) {
     auto store = std::make_unique<SqliteStore>();
+    store->file = file;
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     store->db.reset(raw);
@@ -253,9 +286,97 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, OpenFailure
     return store;
 }
 
+std::unique_ptr<SqliteStore> SqliteStore::OpenReadOnly(const fs::path& file, StoreAccess access,
+                                                       std::string why) {
+    auto store = std::make_unique<SqliteStore>();
+    store->file = file;
+    store->access = access;
+    store->readOnly = true;
+    store->writeProblem = std::move(why);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        return store;
+    }
+    // Without a write-ahead log the database file alone holds everything, and is read without a
+    // lock file made beside it; with one, a plain read takes in its commits, and when that fails
+    // (the log cannot be reached) the database file alone is the best there is.
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        static constexpr char HEX[] = "0123456789ABCDEF";
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '%' || c == '?' || c == '#') {
+            uri += {'%', HEX[byte >> 4], HEX[byte & 15]};
+        } else {
+            uri += c;
+        }
+    }
+    std::vector<std::string> names{uri + "?immutable=1"};
+    if (fs::exists(file.string() + "-wal", ec)) {
+        names.insert(names.begin(), uri + "?mode=ro");
+    }
+    for (const std::string& name : names) {
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        store->db.reset(raw);
+        std::string message;
+        if (rc == SQLITE_OK && store->CheckSchema(message) == OpenFailure::none &&
+            store->Load(message) == OpenFailure::none) {
+            break;
+        }
+        LogWarning("KeyValueStore: cannot read " + file.string() + " (" +
+                   (message.empty() && raw ? sqlite3_errmsg(raw) : message) + ")");
+        store->map.Clear();
+    }
+    store->db.reset(); // everything is in memory; no lock is held on the file
+    return store;
+}
+
+bool SqliteStore::Reopen() {
+    if (access == StoreAccess::readOnly) {
+        return false;
+    }
+    std::string message;
+    std::unique_ptr<SqliteStore> writable = OpenForWriting(file, message);
+    if (!writable) {
+        writeProblem = message;
+        return false;
+    }
+    // The statements go before the connection they belong to.
+    begin = std::move(writable->begin);
+    commit = std::move(writable->commit);
+    rollback = std::move(writable->rollback);
+    upsert = std::move(writable->upsert);
+    erase = std::move(writable->erase);
+    eraseAll = std::move(writable->eraseAll);
+    db = std::move(writable->db);
+    readOnly = false;
+    writeProblem.clear();
+    Log("KeyValueStore: " + file.string() + " can be written again");
+    return true;
+}
+
+bool SqliteStore::Checkpoint() {
+    if (readOnly || !db) {
+        return false;
+    }
+    // Everything in the write-ahead log goes into the database file, and the log is emptied: a
+    // damaged log then costs no commit made before this point.
+    int rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        Log(std::string("KeyValueStore: checkpoint failed: ") + sqlite3_errmsg(db.get()));
+        return false;
+    }
+    return true;
+}
+
 bool SqliteStore::Flush() {
     if (!clearAll && dirty.empty()) {
         return true;
+    }
+    if (readOnly && !Reopen()) {
+        LogWarning("KeyValueStore: cannot write " + file.string() + " (" + writeProblem +
+                   "); changes kept for the next flush");
+        return false;
     }
     bool ok = Run(begin.get());
     if (ok && clearAll) {
@@ -288,10 +409,12 @@ bool SqliteStore::Flush() {
             Run(rollback.get());
         }
         LogWarning("KeyValueStore: flush failed, changes kept for the next flush: " + why);
+        writeProblem = why;
         return false;
     }
     dirty.clear();
     clearAll = false;
+    writeProblem.clear();
     return true;
 }
 
@@ -318,33 +441,53 @@ bool MoveAside(const fs::path& file, fs::path& movedTo) {
     return true;
 }
 
-} // namespace
+// Moves an unreadable file (or a folder) aside with a log line; false when it cannot be moved.
+bool MoveAsideLogged(const fs::path& file, const std::string& why) {
+    fs::path movedTo;
+    if (!MoveAside(file, movedTo)) {
+        return false;
+    }
+    LogWarning("KeyValueStore: " + file.string() + " is not a readable store (" + why + "); moved to " +
+               movedTo.string() + ", starting a fresh store");
+    return true;
+}
 
-std::unique_ptr<KeyValueStore> OpenSqliteStore(const fs::path& file) {
+std::unique_ptr<SqliteStore> OpenForWriting(const fs::path& file, std::string& message) {
     std::error_code ec;
-    if (file.has_parent_path()) {
-        fs::create_directories(file.parent_path(), ec);
+    if (fs::is_directory(file, ec) && !MoveAsideLogged(file, "a folder stands in its place")) {
+        message = "a folder stands in the store's place and cannot be moved aside";
+        return nullptr;
     }
     OpenFailure failure = OpenFailure::none;
-    std::string message;
     if (auto store = SqliteStore::Open(file, failure, message)) {
         return store;
     }
     if (failure == OpenFailure::notAStore) {
-        fs::path movedTo;
-        if (MoveAside(file, movedTo)) {
-            LogWarning("KeyValueStore: " + file.string() + " is not a readable store (" + message +
-                       "); moved to " + movedTo.string() + ", starting a fresh store");
-            if (auto store = SqliteStore::Open(file, failure, message)) {
-                return store;
-            }
-        } else {
+        if (!MoveAsideLogged(file, message)) {
             message = "cannot move the unreadable file aside";
+            return nullptr;
         }
+        return SqliteStore::Open(file, failure, message);
     }
-    LogWarning("KeyValueStore: cannot open " + file.string() + " (" + message +
-               "); settings will last only until the program ends");
-    return MakeMemoryStore();
+    return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<KeyValueStore> OpenSqliteStore(const fs::path& file, StoreAccess access) {
+    std::string message = "opened read-only";
+    if (access == StoreAccess::readWrite) {
+        std::error_code ec;
+        if (file.has_parent_path()) {
+            fs::create_directories(file.parent_path(), ec);
+        }
+        if (auto store = OpenForWriting(file, message)) {
+            return store;
+        }
+        LogWarning("KeyValueStore: cannot write " + file.string() + " (" + message +
+                   "); reading what it holds, and trying to write again at every flush");
+    }
+    return SqliteStore::OpenReadOnly(file, access, message);
 }
 
 } // namespace eng

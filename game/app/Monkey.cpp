@@ -20,6 +20,7 @@
 #include "game/table/KlondikeRules.h"
 #include "game/table/Move.h"
 #include "game/table/MoveRule.h"
+#include "game/table/TableCheck.h"
 
 #include <array>
 
@@ -30,23 +31,6 @@ eng::Vec2 ToPixels(eng::AppContext& app, eng::Vec3 local) {
     const eng::DeviceInfo& d = app.engine->Device();
     return (eng::WorldToPixels(d.screenWidth, d.screenHeight) * gc->uiCardsContainerGo->WorldMatrix())
         .Apply(local.XY());
-}
-const char* FaultName(KlondikeRules::Broken what) {
-    switch (what) {
-    case KlondikeRules::Broken::nothing:
-        break;
-    case KlondikeRules::Broken::siteOrder:
-        return "not built up by suit from the ace";
-    case KlondikeRules::Broken::faceDownOnFaceUp:
-        return "a face-down card on a face-up one";
-    case KlondikeRules::Broken::runOrder:
-        return "a face-up run broken";
-    case KlondikeRules::Broken::faceUpInStock:
-        return "a face-up card in the stock";
-    case KlondikeRules::Broken::faceDownInWaste:
-        return "a face-down card in the waste";
-    }
-    return "none";
 }
 } // namespace
 
@@ -77,7 +61,7 @@ std::string Monkey::CheckTable() {
     }
     for (CardSlot* slot : rules->allCardSlot) {
         if (KlondikeRules::Fault fault = KlondikeRules::PileFault(slot->anchorIndex, slot->Values())) {
-            return slot->type + " breaks a rule (" + FaultName(fault.what) + ") at " +
+            return slot->type + " breaks a rule (" + BrokenName(fault.what) + ") at " +
                    slot->cardStack[static_cast<std::size_t>(fault.card)]->ToString();
         }
     }

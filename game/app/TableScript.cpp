@@ -20,6 +20,7 @@
 #include "game/table/Move.h"
 #include "game/table/MoveRule.h"
 #include "game/table/PileRecords.h"
+#include "game/table/TableCheck.h"
 #include "game/util/GameAdHelper.h"
 
 #include <cmath>
@@ -245,15 +246,10 @@ std::string DumpTable() {
     return o.dump();
 }
 
-std::optional<std::string> SetupTable(const std::string& text) {
-    GameControl* gc = GameControl::gameControl;
-    MoveRule* rules = MoveRule::Instance();
-    if (!gc || !rules) {
-        return "no game scene";
-    }
-    std::vector<CardSlotData> layout;
+std::optional<std::string> ReadTableFile(const std::string& text, std::vector<CardSlotData>& layout) {
     try {
-        auto o = nlohmann::json::parse(text);
+        const auto o = nlohmann::ordered_json::parse(text);
+        RequireInt32Numbers(o);
         const auto& piles = o.at("piles");
         if (!piles.is_array() || piles.size() != MoveRule::PILE_COUNT) {
             return "\"piles\" must list the 14 piles in table order";
@@ -275,7 +271,29 @@ std::optional<std::string> SetupTable(const std::string& text) {
             return std::to_string(count) + " cards instead of the full pack of 52";
         }
     } catch (const std::exception& ex) {
-        return std::string("not a table: ") + ex.what();
+        return "not a table: " + std::string(ex.what()).substr(0, 200);
+    }
+    PlainTable table;
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        for (const CardData& c : layout[i].cards) {
+            table[i].push_back({c.suit, c.rank, c.flip});
+        }
+    }
+    if (std::string fault = TableFault(table, false); !fault.empty()) {
+        return fault;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> SetupTable(const std::string& text) {
+    GameControl* gc = GameControl::gameControl;
+    MoveRule* rules = MoveRule::Instance();
+    if (!gc || !rules) {
+        return "no game scene";
+    }
+    std::vector<CardSlotData> layout;
+    if (std::optional<std::string> error = ReadTableFile(text, layout)) {
+        return error;
     }
 
     // Valid: replace the table.

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -15,6 +16,11 @@ void RegisterGameCommands(eng::AppContext& app);
 
 // The table as one JSON object (piles, score, moves, time, flags, game type and date, history).
 std::string DumpTable();
+// The piles of a dump, read and checked without touching the table: the 14 piles in table order, the
+// full pack once, every number a 32-bit integer, and a table that keeps the rules (TableFault).
+// nullopt with layout filled on success, else why the text is refused.
+struct CardSlotData;
+std::optional<std::string> ReadTableFile(const std::string& text, std::vector<CardSlotData>& layout);
 // Lays the table out from the piles of a dump; nullopt on success, else why the text was refused
 // (in which case nothing changed).
 std::optional<std::string> SetupTable(const std::string& text);

@@ -18,6 +18,7 @@
 #include "game/settings/DataBackdrop.h"
 #include "game/settings/DataCardback.h"
 #include "game/settings/GameSetting.h"
+#include "game/settings/StoreWarning.h"
 #include "game/stats/Stats.h"
 #include "game/table/CardAnchor.h"
 #include "game/table/CardBase.h"
@@ -187,6 +188,7 @@ void GameControl::Start() {
     StartRoutine(CheckHintTimer());
     ShowCards(false);
     bool restored = LoadGame();
+    StoreWarning::Check();
     if (!restored) {
         NeedShowDailyNotice();
     }

@@ -172,6 +172,10 @@ eng::Routine GameControl::DoStartNewGame2(std::optional<CardSolvableRound> round
         stats->Pause();
         stats->Reset();
     }
+    // The history goes with the counters, so that the two always describe the same game.
+    if (MoveHistory* history = MoveHistory::Instance()) {
+        history->Clear();
+    }
     cardDraw->Clear();
     cardDeck->Clear();
     movingList.clear();
@@ -268,6 +272,9 @@ eng::Routine GameControl::DoRestartGame() {
     if (MoveHistory* history = MoveHistory::Instance()) {
         history->Clear();
     }
+    if (Stats* stats = Stats::Instance()) {
+        stats->Reset();
+    }
     movingList.clear();
     ownedMoves.clear();
     for (CardSlot* slot : MoveRule::Instance()->allCardSlot) {
@@ -286,9 +293,6 @@ eng::Routine GameControl::DoRestartGame() {
         }
     }
     co_await eng::NextFrame{};
-    if (Stats* stats = Stats::Instance()) {
-        stats->Reset();
-    }
     SetEmptyHistory();
     autoPlaying = false;
     for (CardSlot* slot : MoveRule::Instance()->allCardSlot) {

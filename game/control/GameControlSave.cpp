@@ -1,5 +1,6 @@
 // The saved game: writing the table to the store, restoring it at start, erasing it.
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "game/control/GameControl.h"
 #include "game/control/SavedGame.h"
 #include "game/stats/Stats.h"
@@ -43,7 +44,7 @@ bool GameControl::LoadGame() {
         return false;
     }
     gameType = saved->gameType == 1 ? GameType::daily : GameType::normal;
-    eng::Log("===json.datetime===" + saved->date);
+    eng::Log("===json.datetime===" + eng::Excerpt(saved->date));
     if (std::string error; !CalendarDate::Parse(saved->date, gameDateTime, &error)) {
         eng::Log("====ex=" + error);
     }

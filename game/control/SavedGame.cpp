@@ -2,6 +2,7 @@
 #include "game/control/SavedGame.h"
 
 #include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/control/GameControl.h"
 #include "game/settings/GameSaveData.h"
 #include "game/settings/JsonRecord.h"
@@ -12,8 +13,8 @@
 #include "game/table/CardDraw.h"
 #include "game/table/CardSite.h"
 #include "game/table/Move.h"
-#include "game/table/MoveRule.h"
 #include "game/table/PileRecords.h"
+#include "game/table/TableCheck.h"
 
 #include <charconv>
 
@@ -83,6 +84,10 @@ void SavedGame::Write(const TablePiles& piles) const {
         P::SetString(key, *text);
     }
     P::Save();
+    // The game saved on pause lives in the database file itself, not only in its write-ahead log.
+    if (eng::KeyValueStore* store = P::Store()) {
+        store->Checkpoint();
+    }
 }
 
 void SavedGame::Erase(const TablePiles& piles) {
@@ -127,30 +132,38 @@ std::vector<std::string> SavedGame::PilesInRestoreOrder() const {
 
 std::string SavedGame::Check(bool requireFullPack) const {
     int count = 0;
-    if (std::string problem = CheckPileRecords(PilesInRestoreOrder(), count); !problem.empty()) {
+    std::vector<CardSlotData> piles;
+    if (std::string problem = CheckPileRecords(PilesInRestoreOrder(), count, &piles); !problem.empty()) {
         return problem;
     }
     std::string error;
-    if (!ParseJsonRecord<Stats::StatsData>(stats, &error)) {
+    std::optional<Stats::StatsData> score = ParseJsonRecord<Stats::StatsData>(stats, &error);
+    if (!score) {
         return error;
     }
+    if (std::string fault = score->Fault(); !fault.empty()) {
+        return fault;
+    }
+    std::vector<Move> moves;
     if (!history.empty()) {
-        std::optional<std::vector<Move>> moves = ParseJsonRecord<std::vector<Move>>(history, &error);
-        if (!moves) {
+        std::optional<std::vector<Move>> parsed = ParseJsonRecord<std::vector<Move>>(history, &error);
+        if (!parsed) {
             return error;
         }
-        for (const Move& m : *moves) {
-            if (m.from < 0 || m.from >= MoveRule::PILE_COUNT || m.to < 0 || m.to >= MoveRule::PILE_COUNT ||
-                m.count < 0) {
-                return "a history record with piles " + std::to_string(m.from) + " -> " +
-                       std::to_string(m.to);
-            }
-        }
+        moves = std::move(*parsed);
     }
     if (requireFullPack && count != 52) {
         return std::to_string(count) + " cards instead of 52";
     }
-    return {};
+    PlainTable table;
+    if (!TableOfRestoreOrder(piles, table)) {
+        return std::to_string(piles.size()) + " pile records instead of 13";
+    }
+    // A game saved during a deal is dealt again from the initial layout: its history is not used.
+    if (std::string fault = TableFault(table, !requireFullPack); !fault.empty()) {
+        return fault;
+    }
+    return requireFullPack ? HistoryFault(table, moves) : std::string();
 }
 
 void InitialLayout::Write(const TablePiles& piles) const {

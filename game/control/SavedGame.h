@@ -48,8 +48,9 @@ struct SavedGame {
     static std::optional<SavedGame> Read(const TablePiles& piles, bool requireFullPack);
 
     // Empty when the records can rebuild a table, else what is wrong: each of the 52 cards at most
-    // once (exactly once with requireFullPack), a whole score record, and a history naming only
-    // real piles.
+    // once (exactly once with requireFullPack), a whole score record with no value below 0, a table
+    // that keeps every rule of the piles (TableFault), and, with requireFullPack, a history that can
+    // be undone on that table record by record (HistoryFault).
     std::string Check(bool requireFullPack) const;
     // The pile records in the order a restore lays them: stock, waste, foundations, columns.
     std::vector<std::string> PilesInRestoreOrder() const;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "game/settings/GameSaveData.h"
 #include "game/settings/JsonRecord.h"
 #include "game/util/SaturatingAdd.h"
@@ -190,11 +191,12 @@ void DataDaily::SetLoginDailyData(const std::map<std::string, std::string>& dic)
         const std::string& text = it->second;
         int count = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-        if (error == std::errc{} && end == text.data() + text.size()) {
+        if (error == std::errc{} && end == text.data() + text.size() && count >= 0) {
             crowns = count;
             GameSaveData::Instance()->SaveFromType(ALLTIMECROWN, crowns);
         } else {
-            eng::Log("====ex=the cloud's crown count is not a decimal number: " + text);
+            eng::Log("====ex=the cloud's crown count is not a decimal number from 0 to 2147483647: " +
+                     eng::Excerpt(text));
         }
     }
     const ThisAndLastMonth m = MonthsNow();
@@ -208,7 +210,7 @@ void DataDaily::TakeCloudMonth(const std::map<std::string, std::string>& dic, in
     if (it == dic.end()) {
         return;
     }
-    eng::Log(std::to_string(month) + "==dic[monthDataName].Value==" + it->second);
+    eng::Log(std::to_string(month) + "==dic[monthDataName].Value==" + eng::Excerpt(it->second));
     if (ReadMonth(it->second, "the cloud's " + key)) {
         GameSaveData::Instance()->Save(key, it->second);
         RefreshCacheMonthData(year, month);

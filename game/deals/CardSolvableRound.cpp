@@ -40,21 +40,21 @@ int ParseField(std::string_view field, std::string_view token) {
         s.remove_prefix(1);
     }
     if (s.empty()) {
-        throw std::invalid_argument("card token '" + std::string(token) + "' has an empty number");
+        throw std::invalid_argument("card token " + eng::Excerpt(token) + " has an empty number");
     }
     long long value = 0;
     for (char c : s) {
         if (c < '0' || c > '9') {
-            throw std::invalid_argument("card token '" + std::string(token) + "' is not S-R");
+            throw std::invalid_argument("card token " + eng::Excerpt(token) + " is not S-R");
         }
         value = value * 10 + (c - '0');
         if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1) {
-            throw std::invalid_argument("card token '" + std::string(token) + "' has a number out of range");
+            throw std::invalid_argument("card token " + eng::Excerpt(token) + " has a number out of range");
         }
     }
     value = negative ? -value : value;
     if (value > std::numeric_limits<int>::max()) {
-        throw std::invalid_argument("card token '" + std::string(token) + "' has a number out of range");
+        throw std::invalid_argument("card token " + eng::Excerpt(token) + " has a number out of range");
     }
     return static_cast<int>(value);
 }
@@ -64,7 +64,7 @@ int ParseField(std::string_view field, std::string_view token) {
 CardSolvableItem::CardSolvableItem(std::string_view s) {
     const std::vector<std::string_view> fields = Split(s, '-');
     if (fields.size() < 2) {
-        throw std::invalid_argument("card token '" + std::string(s) + "' lacks the '-'");
+        throw std::invalid_argument("card token " + eng::Excerpt(s) + " lacks the '-'");
     }
     suit = TranslateKeswinSuit(ParseField(fields[0], s));
     rank = ParseField(fields[1], s);
@@ -84,7 +84,7 @@ int CardSolvableItem::TranslateKeswinSuit(int s) {
 }
 
 CardSolvableRound::CardSolvableRound(std::string_view line) {
-    eng::Log("CardSolvableRound constructor line = " + std::string(line));
+    eng::Log("CardSolvableRound constructor line = " + eng::Excerpt(line));
     for (std::string_view group : Split(line, '|')) {
         std::vector<CardSolvableItem>& column = cardList.emplace_back();
         for (std::string_view token : Split(Trim(group), ' ')) {
@@ -123,12 +123,12 @@ std::optional<CardSolvableRound> CardSolvableRound::TryParse(std::string_view li
     try {
         CardSolvableRound round(line);
         if (std::string fault = round.Fault(); !fault.empty()) {
-            eng::Log("====ex=deal cannot be dealt: " + fault + "; line = " + std::string(line));
+            eng::Log("====ex=deal cannot be dealt: " + fault + "; line = " + eng::Excerpt(line));
             return std::nullopt;
         }
         return round;
     } catch (const std::invalid_argument& e) {
-        eng::Log("====ex=" + std::string(e.what()) + "; line = " + std::string(line));
+        eng::Log("====ex=" + std::string(e.what()) + "; line = " + eng::Excerpt(line));
         return std::nullopt;
     }
 }

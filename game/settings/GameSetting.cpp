@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/settings/MyPlayerPrefs.h"
+#include "game/settings/SettingRanges.h"
 #include "game/settings/SignIn.h"
 
 namespace game {
@@ -56,7 +57,13 @@ constexpr Field FIELDS[] = {
 void GameSetting::Load() {
     for (const Field& f : FIELDS) {
         if (f.number != nullptr) {
-            this->*f.number = P::GetInt(f.key, this->*f.number);
+            const int value = P::GetInt(f.key, this->*f.number);
+            if (IsSettingInRange(f.key, value)) {
+                this->*f.number = value;
+            } else {
+                eng::Log("====ex=setting " + std::string(f.key) + " holds " + std::to_string(value) +
+                         ", which the game never writes; the default is kept");
+            }
         } else {
             this->*f.text = P::GetString(f.key, this->*f.text);
         }

@@ -56,7 +56,8 @@ template <class T> std::optional<T> ParseJsonRecord(std::string_view text, std::
         return j.template get<T>();
     } catch (const std::exception& e) {
         if (error) {
-            *error = e.what();
+            // The parser quotes what it read; a long text is cut, so no log line holds a whole record.
+            *error = std::string(e.what()).substr(0, 200);
         }
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/settings/StoreWarning.h"
 
 namespace game {
 
@@ -70,8 +71,8 @@ void MyPlayerPrefs::SaveBool(const std::string& key, bool value) {
 }
 
 void MyPlayerPrefs::Save() {
-    if (eng::KeyValueStore* store = Store()) {
-        store->Flush();
+    if (eng::KeyValueStore* store = Store(); store && !store->Flush()) {
+        StoreWarning::Check();
     }
 }
 

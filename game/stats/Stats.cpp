@@ -3,6 +3,7 @@
 
 #include "game/deals/Utils.h"
 #include "game/settings/JsonRecord.h"
+#include "game/util/SaturatingAdd.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ void Stats::StartCounting() {
 
 void Stats::Pause() {
     if (!pause && startTime != 0) {
-        timeElapse += Utils::GetUnixTime() - startTime;
+        timeElapse = SaturatingAdd(timeElapse, Utils::GetUnixTime() - startTime);
     }
     pause = true;
 }
@@ -31,17 +32,17 @@ void Stats::AddMoves() {
     if (pause) {
         StartCounting();
     }
-    moves += 1;
+    moves = SaturatingAdd(moves, 1);
 }
 
 void Stats::AddTime(int value) {
     if (!pause) {
-        timeCalcuate += value;
+        timeCalcuate = SaturatingAdd(timeCalcuate, value);
     }
 }
 
 int Stats::Move2Site() {
-    score += 10;
+    score = SaturatingAdd(score, 10);
     return 10;
 }
 
@@ -51,12 +52,12 @@ int Stats::MoveOutSite() {
 }
 
 int Stats::FlipCard() {
-    score += 5;
+    score = SaturatingAdd(score, 5);
     return 5;
 }
 
 int Stats::DrawCard() {
-    score += 5;
+    score = SaturatingAdd(score, 5);
     return 5;
 }
 
@@ -71,7 +72,7 @@ void Stats::SubtractScore(long long points) {
 
 void Stats::SetWin() {
     if (timeElapse != 0 && moves != 0) {
-        score += (300 / timeElapse) * 80 + (52 / moves) * 300;
+        score = SaturatingAdd(score, SaturatingAdd((300 / timeElapse) * 80, (52 / moves) * 300));
     }
 }
 
@@ -91,8 +92,24 @@ std::string Stats::ToJsonString() const {
     return WriteJsonRecord(StatsData{score, moves, timeElapse, timeCalcuate});
 }
 
+std::string Stats::StatsData::Fault() const {
+    for (auto [name, value] :
+         {std::pair{"score", score}, std::pair{"moves", moves}, std::pair{"timeElapse", timeElapse},
+          std::pair{"timeCalcuate", timeCalcuate}}) {
+        if (value < 0) {
+            return std::string("a score record with ") + name + " " + std::to_string(value);
+        }
+    }
+    return {};
+}
+
 void Stats::FromJsonString(const std::string& data) {
-    if (auto record = ReadJsonRecord<StatsData>(data, saveDataName)) {
+    auto record = ReadJsonRecord<StatsData>(data, saveDataName);
+    if (record && !record->Fault().empty()) {
+        eng::Log("====ex=" + record->Fault() + " (reading " + saveDataName + ")");
+        record.reset();
+    }
+    if (record) {
         moves = record->moves;
         score = record->score;
         timeElapse = record->timeElapse;

@@ -11,8 +11,9 @@ namespace game {
 // Score additions are not capped; every subtraction stops at 0. The displayed clock timeCalcuate is
 // advanced by the top bar while the clock runs; timeElapse sums the wall-clock intervals during
 // which it ran and only feeds the win bonus. The clock is stopped after creation, Reset and Pause,
-// and starts at the next AddMoves. FromJsonString takes all four values or, for text that is not a
-// whole record, none of them (logged with "====ex=").
+// and starts at the next AddMoves. Every counter stops at 2147483647 rather than overflowing.
+// FromJsonString takes all four values or, for text that is not a whole record or holds a value
+// below 0, none of them (logged with "====ex=").
 class Stats : public Singleton<Stats> {
   public:
     // The saved form, in this member order.
@@ -22,6 +23,8 @@ class Stats : public Singleton<Stats> {
         int timeElapse = 0;
         int timeCalcuate = 0;
         bool operator==(const StatsData&) const = default;
+        // Empty when every value is one play can reach (none below 0), else which is not.
+        std::string Fault() const;
         GAME_JSON_RECORD(StatsData, score, moves, timeElapse, timeCalcuate)
     };
 

@@ -50,6 +50,10 @@ class RecordingStore final : public eng::KeyValueStore {
         ops.push_back("Flush");
         return inner->Flush();
     }
+    bool Checkpoint() override { return inner->Checkpoint(); }
+    std::string WriteProblem() const override { return inner->WriteProblem(); }
+    // Puts another store behind the recorder (an SQLite file, say); the one before is closed.
+    void Use(std::unique_ptr<eng::KeyValueStore> next) { inner = std::move(next); }
 
     std::vector<std::string> ops;
 

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 
 namespace eng {
@@ -221,6 +222,34 @@ TEST(AppTest, ABadScriptLineExitsWithStatusTwoAndNamesTheLine) {
         Outcome out = RunBinary(dir, dir.Write("bad.txt", c.text));
         EXPECT_EQ(out.status, 2) << c.text;
         EXPECT_NE(out.errors.find(c.mentions), std::string::npos) << out.errors;
+    }
+}
+
+// The command line and the script it names are checked before any service opens: each fault ends
+// the run with status 2 and a message naming the argument and the rule it breaks.
+TEST(AppTest, BadArgumentsAndScriptsExitWithStatusTwoAndNameWhatIsWrong) {
+    TempDir dir;
+    const std::string folder = dir.path.string(), file = dir.Write("plain.txt", "quit\n").string();
+    struct Case {
+        std::vector<std::string> options;
+        std::string mentions;
+    } cases[] = {
+        {{"--script", folder}, "is a folder, not a script file"},
+        {{"--script", folder + "/missing.txt"}, "--script: cannot read"},
+        {{"--data-dir", file}, "--data-dir " + file + " is a file, not a folder"},
+        {{"--data-dir", ""}, "--data-dir wants a value, not an empty text"},
+        {{"--script", dir.Write("wait.txt", "wait 1e12\n").string()},
+         "line 1: wait wants seconds from 0 to 1000000, not '1e12'"},
+        {{"--script", dir.Write("nul.txt", std::string("wait 1\nta\0p 1 2\n", 16)).string()},
+         "line 2: a NUL byte at column 3"},
+    };
+    for (const Case& c : cases) {
+        std::stringstream errors;
+        std::streambuf* saved = std::cerr.rdbuf(errors.rdbuf());
+        const int status = RunInProcess(dir, c.options);
+        std::cerr.rdbuf(saved);
+        EXPECT_EQ(status, 2) << c.mentions;
+        EXPECT_NE(errors.str().find(c.mentions), std::string::npos) << errors.str();
     }
 }
 

@@ -18,16 +18,19 @@ struct BadLine {
 // No engine or backend stands behind the run: a command that reached for them would crash.
 TEST(BuiltinCommandsTest, BadArgumentsFailWithTheRuleBeforeTheProgramIsTouched) {
     const BadLine cases[] = {
-        {"wait -1", "line 1: wait wants seconds >= 0"},
-        {"wait soon", "line 1: wait wants seconds >= 0"},
-        {"frames -3", "line 1: frames wants a count >= 0"},
-        {"frames 1.5", "line 1: frames wants a count >= 0"},
-        {"sleep 20000000", "line 1: sleep wants seconds >= 0"},
+        {"wait -1", "line 1: wait wants seconds from 0 to 1000000, not '-1'"},
+        {"wait soon", "line 1: wait wants seconds from 0 to 1000000, not 'soon'"},
+        {"wait 1e30", "line 1: wait wants seconds from 0 to 1000000, not '1e30'"},
+        {"frames -3", "line 1: frames wants a count from 0 to 100000000, not '-3'"},
+        {"frames 1.5", "line 1: frames wants a count from 0 to 100000000, not '1.5'"},
+        {"frames 100000001", "line 1: frames wants a count from 0 to 100000000, not '100000001'"},
+        {"sleep 20000000", "line 1: sleep wants seconds from 0 to 10000000, not '20000000'"},
         {"tap 1 y", "line 1: 'y' is not a number"},
         {"drag 0 0 1 nan", "line 1: 'nan' is not a number"},
-        {"drag 0 0 1 1 -0.5", "line 1: 'drag' failed"},
-        {"resize 63 800", "line 1: resize wants W and H in pixels, 64 to 8192"},
-        {"resize 800 8193", "line 1: resize wants W and H in pixels, 64 to 8192"},
+        {"drag 0 0 1 1 -0.5", "line 1: drag wants seconds from 0 to 1000000, not '-0.5'"},
+        {"drag 0 0 1 1 1e30", "line 1: drag wants seconds from 0 to 1000000, not '1e30'"},
+        {"resize 63 800", "line 1: resize wants W and H in pixels, 64 to 8192, not '63' '800'"},
+        {"resize 800 8193", "line 1: resize wants W and H in pixels, 64 to 8192, not '800' '8193'"},
     };
     for (const BadLine& c : cases) {
         AppContext app;

@@ -64,6 +64,9 @@ TEST(CommandLineTest, BadValuesAreRefusedWithAMessage) {
         {{"--seed"}, "--seed needs a value"},
         {{"--headless", "--script"}, "--script needs a value"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"--data-dir", ""}, "--data-dir wants a value, not an empty text"},
+        {{"--script", ""}, "--script wants a value, not an empty text"},
+        {{"--screenshot", ""}, "--screenshot wants a value, not an empty text"},
     };
     for (const Case& c : cases) {
         CommandLine cl;

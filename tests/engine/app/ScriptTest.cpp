@@ -68,8 +68,9 @@ class ScriptTest : public ::testing::Test {
 };
 
 TEST_F(ScriptTest, BadLinesAreRejectedWithTheirNumberBeforeAnythingRuns) {
+    using namespace std::literals;
     struct Case {
-        const char* text;
+        std::string_view text;
         const char* error;
     } cases[] = {
         {"log a\n\nfly 3\n", "line 3: unknown command 'fly'"},
@@ -78,6 +79,8 @@ TEST_F(ScriptTest, BadLinesAreRejectedWithTheirNumberBeforeAnythingRuns) {
         {"log a\r\nlog b c\r\n", "line 2: usage: log WORD"},
         {"quit now", "line 1: usage: quit"},
         {"settle 1 2", "line 1: usage: settle [FRAMES]"},
+        {"log a\nlog b\0c\n"sv, "line 2: a NUL byte at column 6"},
+        {"\0"sv, "line 1: a NUL byte at column 1"},
     };
     for (const Case& c : cases) {
         std::string error;

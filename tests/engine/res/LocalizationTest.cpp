@@ -123,7 +123,7 @@ TEST(Localization, MalformedTablesFailAndKeepThePreviousOne) {
         {"id,English\nok,OK\n", "line 1: the first column must be \"key\""},
         {"key\nok\n", "line 1: no language columns"},
         {"key,English,,French\n", "line 1: column 3 names no language"},
-        {"key,English,English\n", "line 1: language English named twice"},
+        {"key,English,English\n", "line 1: language 'English' named twice"},
     };
     Localization loc;
     ASSERT_TRUE(loc.Load(TABLE, nullptr));

@@ -370,17 +370,101 @@ TEST(SqliteStore, AnEmptyFileIsAnEmptyStoreNotACorruptOne) {
     EXPECT_EQ(OpenSqliteStore(file)->GetString("k"), "v");
 }
 
-TEST(SqliteStore, AnUnwritablePlaceFallsBackToMemory) {
+TEST(SqliteStore, AnUnwritablePlaceKeepsItsChangesAndSaysWhy) {
     TempDir dir;
     WriteBytes(dir.path / "not-a-folder", "x");
     LogCapture log;
     auto s = OpenSqliteStore(dir.path / "not-a-folder" / "prefs.db");
     ASSERT_NE(s, nullptr);
-    EXPECT_TRUE(log.Contains("cannot open"));
+    EXPECT_TRUE(log.Contains("cannot write"));
+    EXPECT_FALSE(s->WriteProblem().empty());
     s->SetInt("hint", 1);
     EXPECT_EQ(s->GetInt("hint"), 1);
-    EXPECT_TRUE(s->Flush());
+    EXPECT_FALSE(s->Flush());
+    EXPECT_EQ(s->GetInt("hint"), 1) << "kept for the next flush";
     EXPECT_EQ(ReadBytes(dir.path / "not-a-folder"), "x");
+}
+
+TEST(SqliteStore, AFolderInTheStoresPlaceIsMovedAsideWithWhatItHolds) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.db";
+    fs::create_directories(file);
+    WriteBytes(file / "inside.txt", "kept");
+    LogCapture log;
+    auto s = OpenSqliteStore(file);
+    EXPECT_TRUE(log.Contains("moved to"));
+    EXPECT_TRUE(s->WriteProblem().empty());
+    s->SetInt("hint", 1);
+    ASSERT_TRUE(s->Flush());
+    s.reset();
+    EXPECT_EQ(OpenSqliteStore(file)->GetInt("hint"), 1);
+    auto moved = FilesStartingWith(dir.path, "prefs.db.corrupt-");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(ReadBytes(moved[0] / "inside.txt"), "kept");
+}
+
+// A store file that holds what fill sets, flushed and closed.
+void WriteStore(const fs::path& file, const std::function<void(KeyValueStore&)>& fill) {
+    auto s = OpenSqliteStore(file);
+    fill(*s);
+    ASSERT_TRUE(s->Flush());
+}
+
+// After a checkpoint the database file alone holds every flushed change: losing the write-ahead
+// log then loses nothing.
+TEST(SqliteStore, ACheckpointPutsEveryFlushedChangeIntoTheDatabaseFile) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.db";
+    auto s = OpenSqliteStore(file);
+    s->SetString("saved", "game");
+    ASSERT_TRUE(s->Flush());
+    ASSERT_TRUE(s->Checkpoint());
+    fs::copy_file(file, dir.path / "alone.db");
+    EXPECT_EQ(OpenSqliteStore(dir.path / "alone.db")->GetString("saved"), "game");
+}
+
+TEST(SqliteStore, AStoreOpenedReadOnlyReadsTheFileAndNeverWritesIt) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.db";
+    WriteStore(file, [](KeyValueStore& s) {
+        s.SetInt("a", 1);
+        s.SetInt("big", 5);
+    });
+    // A row that no 32-bit store wrote reads as absent, not as a clamped number.
+    MakeDatabase(file, "UPDATE kv SET intValue = 99999999999 WHERE key = 'big'");
+    const std::string bytes = ReadBytes(file);
+    LogCapture log;
+    auto s = OpenSqliteStore(file, StoreAccess::readOnly);
+    EXPECT_EQ(s->GetInt("a"), 1);
+    EXPECT_FALSE(s->HasKey("big"));
+    EXPECT_TRUE(log.Contains("out of the 32-bit range"));
+    s->SetInt("a", 2);
+    EXPECT_FALSE(s->Flush());
+    EXPECT_EQ(s->WriteProblem(), "opened read-only");
+    s.reset();
+    EXPECT_EQ(ReadBytes(file), bytes);
+}
+
+// The write-ahead log's place taken by a folder: the file can be read but not written. The store
+// reads it, keeps its changes while it cannot write, and writes them once it can.
+TEST(SqliteStore, AStoreThatCannotBeWrittenTriesAgainAtEveryFlush) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.db";
+    WriteStore(file, [](KeyValueStore& s) { s.SetString("saved", "game"); });
+    fs::create_directories(dir.path / "prefs.db-wal");
+    LogCapture log;
+    auto s = OpenSqliteStore(file);
+    EXPECT_EQ(s->GetString("saved"), "game");
+    EXPECT_FALSE(s->WriteProblem().empty());
+    s->SetString("next", "save");
+    EXPECT_FALSE(s->Flush());
+    fs::remove(dir.path / "prefs.db-wal");
+    EXPECT_TRUE(s->Flush());
+    EXPECT_TRUE(s->WriteProblem().empty());
+    s.reset();
+    auto again = OpenSqliteStore(file);
+    EXPECT_EQ(again->GetString("saved"), "game");
+    EXPECT_EQ(again->GetString("next"), "save");
 }
 
 } // namespace

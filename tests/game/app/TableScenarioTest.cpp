@@ -102,21 +102,45 @@ TEST_F(TableScenarioTest, SetupTapMovesAndUndoThroughTheRealScenes) {
     EXPECT_TRUE(fs::exists(dir / "table.png"));
 }
 
-TEST_F(TableScenarioTest, SetupRefusesATableThatIsNotAFullPack) {
-    json broken = Table();
-    broken["piles"][Column(0)]["cards"].push_back(
-        {{"suit", 3}, {"rank", 5}, {"flip", true}}); // the five of clubs twice
-    Write("broken.json", broken.dump());
+// A table file that does not hold the full pack once, or holds a table play cannot reach, is refused
+// with status 2 and the rule it breaks, and nothing is laid out.
+TEST_F(TableScenarioTest, SetupRefusesTablesThatBreakTheRules) {
+    auto card = [](int s, int r, bool f) { return json{{"suit", s}, {"rank", r}, {"flip", f}}; };
+    json twice = Table();
+    twice["piles"][Column(0)]["cards"].push_back(card(3, 5, true)); // the five of clubs twice
     json partial = Table();
     partial["piles"][STOCK]["cards"].erase(0);
-    Write("partial.json", partial.dump());
-    Write("junk.json", "{\"piles\": 3");
-    for (const char* name : {"broken.json", "partial.json", "junk.json"}) {
+    json notFromTheAce = Table();
+    notFromTheAce["piles"][Site(0)]["cards"].push_back(card(1, 2, true));
+    notFromTheAce["piles"][Column(2)]["cards"].erase(1);
+    json brokenRun = Table();
+    brokenRun["piles"][Column(0)]["cards"].push_back(card(1, 2, true));
+    brokenRun["piles"][Column(2)]["cards"].erase(1);
+    json faceUpStock = Table();
+    faceUpStock["piles"][STOCK]["cards"][0]["flip"] = true;
+    json hugeNumber = Table();
+    hugeNumber["piles"][Column(0)]["cards"][0]["rank"] = 1e20;
+    const struct {
+        const char* name;
+        std::string text;
+        const char* rule;
+    } cases[] = {
+        {"twice.json", twice.dump(), "appears twice"},
+        {"partial.json", partial.dump(), "51 cards instead of the full pack of 52"},
+        {"junk.json", "{\"piles\": 3", "not a table"},
+        {"ace.json", notFromTheAce.dump(), "foundation 1 has not built up by suit from the ace"},
+        {"run.json", brokenRun.dump(), "column 1 has a face-up run broken at its card 2"},
+        {"stock.json", faceUpStock.dump(), "the stock has a face-up card in the stock"},
+        {"huge.json", hugeNumber.dump(), "not a 32-bit integer"},
+    };
+    for (const auto& c : cases) {
+        Write(c.name, c.text);
         std::string err;
-        int status = Run("wait 5\nsetup " + (dir / name).string() + "\n", err);
-        EXPECT_EQ(status, 2) << name;
+        int status = Run("wait 5\nsetup " + (dir / c.name).string() + "\n", err);
+        EXPECT_EQ(status, 2) << c.name;
         EXPECT_NE(err.find("line 2: setup"), std::string::npos) << err;
-        EXPECT_NE(err.find("refused"), std::string::npos) << err;
+        EXPECT_NE(err.find("refused: "), std::string::npos) << err;
+        EXPECT_NE(err.find(c.rule), std::string::npos) << err;
     }
 }
 

@@ -199,23 +199,32 @@ TEST_F(GameControlTest, ASavedGameComesBackWholeAfterARestart) {
     EXPECT_FALSE(gc->gameInit);
 }
 
-TEST_F(GameControlTest, DamagedSavedGamesAreNotRestored) {
+// A damaged saved game is not restored: the table stays empty for a fresh deal, and the next save
+// stores a whole game again.
+TEST_F(GameControlTest, DamagedSavedGamesAreNotRestoredAndTheNextSaveWorks) {
     Deal();
     engine->SendApplicationPause(true);
-    std::string site0 = store.GetString("SaveHistory_CardSite_0", "");
     struct Case {
         const char* key;
         std::string value;
+        const char* logged; // "": refused without a word
     } cases[] = {
-        {"SaveHistory_CardSite_0", R"({"anchorIndex":0,"cards":[{"suit":9,"rank":1,"flip":true}]})"},
-        {"SaveHistory_CardDeck", R"({"anchorIndex":6,"cards":[{"suit":0,"rank":1,"flip":false}]})"},
-        {"SaveHistory_CardDraw", "{oops"},
-        {"MoveHistory", R"([{"from":6,"to":99,"count":1,"flip":false,"score":0,"reverse":true}])"},
-        {"SaveHistory_GameType", "one"},
-        {"Stats", "[]"},
+        {"SaveHistory_CardSite_0", R"({"anchorIndex":0,"cards":[{"suit":9,"rank":1,"flip":true}]})",
+         "a card with suit 9 rank 1"},
+        {"SaveHistory_CardDeck", R"({"anchorIndex":6,"cards":[{"suit":0,"rank":1,"flip":false}]})",
+         "appears twice"},
+        {"SaveHistory_CardDraw", "{oops", "parse error"},
+        {"MoveHistory", R"([{"from":6,"to":99,"count":1,"flip":false,"score":0,"reverse":true}])",
+         "no move between piles 6 and 99"},
+        {"MoveHistory", R"([{"from":6,"to":0,"count":1,"flip":false,"score":0,"reverse":false}])",
+         "moves 1 cards to foundation 1, which holds 0"},
+        {"MoveHistory", R"([{"from":6,"to":5,"cou)", "parse error"},
+        {"Stats", R"({"score":1e20,"moves":12,"timeElapse":95,"timeCalcuate":90})", "not a 32-bit integer"},
+        {"Stats", R"({"score":35,"moves":-5,"timeElapse":95,"timeCalcuate":90})", "moves -5"},
+        {"SaveHistory_GameType", "one", ""},
+        {"Stats", "[]", "saved game not restored"},
     };
     for (const Case& c : cases) {
-        std::string kept = store.GetString(c.key, "");
         store.SetString(c.key, c.value);
         Relaunch();
         Frames(5);
@@ -225,12 +234,39 @@ TEST_F(GameControlTest, DamagedSavedGamesAreNotRestored) {
             total += Pile(i)->Count();
         }
         EXPECT_EQ(total, 0) << c.key << ": a fresh table";
-        store.SetString(c.key, kept);
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.key << " " << c.value;
+        }
+        Deal();
+        engine->SendApplicationPause(true);
+        EXPECT_TRUE(SavedGame::Read(TablePiles::Of(*gc), true).has_value())
+            << "saved again after " << c.value;
     }
-    // With every key back the game restores again.
     Relaunch();
     Frames(5);
-    EXPECT_FALSE(gc->gameInit);
+    EXPECT_FALSE(gc->gameInit) << "the last save is restored";
+}
+
+// A new deal or a restart empties the history in the same frame as the counters: a look at the
+// table in between never pairs one game's history with the other's counters.
+TEST_F(GameControlTest, TheHistoryAndTheCountersAlwaysDescribeTheSameGame) {
+    for (bool restart : {false, true}) {
+        Deal();
+        static_cast<CardDeck*>(Pile(STOCK))->OnTapCard(Pile(STOCK)->GetTopCard());
+        Frames(30);
+        ASSERT_EQ(MoveHistory::Instance()->Count(), 1);
+        ASSERT_EQ(Stats::Instance()->moves, 1);
+        if (restart) {
+            gc->RestartGame();
+        } else {
+            gc->StartNewGame(false);
+        }
+        for (int frame = 0; frame < 120; ++frame) {
+            EXPECT_EQ(MoveHistory::Instance()->Count(), Stats::Instance()->moves)
+                << (restart ? "restart" : "new deal") << ", frame " << frame;
+            Frames(1);
+        }
+    }
 }
 
 TEST_F(GameControlTest, AGameSavedDuringItsDealIsReplayedFromTheLastInitialLayout) {

@@ -3,8 +3,12 @@
 #include "game/control/SavedGame.h"
 
 #include "game/settings/MyPlayerPrefs.h"
+#include "game/table/Move.h"
 #include "game/table/PileRecords.h"
 #include "tests/game/TableFixture.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace game::test {
 namespace {
@@ -123,9 +127,9 @@ TEST_F(SavedGameTest, DamagedGamesAreRefusedAndSayWhy) {
         {"MoveHistory", "{}", true, "saved game not restored"},
         {"MoveHistory", R"([{"from":6,"to":5}])", true, "saved game not restored"},
         {"MoveHistory", R"([{"from":6,"to":14,"count":1,"flip":false,"score":0,"reverse":true}])", true,
-         "piles 6 -> 14"},
+         "no move between piles 6 and 14"},
         {"MoveHistory", R"([{"from":-1,"to":5,"count":1,"flip":false,"score":0,"reverse":true}])", true,
-         "piles -1 -> 5"},
+         "no move between piles -1 and 5"},
         {"MoveHistory", "[]", true, nullptr},
         {"SaveHistory_CardSite_2", Record(2, {{9, 1, true}}), true, "a card with suit 9 rank 1"},
         {"SaveHistory_CardSite_2", Record(2, {{0, 14, true}}), true, "a card with suit 0 rank 14"},
@@ -149,6 +153,123 @@ TEST_F(SavedGameTest, DamagedGamesAreRefusedAndSayWhy) {
             EXPECT_FALSE(log.Contains("====ex=")) << c.key << " " << c.text;
         }
     }
+}
+
+// Records that read well but describe a table play cannot reach, or a history that does not belong
+// to the table, are refused like unreadable ones, with the rule they break.
+TEST_F(SavedGameTest, TablesThatBreakTheRulesAndHistoriesThatDoNotFitAreRefused) {
+    auto history = [](std::vector<Move> moves) { return WriteJsonRecord(moves); };
+    const Move drawThree{6, 5, 3, false, 0, true};
+    // The stock's other cards lie face down under the first column's card, so that it can run out.
+    std::vector<CardData> underFirst = Cards(10, 52);
+    underFirst.push_back({0, 1, true});
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, std::string>> keys;
+        const char* logged; // nullptr: restored
+    } cases[] = {
+        {"a score out of range",
+         {{"Stats", R"({"score":1e20,"moves":12,"timeElapse":95,"timeCalcuate":90})"}},
+         "not a 32-bit integer"},
+        {"moves beyond 32 bits",
+         {{"Stats", R"({"score":1,"moves":4294967291,"timeElapse":95,"timeCalcuate":90})"}},
+         "not a 32-bit integer"},
+        {"moves below 0",
+         {{"Stats", R"({"score":1,"moves":-5,"timeElapse":95,"timeCalcuate":90})"}},
+         "moves -5"},
+        {"a clock below 0",
+         {{"Stats", R"({"score":1,"moves":5,"timeElapse":95,"timeCalcuate":-1})"}},
+         "timeCalcuate -1"},
+        {"a score of the wrong type",
+         {{"Stats", R"({"score":"35","moves":12,"timeElapse":95,"timeCalcuate":9})"}},
+         "type must be number"},
+        {"a truncated score record", {{"Stats", R"({"score":35,"mo)"}}, "parse error"},
+        {"a truncated history", {{"MoveHistory", R"([{"from":6,"to":5,"cou)"}}, "parse error"},
+        {"a card number out of range",
+         {{"SaveHistory_CardSite_2", R"({"cards":[{"suit":1e20,"rank":1,"flip":true}]})"}},
+         "not a 32-bit integer"},
+        {"a pile record of the wrong type",
+         {{"SaveHistory_CardSite_2", R"({"cards":"none"})"}},
+         "type must be array"},
+        {"a broken face-up run",
+         {{"SaveHistory_CardAnchor_7", Record(7, Cards(0, 2, true))},
+          {"SaveHistory_CardAnchor_8", Record(8, {})}},
+         "column 1 has a face-up run broken at its card 2"},
+        {"a face-down card on a face-up one",
+         {{"SaveHistory_CardAnchor_7", Record(7, {{0, 1, true}, {0, 2, false}})},
+          {"SaveHistory_CardAnchor_8", Record(8, {})}},
+         "column 1 has a face-down card on a face-up one"},
+        {"a foundation not from the ace",
+         {{"SaveHistory_CardSite_0", Record(0, Cards(1, 2, true))},
+          {"SaveHistory_CardAnchor_8", Record(8, {})}},
+         "foundation 1 has not built up by suit from the ace at its card 1"},
+        {"a face-up card in the stock",
+         {{"SaveHistory_CardDeck", Record(6, Cards(10, 52, true))}},
+         "the stock has a face-up card in the stock"},
+        {"a face-down card in the waste",
+         {{"SaveHistory_CardDraw", Record(5, Cards(7, 10, false))}},
+         "the waste has a face-down card in the waste"},
+        {"a stock card moved to a foundation",
+         {{"SaveHistory_CardSite_0", Record(0, Cards(0, 1, true))},
+          {"SaveHistory_CardAnchor_7", Record(7, {})},
+          {"MoveHistory", history({{6, 0, 1, false, 0, false}})}},
+         "moves 1 cards from the stock to foundation 1, which play never does"},
+        {"more cards drawn than the waste holds",
+         {{"MoveHistory", history({{6, 5, 4, false, 0, true}})}},
+         "moves 4 cards to the waste, which holds 3"},
+        {"a card moved onto a column that could not take it",
+         {{"MoveHistory", history({{7, 8, 1, false, 0, false}})}},
+         "column 2 could not have taken suit 0 rank 2"},
+        {"a turn of a card the pile does not hold",
+         {{"MoveHistory", history({{5, 7, 1, true, 0, false}})}},
+         "turns up a card the waste does not hold"},
+        {"the waste turned over onto a stock that was not empty",
+         {{"MoveHistory", history({{5, 6, 42, false, 0, false}})}},
+         "which play never does"},
+        {"the oldest record does not fit",
+         {{"MoveHistory", history({{6, 5, 1, false, 0, true}, drawThree})}},
+         "history record 1 of 2 cannot be undone"},
+        {"the history the game itself wrote", {{"MoveHistory", history({drawThree})}}, nullptr},
+        {"a draw, then the waste turned over and drawn again",
+         {{"SaveHistory_CardDraw", Record(5, Cards(7, 8, true))},
+          {"SaveHistory_CardDeck", Record(6, Cards(8, 10))},
+          {"SaveHistory_CardAnchor_7", Record(7, underFirst)},
+          {"MoveHistory", history({drawThree, {5, 6, 3, false, 0, false}, {6, 5, 1, false, 0, true}})}},
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        Game().Write(PILES);
+        for (const auto& [key, text] : c.keys) {
+            store.SetString(key, text);
+        }
+        LogCapture log;
+        EXPECT_EQ(SavedGame::Read(PILES, true).has_value(), c.logged == nullptr) << c.what;
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains("====ex= saved game not restored: ")) << c.what;
+            EXPECT_TRUE(log.Contains(c.logged)) << c.what << ": " << log.lines.back();
+        }
+    }
+}
+
+// The saved games the fuzzer starts from are games the check lets through, one key a line: a
+// corpus of refused games would leave the fuzzer short of the paths that follow a good read.
+TEST_F(SavedGameTest, TheFuzzCorpusHoldsGamesThatRestore) {
+    const std::filesystem::path folder = std::filesystem::path(KLONDIKE_SOURCE_DIR) / "fuzz/corpus/savedgame";
+    int games = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<std::string> keys = SavedGame::Keys(PILES);
+        std::string line;
+        for (const std::string& key : keys) {
+            std::getline(in, line);
+            store.SetString(key, line);
+        }
+        LogCapture log;
+        EXPECT_TRUE(SavedGame::Read(PILES, true).has_value())
+            << entry.path().filename() << ": " << (log.lines.empty() ? "" : log.lines.back());
+        ++games;
+    }
+    EXPECT_GE(games, 3);
 }
 
 TEST_F(SavedGameTest, TheInitialLayoutEmptiesTheScoreRecordInItsOneFlushAndNeedsAFullPack) {

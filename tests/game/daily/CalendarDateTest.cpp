@@ -35,14 +35,20 @@ TEST(CalendarDateTest, ReadsYearMonthDayOrMonthDayYear) {
 }
 
 TEST(CalendarDateTest, TextThatIsNotADateLeavesTheDateAndSaysWhy) {
-    for (const char* text : {"", "2024", "2024-3", "2024-3-5-1", "a-b-c", "2024-13-1", "2024-4-31",
-                             "2023-2-29", "1900-2-29", "0-1-1", "2024-0-10", "2024-1-0", "5/2024"}) {
+    for (const char* text :
+         {"", "2024", "2024-3", "2024-3-5-1", "a-b-c", "2024-13-1", "2024-4-31", "2023-2-29", "1900-2-29",
+          "0-1-1", "2024-0-10", "2024-1-0", "5/2024", "2024x-3-5", " 2024-3-5", "+2024-3-5", "2024-3--5",
+          "99999999999-1-1", "3/5/2024/"}) {
         CalendarDate out{2001, 2, 3};
         std::string error;
         EXPECT_FALSE(CalendarDate::Parse(text, out, &error)) << text;
         EXPECT_EQ(out, (CalendarDate{2001, 2, 3})) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
+    CalendarDate out;
+    std::string error;
+    EXPECT_FALSE(CalendarDate::Parse(std::string(100000, '-') + "/", out, &error));
+    EXPECT_LT(error.size(), 200u) << "a long text is named by its first bytes";
 }
 
 class CalendarDateTodayTest : public GameTest {};

@@ -231,6 +231,12 @@ TEST_F(DataDailyTest, TheCloudsRecordsAreTakenOnlyWhenReadable) {
          local,
          {}},
         {"only this month", {{"2024_3", cloud}}, 3, cloud, local, {"2024_3=" + cloud, "Flush"}},
+        {"counts out of range",
+         {{"allTimeCrown", "-4"}, {"2024_3", "[1e20]"}, {"2024_2", "[4294967296]"}},
+         3,
+         local,
+         local,
+         {}},
     };
     for (const Case& c : cases) {
         LogCapture log;

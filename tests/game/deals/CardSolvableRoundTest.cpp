@@ -32,7 +32,7 @@ TEST(CardSolvableRoundTest, TheExampleLineGivesOneColumnPerGroupBottomCardFirst)
     EXPECT_EQ(round.cardList[4][1], (CardSolvableItem{SPADES, 1}));
     EXPECT_EQ(round.cardList[6].back(), (CardSolvableItem{SPADES, 4}));
     EXPECT_TRUE(round.IsValid()) << round.Fault();
-    EXPECT_TRUE(log.Contains("CardSolvableRound constructor line = 3-2 |0-11"));
+    EXPECT_TRUE(log.Contains("CardSolvableRound constructor line = '3-2 |0-11"));
 }
 
 TEST(CardSolvableRoundTest, LineEndsAndExtraSpacesChangeNothing) {
@@ -110,6 +110,18 @@ TEST(CardSolvableRoundTest, ALineThatCannotBeDealtGivesNoDeal) {
 TEST(CardSolvableRoundTest, ABadTokenAfterTheSeventhColumnStillSpoilsTheLine) {
     LogCapture log;
     EXPECT_EQ(CardSolvableRound::TryParse(EXAMPLE + "|x"), std::nullopt);
+}
+
+// A damaged line of any length is named in the log by its first bytes and its length, never whole.
+TEST(CardSolvableRoundTest, ALongDamagedLineIsLoggedAsABoundedExcerpt) {
+    const std::string line = EXAMPLE + "|" + std::string(1 << 20, 'x');
+    LogCapture log;
+    EXPECT_EQ(CardSolvableRound::TryParse(line), std::nullopt);
+    ASSERT_FALSE(log.lines.empty());
+    for (const std::string& logged : log.lines) {
+        EXPECT_LT(logged.size(), 300u) << logged.substr(0, 300);
+    }
+    EXPECT_TRUE(log.Contains("(" + std::to_string(line.size()) + " bytes)"));
 }
 
 } // namespace

@@ -116,6 +116,34 @@ TEST_F(GameSettingTest, AValueOfTheWrongKindReadsAsTheDefault) {
     EXPECT_EQ(s->backdrop, "BG01");
 }
 
+TEST_F(GameSettingTest, ANumberTheGameNeverWritesReadsAsTheDefault) {
+    const struct {
+        const char* key;
+        int stored;
+        int GameSetting::*field;
+        int expected;
+    } cases[] = {
+        {"cardMode", 2, &GameSetting::cardMode, 1},
+        {"cardMode", 3, &GameSetting::cardMode, 3},
+        {"cardMode", -2147483647, &GameSetting::cardMode, 1},
+        {"sound", 2, &GameSetting::sound, 1},
+        {"style", 5, &GameSetting::style, 0},
+        {"style", 4, &GameSetting::style, 4},
+        {"orientation", 3, &GameSetting::orientation, 0},
+        {"firstPlay", -1, &GameSetting::firstPlay, 0},
+        {"gameStart", 2147483647, &GameSetting::gameStart, 2147483647},
+        {"scoring", -9, &GameSetting::scoring, -9}, // kept and stored, whatever it holds
+    };
+    for (const auto& c : cases) {
+        OpenEngine();
+        store.SetInt(c.key, c.stored);
+        LogCapture log;
+        EXPECT_EQ(GameSetting::Instance()->*c.field, c.expected) << c.key << " " << c.stored;
+        EXPECT_EQ(log.Contains("====ex=setting " + std::string(c.key)), c.stored != c.expected) << c.key;
+        store.DeleteKey(c.key);
+    }
+}
+
 TEST_F(GameSettingTest, FirstGameRule) {
     constexpr int ABSENT = -1;
     struct Case {

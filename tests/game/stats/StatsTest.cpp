@@ -2,6 +2,7 @@
 #include "game/stats/Stats.h"
 
 #include "game/deals/Utils.h"
+#include "game/table/Move.h"
 #include "tests/game/GameTestFixture.h"
 
 namespace game::test {
@@ -35,6 +36,29 @@ TEST_F(StatsTest, PointsAreAddedFreelyButTakenOnlyDownToZero) {
         stats.MinusScore(c.minus);
         EXPECT_EQ(stats.score, c.after) << c.score << " - " << c.minus;
     }
+}
+
+// A counter at its limit stays there: the move an undo counts, points, the clock and the win bonus.
+TEST_F(StatsTest, CountersAtTheirLimitStayThere) {
+    constexpr int MAX = 2147483647;
+    stats.moves = MAX;
+    MoveHistory::Instance()->moveList.push_back({});
+    MoveHistory::Instance()->Pop(); // an undo counts as a move
+    EXPECT_EQ(stats.moves, MAX);
+    stats.score = MAX - 3;
+    stats.Move2Site();
+    EXPECT_EQ(stats.score, MAX);
+    stats.FlipCard();
+    stats.DrawCard();
+    EXPECT_EQ(stats.score, MAX);
+    stats.timeCalcuate = MAX;
+    stats.AddTime(1);
+    EXPECT_EQ(stats.timeCalcuate, MAX);
+    stats.timeElapse = 1;
+    stats.moves = 1;
+    stats.score = MAX - 100;
+    stats.SetWin();
+    EXPECT_EQ(stats.score, MAX);
 }
 
 TEST_F(StatsTest, AMoveOutOfAFoundationRecordsMinusTenEvenWhenLessWasTaken) {
