@@ -98,6 +98,7 @@ void ConnectServices(AppContext& app) {
     services.localization = app.localization.get();
     services.renderer = &app.backend->GetRenderer();
     services.audio = &app.backend->GetAudio();
+    services.backend = app.backend;
 }
 } // namespace
 
