@@ -22,12 +22,14 @@ eng::GameObject* BuildRow(eng::GameObject* parent, float width) {
     eng::GameObject* go = plate->gameObject;
     auto* item = go->AddComponent<UILanguageItem>();
     item->button = go->AddComponent<eng::Button>();
-    eng::Sprite* flag = AddFrame(go, "uiFlag", "Flag_English", {-width / 2 + 52, 0, 0}, 64, 44, ROW_DEPTH + 1);
+    eng::Sprite* flag =
+        AddFrame(go, "uiFlag", "Flag_English", {-width / 2 + 52, 0, 0}, 64, 44, ROW_DEPTH + 1);
     flag->type = eng::Sprite::Type::Simple;
     item->uiCountry = AddLabel(go, "uiCountry", "", {24, 0, 0}, width - 150, 44, 30, ROW_DEPTH + 1);
     item->uiCountry->align = eng::Label::Align::Left;
     item->uiCountry->color = eng::Color::Rgb(0x3a2a1a);
-    eng::Sprite* mark = AddFrame(go, "uiSelectedGo", "Icon_Check", {width / 2 - 36, 0, 0}, 40, 40, ROW_DEPTH + 2);
+    eng::Sprite* mark =
+        AddFrame(go, "uiSelectedGo", "Icon_Check", {width / 2 - 36, 0, 0}, 40, 40, ROW_DEPTH + 2);
     mark->type = eng::Sprite::Type::Simple;
     mark->color = eng::Color::Rgb(0x2f9e44);
     item->uiSelectedGo = mark->gameObject;

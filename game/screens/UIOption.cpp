@@ -16,8 +16,8 @@
 #include "game/screens/ScreenParts.h"
 #include "game/screens/UIConstantString.h"
 #include "game/screens/UIControl.h"
-#include "game/screens/UITipInvite.h"
 #include "game/screens/UISelectLanguage.h"
+#include "game/screens/UITipInvite.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/MyPlayerPrefs.h"
 #include "game/settings/SignIn.h"
@@ -67,8 +67,8 @@ eng::Button* AddRow(eng::GameObject* box, const std::string& field, const std::s
                     float width) {
     eng::Sprite* plate = AddFrame(box, field, "List_Row", at, width, ROW_H, 3);
     plate->touchable = true;
-    eng::Label* caption = AddLabel(plate->gameObject, "Label", key, {-width / 2 + 24 + (width - 230) / 2, 0, 0},
-                                   width - 230, 44, 30, 4);
+    eng::Label* caption = AddLabel(plate->gameObject, "Label", key,
+                                   {-width / 2 + 24 + (width - 230) / 2, 0, 0}, width - 230, 44, 30, 4);
     caption->align = eng::Label::Align::Left;
     caption->color = INK;
     return plate->gameObject->AddComponent<eng::Button>();
@@ -76,8 +76,8 @@ eng::Button* AddRow(eng::GameObject* box, const std::string& field, const std::s
 
 // A switch at the right end of a row, shown on through its checkmark.
 eng::Toggle* AddSwitch(eng::Button* row, float rowWidth, float x = 0) {
-    eng::Sprite* off = AddFrame(row->gameObject, "Switch", "Toggle_Off", {x != 0 ? x : rowWidth / 2 - 70, 0, 0},
-                                96, 52, 5);
+    eng::Sprite* off =
+        AddFrame(row->gameObject, "Switch", "Toggle_Off", {x != 0 ? x : rowWidth / 2 - 70, 0, 0}, 96, 52, 5);
     off->type = eng::Sprite::Type::Simple;
     eng::Sprite* on = AddFrame(off->gameObject, "On", "Toggle_On", {0, 0, 0}, 96, 52, 6);
     on->type = eng::Sprite::Type::Simple;
@@ -92,7 +92,8 @@ eng::Button* AddChoice(eng::GameObject* box, const std::string& field, const std
                        float width, eng::Toggle** toggle) {
     eng::Button* b = AddTextButton(box, field, "Btn_Grey", key, at, width, ROW_H - 10, 4);
     eng::Sprite* chosen = AddFrame(b->gameObject, "Chosen", "Btn_Blue", {0, 0, 0}, width, ROW_H - 10, 5);
-    eng::Label* caption = AddLabel(chosen->gameObject, "Label", key, {0, 0, 0}, width - 16, 40, (ROW_H - 10) * 0.4f, 7);
+    eng::Label* caption =
+        AddLabel(chosen->gameObject, "Label", key, {0, 0, 0}, width - 16, 40, (ROW_H - 10) * 0.4f, 7);
     caption->font = "bold";
     *toggle = b->gameObject->AddComponent<eng::Toggle>();
     (*toggle)->checkmark = chosen->gameObject;
@@ -137,10 +138,11 @@ UIOption* UIOption::Create(eng::GameObject* parent, int layout, GameControl* con
         eng::Toggle** toggle;
         void (UIOption::*handler)(bool);
     };
-    const ToggleRow toggles[] = {{"uiSound", "SOUND", &self->uiSound, &UIOption::OnSoundChange},
-                                 {"uiDraw3", "DRAW 3", &self->uiDraw3, &UIOption::OnDraw3Change},
-                                 {"uiHint", "AUTO HINT", &self->uiHint, &UIOption::OnHintChange},
-                                 {"uiLeftHand", "LEFT HANDED", &self->uiLeftHand, &UIOption::OnLeftHandChange}};
+    const ToggleRow toggles[] = {
+        {"uiSound", "SOUND", &self->uiSound, &UIOption::OnSoundChange},
+        {"uiDraw3", "DRAW 3", &self->uiDraw3, &UIOption::OnDraw3Change},
+        {"uiHint", "AUTO HINT", &self->uiHint, &UIOption::OnHintChange},
+        {"uiLeftHand", "LEFT HANDED", &self->uiLeftHand, &UIOption::OnLeftHandChange}};
     int row = 0;
     for (const ToggleRow& t : toggles) {
         eng::Button* b = AddRow(box, t.field, t.key, p.Row(row++), p.rowW);
@@ -149,7 +151,8 @@ UIOption* UIOption::Create(eng::GameObject* parent, int layout, GameControl* con
         self->buttonFields[t.field] = b;
         self->objectFields[std::string(t.field) + "On"] = (*t.toggle)->checkmark;
     }
-    eng::Label* orientCaption = AddLabel(box, "uiOrientationTitle", "ORIENTATION", p.Row(row++), p.rowW - 40, 44, 30, 3);
+    eng::Label* orientCaption =
+        AddLabel(box, "uiOrientationTitle", "ORIENTATION", p.Row(row++), p.rowW - 40, 44, 30, 3);
     orientCaption->color = INK;
     const char* choiceFields[] = {"uiPortrait", "uiLandscape", "uiAuto"};
     const char* choiceKeys[] = {"PORTRAIT", "LANDSCAPE", "AUTOMATIC"};
@@ -172,20 +175,21 @@ UIOption* UIOption::Create(eng::GameObject* parent, int layout, GameControl* con
     }
 
     self->uiLanguageBtn = AddRow(box, "uiLanguageBtn", "LANGUAGE", p.Row(row++), p.rowW);
-    self->uiLanguageSprite =
-        AddFrame(self->uiLanguageBtn->gameObject, "uiLanguageSprite", "Flag_English", {p.rowW / 2 - 52, 0, 0}, 60, 40, 5);
+    self->uiLanguageSprite = AddFrame(self->uiLanguageBtn->gameObject, "uiLanguageSprite", "Flag_English",
+                                      {p.rowW / 2 - 52, 0, 0}, 60, 40, 5);
     self->uiLanguageSprite->type = eng::Sprite::Type::Simple;
-    self->uiLanguageName =
-        AddLabel(self->uiLanguageBtn->gameObject, "uiLanguageName", "", {p.rowW / 2 - 190, 0, 0}, 190, 40, 26, 5);
+    self->uiLanguageName = AddLabel(self->uiLanguageBtn->gameObject, "uiLanguageName", "",
+                                    {p.rowW / 2 - 190, 0, 0}, 190, 40, 26, 5);
     self->uiLanguageName->align = eng::Label::Align::Right;
     self->uiLanguageName->color = INK;
     self->uiLanguageBtn->onClick.push_back([self] { self->OnLanguageBtn(); });
 
     self->FBLoginBtn = AddRow(box, "FBLoginBtn", "SIGN IN", p.Row(row++), p.rowW);
-    self->headTexture =
-        AddFrame(self->FBLoginBtn->gameObject, "headTexture", "Icon_User", {p.rowW / 2 - 52, 0, 0}, 52, 52, 5);
+    self->headTexture = AddFrame(self->FBLoginBtn->gameObject, "headTexture", "Icon_User",
+                                 {p.rowW / 2 - 52, 0, 0}, 52, 52, 5);
     self->headTexture->type = eng::Sprite::Type::Simple;
-    self->fbIcon = AddFrame(self->headTexture->gameObject, "fbIcon", "Icon_Check", {20, -18, 0}, 24, 24, 6)->gameObject;
+    self->fbIcon =
+        AddFrame(self->headTexture->gameObject, "fbIcon", "Icon_Check", {20, -18, 0}, 24, 24, 6)->gameObject;
     self->FBNameText = AddLabel(self->FBLoginBtn->gameObject, "FBNameText", UIConstantString::LOGIN,
                                 {p.rowW / 2 - 190, 0, 0}, 200, 40, 26, 5);
     self->FBNameText->align = eng::Label::Align::Right;
@@ -357,8 +361,8 @@ void UIOption::OnLoginBtn() {
     }
 }
 
-std::string UIOption::ContactLink(const std::string& address, const std::string& version, const std::string& model,
-                                  const std::string& system) {
+std::string UIOption::ContactLink(const std::string& address, const std::string& version,
+                                  const std::string& model, const std::string& system) {
     const std::string subject = "Klondike feedback (" + version + ", " + model + ", " + system + ")";
     return "mailto:" + address + "?subject=" + EscapeForLink(subject) + "&body=";
 }
@@ -369,7 +373,8 @@ void UIOption::OnContactBtn() {
 
 void UIOption::OpenLink(const std::string& url) {
     eng::Log("open " + url);
-    if (eng::Backend* backend = eng::Engine::Current() ? eng::Engine::Current()->GetServices().backend : nullptr) {
+    if (eng::Backend* backend =
+            eng::Engine::Current() ? eng::Engine::Current()->GetServices().backend : nullptr) {
         backend->OpenUrl(url);
     }
 }

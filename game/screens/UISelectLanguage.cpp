@@ -44,7 +44,8 @@ UISelectLanguage* UISelectLanguage::Create(eng::GameObject* parent, int layout, 
     if (engine && engine->GetServices().localization) {
         const std::vector<std::string>& languages = engine->Loc().KnownLanguages();
         for (std::size_t i = 0; i < languages.size(); ++i) {
-            UILanguageItem* item = UILanguageItem::Create(f.grid->gameObject, languages[i], self->uiOrientation);
+            UILanguageItem* item =
+                UILanguageItem::Create(f.grid->gameObject, languages[i], self->uiOrientation);
             if (!item) {
                 continue;
             }
