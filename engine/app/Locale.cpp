@@ -12,11 +12,11 @@ struct Code {
 };
 // ISO 639 codes and the engine's names for them.
 constexpr Code LANGUAGES[] = {
-    {"en", "English"},   {"fr", "French"},    {"de", "German"},     {"es", "Spanish"},   {"it", "Italian"},
+    {"en", "English"},    {"fr", "French"},   {"de", "German"},     {"es", "Spanish"},   {"it", "Italian"},
     {"pt", "Portuguese"}, {"ru", "Russian"},  {"fi", "Finnish"},    {"fil", "Filipino"}, {"tl", "Filipino"},
-    {"ms", "Malay"},     {"ja", "Japanese"},  {"ko", "Korean"},     {"nl", "Dutch"},     {"pl", "Polish"},
-    {"sv", "Swedish"},   {"da", "Danish"},    {"nb", "Norwegian"},  {"no", "Norwegian"}, {"tr", "Turkish"},
-    {"uk", "Ukrainian"}, {"cs", "Czech"},     {"el", "Greek"},      {"hu", "Hungarian"}, {"ro", "Romanian"},
+    {"ms", "Malay"},      {"ja", "Japanese"}, {"ko", "Korean"},     {"nl", "Dutch"},     {"pl", "Polish"},
+    {"sv", "Swedish"},    {"da", "Danish"},   {"nb", "Norwegian"},  {"no", "Norwegian"}, {"tr", "Turkish"},
+    {"uk", "Ukrainian"},  {"cs", "Czech"},    {"el", "Greek"},      {"hu", "Hungarian"}, {"ro", "Romanian"},
     {"id", "Indonesian"}, {"th", "Thai"},     {"vi", "Vietnamese"}, {"hi", "Hindi"},     {"ar", "Arabic"},
     {"he", "Hebrew"},
 };
@@ -57,7 +57,8 @@ bool ParseLocale(std::string_view name, LocaleFacts& out) {
         code = name.substr(0, sep);
         country = name.substr(sep + 1);
     }
-    if (code.size() < 2 || code.size() > 3 || !AllLetters(code) || !AllLetters(country) || country.size() > 3) {
+    if (code.size() < 2 || code.size() > 3 || !AllLetters(code) || !AllLetters(country) ||
+        country.size() > 3) {
         return false;
     }
     LocaleFacts facts;
