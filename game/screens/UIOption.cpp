@@ -95,7 +95,8 @@ eng::Button* AddChoice(eng::GameObject* box, const std::string& field, const std
     eng::Label* caption =
         AddLabel(chosen->gameObject, "Label", key, {0, 0, 0}, width - 16, 40, (ROW_H - 10) * 0.4f, 7);
     caption->font = "bold";
-    *toggle = b->gameObject->AddComponent<eng::Toggle>();
+    // The state lives on an object a finger cannot hit, so that only the button hears the tap.
+    *toggle = b->gameObject->CreateChild("State")->AddComponent<eng::Toggle>();
     (*toggle)->checkmark = chosen->gameObject;
     return b;
 }

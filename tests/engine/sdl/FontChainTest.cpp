@@ -58,7 +58,9 @@ TEST_F(FontChainTest, TheCjkFaceIsOpenedOnlyForATextThatNeedsIt) {
 TEST_F(FontChainTest, MalformedUtf8ReadsAsReplacementCharacters) {
     EXPECT_EQ(FontChain::CodePoints("a\xC3\xA4\xE6\x97\xA5"), (std::vector<char32_t>{'a', 0xE4, 0x65E5}));
     EXPECT_EQ(FontChain::CodePoints("\xE6\x97"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));
-    EXPECT_EQ(FontChain::CodePoints("\xFF" "b"), (std::vector<char32_t>{0xFFFD, 'b'}));
+    EXPECT_EQ(FontChain::CodePoints("\xFF"
+                                    "b"),
+              (std::vector<char32_t>{0xFFFD, 'b'}));
 }
 
 TEST_F(FontChainTest, TextWithoutSpacesWrapsAtTheLabelsWidth) {
