@@ -12,7 +12,11 @@ namespace {
 constexpr const char* CJK_FILE = "cjk.ttc"; // its first face has the Japanese forms of the Han characters
 }
 
-FontChain::FontChain(fs::path fontFolder) : folder(std::move(fontFolder)) {}
+FontChain::FontChain(fs::path fontFolder) : folder(std::move(fontFolder)) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        LogWarning(std::string("FontChain: TTF_Init failed: ") + TTF_GetError());
+    }
+}
 
 FontChain::~FontChain() {
     for (auto& [key, face] : faces) {

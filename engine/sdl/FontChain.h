@@ -22,8 +22,9 @@ namespace eng {
 // chain is destroyed.
 class FontChain {
   public:
-    // The chain's files, in this folder: "regular.ttf" then "cjk.ttc" for "regular"; "bold.ttf"
-    // then "cjk.ttc" for "bold"; NAME.ttf, then the regular chain, for any other NAME.
+    // Starts the font library when nothing has. The chain's files, in this folder: "regular.ttf" then
+    // "cjk.ttc" for "regular"; "bold.ttf" then "cjk.ttc" for "bold"; NAME.ttf, then the regular chain, for
+    // any other NAME.
     explicit FontChain(std::filesystem::path folder);
     ~FontChain();
     FontChain(const FontChain&) = delete;

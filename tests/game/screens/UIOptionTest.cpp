@@ -46,7 +46,8 @@ TEST_F(UIOptionTest, EachToggleStoresItsSettingAndShowsItsFollowUp) {
         {"uiLeftHand", "leftHanded", 1,
          [](const json& a, const json& b, const json& ua, const json& ub) {
              EXPECT_LT(StockX(a) * StockX(b), 0) << "the stock moved to the other side";
-             const json &before = ua["screens"]["bottom"]["buttons"], &after = ub["screens"]["bottom"]["buttons"];
+             const json &before = ua["screens"]["bottom"]["buttons"],
+                        &after = ub["screens"]["bottom"]["buttons"];
              EXPECT_EQ(after["uiOptionBtn"]["x"], before["uiUndoBtn"]["x"]) << "the bar's buttons mirrored";
              EXPECT_EQ(after["uiUndoBtn"]["x"], before["uiOptionBtn"]["x"]);
          }},
@@ -62,13 +63,12 @@ TEST_F(UIOptionTest, EachToggleStoresItsSettingAndShowsItsFollowUp) {
         std::filesystem::remove_all(dir / "data");
         std::string err;
         std::string b = c.button;
-        int status = RunWithOptions("dump " + File("a.json") + "\ndumpui " + File("ua.json") +
-                                        "\ntapbutton options/" + b + "\nwait 1\ndumpstore " + File("s.json") + " " +
-                                        c.key + "\ndumpui " + File("uo.json") +
-                                        "\ntapbutton options/uiConfirm\nwait 1\ntappile " +
-                                        std::to_string(STOCK) + "\nwait 1\ndump " + File("b.json") +
-                                        "\ndumpui " + File("ub.json") + "\n",
-                                    err);
+        int status = RunWithOptions(
+            "dump " + File("a.json") + "\ndumpui " + File("ua.json") + "\ntapbutton options/" + b +
+                "\nwait 1\ndumpstore " + File("s.json") + " " + c.key + "\ndumpui " + File("uo.json") +
+                "\ntapbutton options/uiConfirm\nwait 1\ntappile " + std::to_string(STOCK) +
+                "\nwait 1\ndump " + File("b.json") + "\ndumpui " + File("ub.json") + "\n",
+            err);
         ASSERT_EQ(status, 0) << err;
         EXPECT_EQ(Read("s.json")[c.key], c.stored);
         json shown = Read("uo.json")["screens"]["options"];
@@ -83,8 +83,8 @@ TEST_F(UIOptionTest, TogglesShowTheStoredSettingsAndTheChosenOrientationStaysCho
     std::string err;
     int status = Run("wait 3\nsetting cardMode 3\nsetting sound 0\nsetting orientation 1\nwait 2\n"
                      "tapbutton bottom/uiOptionBtn\nwait 1\ndumpui " +
-                         File("a.json") + "\ntapbutton options/uiLandscape\nwait 1\ndumpui " + File("b.json") +
-                         "\ndumpstore " + File("s.json") + " orientation\n",
+                         File("a.json") + "\ntapbutton options/uiLandscape\nwait 1\ndumpui " +
+                         File("b.json") + "\ndumpstore " + File("s.json") + " orientation\n",
                      err, " --size 1280x720 > /dev/null");
     ASSERT_EQ(status, 0) << err;
     json a = Read("a.json")["screens"]["options"]["objects"];
@@ -101,10 +101,10 @@ TEST_F(UIOptionTest, TogglesShowTheStoredSettingsAndTheChosenOrientationStaysCho
 
 TEST_F(UIOptionTest, ClosingClearsTheFlagsAndSignInSaysItIsNotAvailableOverTheOpenScreen) {
     std::string err;
-    int status = RunWithOptions("dumpui " + File("a.json") + "\ntapbutton options/FBLoginBtn\nwait 1\ndumpui " +
-                                    File("b.json") + "\ntapbutton box/uiConfirm\nwait 1\nkey Escape\nwait 1\ndumpui " +
-                                    File("c.json") + "\n",
-                                err);
+    int status = RunWithOptions(
+        "dumpui " + File("a.json") + "\ntapbutton options/FBLoginBtn\nwait 1\ndumpui " + File("b.json") +
+            "\ntapbutton box/uiConfirm\nwait 1\nkey Escape\nwait 1\ndumpui " + File("c.json") + "\n",
+        err);
     ASSERT_EQ(status, 0) << err;
     json a = Read("a.json"), b = Read("b.json"), c = Read("c.json");
     EXPECT_TRUE(a["flags"]["isSettingUI"]);
@@ -119,8 +119,9 @@ TEST_F(UIOptionTest, ClosingClearsTheFlagsAndSignInSaysItIsNotAvailableOverTheOp
 }
 
 TEST(UIOptionContactTest, TheMailSubjectIsEscapedWithSpacesAsPercentTwenty) {
-    EXPECT_EQ(UIOption::ContactLink("help@example.org", "1.0.0", "desktop", "Linux"),
-              "mailto:help@example.org?subject=Klondike%20feedback%20%281.0.0%2C%20desktop%2C%20Linux%29&body=");
+    EXPECT_EQ(
+        UIOption::ContactLink("help@example.org", "1.0.0", "desktop", "Linux"),
+        "mailto:help@example.org?subject=Klondike%20feedback%20%281.0.0%2C%20desktop%2C%20Linux%29&body=");
 }
 
 } // namespace
