@@ -66,7 +66,8 @@ TEST_F(UILanguageItemTest, EveryKeyHasATextInEveryLanguageThatTheFontsDraw) {
             EXPECT_TRUE(fonts.Covers("regular", 24, row[l]) && fonts.Covers("bold", 24, row[l])) << row[l];
             if (row[0] == "login_userText") {
                 std::size_t open = row[l].find("[url]"), close = row[l].find("[/url]");
-                EXPECT_TRUE(open != std::string::npos && close != std::string::npos && open < close) << row[l];
+                EXPECT_TRUE(open != std::string::npos && close != std::string::npos && open < close)
+                    << row[l];
             }
         }
     }
@@ -87,7 +88,8 @@ TEST_F(UILanguageItemTest, EveryLanguageHasItsFlagAndARowInItsOwnName) {
         EXPECT_FALSE(item->uiSelectedGo->ActiveSelf());
     }
     EXPECT_EQ(UIConstantString::GetCountyLanguage("Japanese"), "日本語");
-    EXPECT_EQ(UIConstantString::GetCountyLanguage("Klingon"), "Klingon") << "an unknown name is shown as it is";
+    EXPECT_EQ(UIConstantString::GetCountyLanguage("Klingon"), "Klingon")
+        << "an unknown name is shown as it is";
     engine->GetServices().localization = nullptr;
 }
 

@@ -26,7 +26,8 @@ class UISelectLanguageTest : public ScenarioTest {
     }
     std::string File(const std::string& name) const { return (dir / name).string(); }
     int RunIn(const std::string& locale, const std::string& script, std::string& err) const {
-        return Run(script, err, (locale.empty() ? "" : " --locale " + locale) + " --size 720x1280 > /dev/null");
+        return Run(script, err,
+                   (locale.empty() ? "" : " --locale " + locale) + " --size 720x1280 > /dev/null");
     }
     std::string LogText() const {
         std::ifstream in(dir / "data" / "klondike.log");
@@ -42,21 +43,31 @@ TEST_F(UISelectLanguageTest, WithNothingStoredTheLocalePicksTheLanguage) {
         const char* locale;
         const char* language;
     } cases[] = {
-        {"fi_FI.UTF-8", "Finnish"}, {"zh_CN", "ChineseSimplified"}, {"zh_TW", "ChineseTraditional"},
-        {"ja_JP", "Japanese"},      {"C", "English"},               {"POSIX", "English"},
-        {"en_PH", "Filipino"},      {"ms_MY", "Malay"},             {"de_DE", "German"},
-        {"ko_KR", "Korean"},        {"xx_YY", "English"},           {"", "English"},
+        {"fi_FI.UTF-8", "Finnish"},
+        {"zh_CN", "ChineseSimplified"},
+        {"zh_TW", "ChineseTraditional"},
+        {"ja_JP", "Japanese"},
+        {"C", "English"},
+        {"POSIX", "English"},
+        {"en_PH", "Filipino"},
+        {"ms_MY", "Malay"},
+        {"de_DE", "German"},
+        {"ko_KR", "Korean"},
+        {"xx_YY", "English"},
+        {"", "English"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
         std::filesystem::remove_all(dir / "data");
         std::string err;
-        ASSERT_EQ(RunIn(c.locale, std::string(OPEN_OPTIONS) + "dumpui " + File("a.json") + "\ndumpstore " +
-                                      File("s.json") + " language\n",
+        ASSERT_EQ(RunIn(c.locale,
+                        std::string(OPEN_OPTIONS) + "dumpui " + File("a.json") + "\ndumpstore " +
+                            File("s.json") + " language\n",
                         err),
                   0)
             << err;
-        EXPECT_EQ(Read("a.json")["screens"]["options"]["labels"]["uiTitle"], table.Get("OPTIONS", c.language));
+        EXPECT_EQ(Read("a.json")["screens"]["options"]["labels"]["uiTitle"],
+                  table.Get("OPTIONS", c.language));
         EXPECT_EQ(Read("a.json")["screens"]["options"]["labels"]["uiLanguageName"],
                   table.Get("language", c.language));
         json stored = Read("s.json")["language"];
@@ -84,14 +95,18 @@ std::vector<std::pair<std::string, std::string>> Labels(const json& ui) {
 
 TEST_F(UISelectLanguageTest, ChoosingJapaneseStoresItRelabelsEverythingAndSurvivesARestart) {
     std::string err;
-    ASSERT_EQ(RunIn("fi_FI", std::string(OPEN_OPTIONS) + "tapbutton options/uiLanguageBtn\nwait 1\ndumpui " +
-                                 File("a.json") + "\ntapbutton language/item_Japanese\ntapbutton language/uiConfirmBtn\n"
-                                 "wait 1\ndumpui " + File("b.json") + "\ndumpstore " + File("s.json") + " language\n",
+    ASSERT_EQ(RunIn("fi_FI",
+                    std::string(OPEN_OPTIONS) + "tapbutton options/uiLanguageBtn\nwait 1\ndumpui " +
+                        File("a.json") +
+                        "\ntapbutton language/item_Japanese\ntapbutton language/uiConfirmBtn\n"
+                        "wait 1\ndumpui " +
+                        File("b.json") + "\ndumpstore " + File("s.json") + " language\n",
                     err),
               0)
         << err;
     json a = Read("a.json"), b = Read("b.json");
-    EXPECT_TRUE(a["screens"]["language"]["objects"]["mark_Finnish"]) << "the list opens on the current language";
+    EXPECT_TRUE(a["screens"]["language"]["objects"]["mark_Finnish"])
+        << "the list opens on the current language";
     EXPECT_TRUE(a["flags"]["isSettingUI"]) << "the bar stays refused while the list shows";
     EXPECT_EQ(Read("s.json")["language"], "Japanese");
     EXPECT_TRUE(b["screens"]["options"]["showing"]) << "the options screen is back";
@@ -118,15 +133,19 @@ TEST_F(UISelectLanguageTest, ConfirmingTheCurrentLanguageWritesNothingAndReturns
     std::string err;
     ASSERT_EQ(RunIn("", "wait 3\nsetstore language text Finnish\n", err), 0) << err;
     std::filesystem::remove(dir / "data" / "klondike.log");
-    ASSERT_EQ(RunIn("", std::string(OPEN_OPTIONS) + "tapbutton options/uiLanguageBtn\nwait 1\nkey Escape\nwait 1\n"
-                                                    "dumpui " + File("a.json") + "\n",
+    ASSERT_EQ(RunIn("",
+                    std::string(OPEN_OPTIONS) +
+                        "tapbutton options/uiLanguageBtn\nwait 1\nkey Escape\nwait 1\n"
+                        "dumpui " +
+                        File("a.json") + "\n",
                     err),
               0)
         << err;
     json a = Read("a.json");
     EXPECT_TRUE(a["screens"]["options"]["showing"]) << "the back key confirmed the list";
     EXPECT_FALSE(a["screens"]["language"]["showing"]);
-    EXPECT_EQ(LogText().find("==analytics== language"), std::string::npos) << "the language was written again";
+    EXPECT_EQ(LogText().find("==analytics== language"), std::string::npos)
+        << "the language was written again";
 }
 
 // A pick of nothing, or of a name the table does not know, must not reach the stored setting.
