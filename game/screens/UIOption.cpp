@@ -23,6 +23,7 @@
 #include "game/settings/SignIn.h"
 #include "game/util/GameAdHelper.h"
 
+#include <cmath>
 #include <cstdio>
 
 #ifndef KLONDIKE_VERSION
@@ -158,7 +159,7 @@ UIOption* UIOption::Create(eng::GameObject* parent, int layout, GameControl* con
     const char* choiceFields[] = {"uiPortrait", "uiLandscape", "uiAuto"};
     const char* choiceKeys[] = {"PORTRAIT", "LANDSCAPE", "AUTOMATIC"};
     const eng::Vec3 choicesAt = p.Row(row++);
-    const float choiceW = (p.rowW - 20) / 3;
+    const float choiceW = std::floor((p.rowW - 20) / 3); // whole units: no seam in the plates
     for (int i = 0; i < 3; ++i) {
         eng::Vec3 at = choicesAt;
         at.x += (choiceW + 10) * static_cast<float>(i - 1);
