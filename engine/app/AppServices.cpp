@@ -1,6 +1,7 @@
 // Opening the run's services, and the folders they live in.
 #include "engine/app/AppServices.h"
 
+#include "engine/app/Locale.h"
 #include "engine/core/Log.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
@@ -91,6 +92,17 @@ void OpenData(AppContext& app, const fs::path& resFolder, const fs::path& dataDi
     app.localization = OpenLocalization(*app.resources);
 }
 
+// The device's language and country: --locale, else a window's environment. A headless run without
+// --locale keeps the defaults, so that what it shows does not depend on the machine it runs on.
+void ApplyLocale(const CommandLine& opt, DeviceInfo& device) {
+    std::string name = !opt.locale.empty() ? opt.locale : opt.headless ? "" : LocaleFromEnvironment();
+    LocaleFacts facts;
+    if (!name.empty() && ParseLocale(name, facts)) {
+        device.systemLanguage = facts.language;
+        device.countryCode = facts.country;
+    }
+}
+
 void ConnectServices(AppContext& app) {
     Services& services = app.engine->GetServices();
     services.store = app.store.get();
@@ -98,6 +110,7 @@ void ConnectServices(AppContext& app) {
     services.localization = app.localization.get();
     services.renderer = &app.backend->GetRenderer();
     services.audio = &app.backend->GetAudio();
+    services.backend = app.backend;
 }
 } // namespace
 
@@ -118,6 +131,7 @@ bool OpenServices(AppContext& app, AppSession& session, const std::string& progr
         return false;
     }
     OpenData(app, resFolder, dataDir);
+    ApplyLocale(app.options, app.engine->Device());
     ConnectServices(app);
     session.ui = std::make_unique<UISystem>(*app.engine);
     app.ui = session.ui.get();

@@ -1,6 +1,7 @@
 // Command-line parsing.
 #include "engine/app/CommandLine.h"
 
+#include "engine/app/Locale.h"
 #include "engine/core/Text.h"
 
 #include <charconv>
@@ -19,7 +20,8 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 }
 
 bool TakesValue(const std::string& option) {
-    for (const char* o : {"--data-dir", "--script", "--screenshot", "--size", "--seed", "--clock"}) {
+    for (const char* o :
+         {"--data-dir", "--script", "--screenshot", "--size", "--seed", "--clock", "--locale"}) {
         if (option == o) {
             return true;
         }
@@ -72,6 +74,13 @@ bool SetValue(const std::string& option, const std::string& v, CommandLine& out,
         return SetSize(v, out, error);
     } else if (option == "--seed") {
         return SetSeed(v, out, error);
+    } else if (option == "--locale") {
+        LocaleFacts facts;
+        if (!ParseLocale(v, facts)) {
+            error = "--locale wants a locale name such as fi_FI or ja_JP.UTF-8, not '" + v + "'";
+            return false;
+        }
+        out.locale = v;
     } else {
         return SetClock(v, out, error);
     }
@@ -139,6 +148,9 @@ Options:
   --seed N               seed the program's one random source
   --clock YYYY-MM-DDTHH:MM:SS
                          headless start time of the injected clock (local time)
+  --locale ll_CC         the device's language and country (e.g. fi_FI, ja_JP); without it a
+                         window takes them from LC_ALL, LC_MESSAGES or LANG, and a headless
+                         run is English in the US
 
 Without --script, a headless run quits after 4 seconds of game time.
 

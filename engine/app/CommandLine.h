@@ -22,6 +22,7 @@ struct CommandLine {
     int width = 0, height = 0;
     std::optional<std::uint64_t> seed;
     std::optional<LocalDateTime> clock;
+    std::string locale; // empty: the environment's, on the desktop
 };
 
 // Parses argv; false with a message for anything it does not understand.

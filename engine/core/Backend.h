@@ -44,6 +44,9 @@ class Backend {
     virtual void MoveToBackground(Engine& engine) = 0;
     // Brings it back from there (a window is restored); the resume callback follows.
     virtual void BringToFront(Engine& engine) = 0;
+    // Opens a web page or a mail link in the system's program for it; a run without a window
+    // opens nothing.
+    virtual void OpenUrl(const std::string& /*url*/) {}
     // Whether the program is away (minimised or hidden): the frame loop runs no frames meanwhile.
     bool IsAway() const { return away; }
 

@@ -24,6 +24,7 @@ class Resources;
 class Localization;
 class Renderer;
 class Audio;
+class Backend;
 
 // A subsystem that takes part in the frame (the UI: touch dispatch, tweens, drawing).
 class EngineSystem {
@@ -40,6 +41,7 @@ struct Services {
     Localization* localization = nullptr;
     Renderer* renderer = nullptr;
     Audio* audio = nullptr;
+    Backend* backend = nullptr;
 };
 
 class Engine {

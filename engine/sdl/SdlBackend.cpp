@@ -165,6 +165,12 @@ void SdlBackend::SavePlace() const {
     }
 }
 
+void SdlBackend::OpenUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        LogWarning("SdlBackend: cannot open " + url + ": " + SDL_GetError());
+    }
+}
+
 void SdlBackend::MoveToBackground(Engine&) {
     // The window system answers with a minimised event; only then is the game away.
     SDL_MinimizeWindow(window);

@@ -33,6 +33,7 @@ class SdlBackend final : public Backend {
     }
     void Resize(int width, int height, DeviceInfo& device) override;
     void MoveToBackground(Engine& engine) override;
+    void OpenUrl(const std::string& url) override;
     void BringToFront(Engine& engine) override;
 
   private:

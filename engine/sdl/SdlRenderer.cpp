@@ -31,8 +31,8 @@ bool MakeSurface(int w, int h, SDL_Renderer*& r, SDL_Surface*& s) {
 }
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* s, fs::path fonts)
-    : renderer(r), surface(s), fontFolder(std::move(fonts)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* s, fs::path fontFolder)
+    : renderer(r), surface(s), fonts(std::move(fontFolder)) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         LogWarning(std::string("SdlRenderer: TTF_Init failed: ") + TTF_GetError());
     }
@@ -54,10 +54,6 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenOffscreen(int width, int height, f
 
 SdlRenderer::~SdlRenderer() {
     DropAll();
-    for (auto& [key, font] : fonts) {
-        TTF_CloseFont(font);
-    }
-    fonts.clear();
     if (offscreen) {
         IMG_Quit();
     }
@@ -139,7 +135,7 @@ SDL_Texture* SdlRenderer::MakeTexture(Entry& source) {
             !SDL_ISPIXELFORMAT_ALPHA(img->format->format) && img->format->Amask == 0 && !SDL_HasColorKey(img);
     } else {
         const TextRequest& req = source.text;
-        TTF_Font* font = Font(req.font, std::clamp(req.pixelSize, 1, 512));
+        TTF_Font* font = fonts.Pick(req.font, std::clamp(req.pixelSize, 1, 512), req.text);
         if (!font || req.text.empty()) {
             return nullptr;
         }
@@ -165,26 +161,6 @@ TextureInfo SdlRenderer::LoadTexture(const fs::path& file) {
     e.file = file;
     SDL_Texture* tex = MakeTexture(e); // before e is moved into Adopt
     return Adopt(tex, std::move(e));
-}
-
-TTF_Font* SdlRenderer::Font(const std::string& name, int pixelSize) {
-    auto key = std::make_pair(name, pixelSize);
-    if (auto it = fonts.find(key); it != fonts.end()) {
-        return it->second;
-    }
-    fs::path file = name == "bold" ? fontFolder / "bold.ttf" : fontFolder / "regular.ttf";
-    if (name != "bold" && name != "regular") {
-        file = fontFolder / (name + ".ttf");
-    }
-    TTF_Font* font = TTF_OpenFont(file.string().c_str(), pixelSize);
-    if (!font && name != "regular") {
-        font = TTF_OpenFont((fontFolder / "regular.ttf").string().c_str(), pixelSize);
-    }
-    if (!font) {
-        LogWarning("SdlRenderer: no font " + file.string() + ": " + TTF_GetError());
-    }
-    fonts[key] = font;
-    return font;
 }
 
 TextureInfo SdlRenderer::RenderText(const TextRequest& req) {

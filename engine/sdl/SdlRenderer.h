@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Renderer.h"
+#include "engine/sdl/FontChain.h"
 
 #include <map>
 #include <memory>
@@ -11,7 +12,6 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
-typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
 
@@ -47,6 +47,7 @@ class SdlRenderer final : public Renderer {
     // tiles. On by default for the software surface and the software window fallback.
     bool tileLargeQuads = false;
     std::size_t TextureCount() const { return textures.size(); }
+    const FontChain& Fonts() const { return fonts; }
 
   private:
     struct Entry {
@@ -60,7 +61,6 @@ class SdlRenderer final : public Renderer {
     void ReplaceSurface(SDL_Renderer* newRenderer, SDL_Surface* newSurface);
     TextureInfo Adopt(SDL_Texture* tex, Entry source, TextureId id = 0);
     SDL_Texture* MakeTexture(Entry& source);
-    TTF_Font* Font(const std::string& name, int pixelSize);
     void Capture();
     void DropAll();
     void DestroyTextures();
@@ -73,9 +73,8 @@ class SdlRenderer final : public Renderer {
     SDL_Renderer* renderer;
     SDL_Surface* surface;
     bool offscreen = false; // opened the image library itself, and closes it
-    std::filesystem::path fontFolder;
     std::map<TextureId, Entry> textures;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    FontChain fonts;
     std::vector<unsigned char> sdlVertices; // reused between draws
     TextureId nextId = 1;
     std::filesystem::path captureFile;

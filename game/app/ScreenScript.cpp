@@ -110,7 +110,8 @@ Json DumpScreen(const UIControl& ui, const UIControl::Entry& e) {
     }
     for (const auto& [field, button] : inUse->buttonFields) {
         buttons[field] = {{"visible", button->gameObject->ActiveInHierarchy()},
-                          {"enabled", button->Enabled() && button->interactable}};
+                          {"enabled", button->Enabled() && button->interactable},
+                          {"x", button->gameObject->localPosition.x}};
     }
     Json objects = Json::object();
     for (const auto& [field, go] : inUse->objectFields) {

@@ -13,7 +13,8 @@
 #include "game/screens/UIBottom.h"
 #include "game/screens/UIGameTipBox.h"
 #include "game/screens/UIMessageBox.h"
-#include "game/screens/UIPlainDialog.h"
+#include "game/screens/UIOption.h"
+#include "game/screens/UISelectLanguage.h"
 #include "game/screens/UITheme.h"
 #include "game/screens/UITipInvite.h"
 #include "game/screens/UITop.h"
@@ -70,10 +71,7 @@ UIControl* UIControl::Create(eng::GameObject* root, eng::GameObject* top, GameCo
         auto i = static_cast<std::size_t>(layout);
         UIBottom* bar = UIBottom::Create(root, layout, control);
         UIGameTipBox* menu = UIGameTipBox::Create(root, layout, control);
-        auto plain = [&](const char* name, const char* title, ScreenFlags flags) {
-            return UIPlainDialog::Create(root, layout, name, title, control, flags);
-        };
-        self->uiOption[i] = plain("UIOption", "OPTIONS", {&GameControl::isSettingUI, true, true});
+        self->uiOption[i] = UIOption::Create(root, layout, control);
         self->uiTheme[i] = UITheme::Create(root, layout, control);
         self->uiStatistics[i] = UIStatistics::Create(root, layout, control);
         self->uiDaily[i] = UIDaily::Create(root, layout, control);
@@ -263,6 +261,7 @@ void UIControl::HideAndShowDialogs(int from, int to) {
     }
     MoveScreen(uiGameTipBox[f], uiGameTipBox[t]);
     MoveScreen(uiOption[f], uiOption[t]);
+    MoveScreen(uiOption[f]->uiLanguage, uiOption[t]->uiLanguage);
     MoveScreen(uiTheme[f], uiTheme[t]);
     for (UITheme::Picker p : {UITheme::BACKDROP, UITheme::CARD_BACK, UITheme::CARD_FRONT}) {
         UIThemePicker* picker = uiTheme[f]->PickerAt(p);
@@ -281,6 +280,12 @@ void UIControl::HideAndShowDialogs(int from, int to) {
 bool UIControl::OnEscapeKeyDown() {
     if (uiGameWin && uiGameWin->IsShowing()) {
         uiGameWin->OnConfrimBtn();
+        return true;
+    }
+    // The language list stands in for the options screen it was opened from.
+    if (UISelectLanguage* list = uiOption[static_cast<std::size_t>(orientation)]->uiLanguage;
+        list->IsShowing()) {
+        list->OnEscapeKeyDown();
         return true;
     }
     return bottom()->OnEscapeKeyDown();
@@ -318,6 +323,7 @@ std::vector<UIControl::Entry> UIControl::Registry() const {
         {"bottom", pair(uiBottom)},
         {"gameMenu", pair(uiGameTipBox)},
         {"options", pair(uiOption)},
+        {"language", {uiOption[0]->uiLanguage, uiOption[1]->uiLanguage}},
         {"theme", pair(uiTheme)},
         {"backdropPicker", picker(UITheme::BACKDROP)},
         {"cardBackPicker", picker(UITheme::CARD_BACK)},

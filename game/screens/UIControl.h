@@ -22,6 +22,7 @@ class UIBottom;
 class UIDialog;
 class UIGameTipBox;
 class UIGameWin;
+class UIOption;
 class UITheme;
 class UITop;
 
@@ -39,7 +40,7 @@ class UIControl : public eng::Component {
     eng::UIRoot* uiRoot = nullptr;
     Pair<UIBottom> uiBottom{};
     Pair<UIGameTipBox> uiGameTipBox{};
-    Pair<UIDialog> uiOption{};
+    Pair<UIOption> uiOption{};
     Pair<UIDialog> uiStatistics{};
     Pair<UIDialog> uiDaily{};
     Pair<UIDialog> ui7Day{};

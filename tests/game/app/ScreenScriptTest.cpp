@@ -79,7 +79,7 @@ TEST_F(ScreenScriptTest, TurningWithAScreenOpenEndsWithTheOtherVariantOpen) {
     int status =
         Run("setting orientation 2\nwait 1\ntapbutton bottom/uiOptionBtn\nwait 1\nresize 1280 720\nwait 1\n"
             "dumpui " +
-                File("a.json") + "\ntapbutton options/uiCloseBtn\nwait 1\ndumpui " + File("b.json") + "\n",
+                File("a.json") + "\ntapbutton options/uiConfirm\nwait 1\ndumpui " + File("b.json") + "\n",
             err);
     ASSERT_EQ(status, 0) << err;
     json a = Read("a.json"), b = Read("b.json");

@@ -4,7 +4,7 @@
 
 #include "engine/ui/Sprite.h"
 #include "game/screens/UIControl.h"
-#include "game/screens/UIPlainDialog.h"
+#include "game/screens/UIOption.h"
 #include "tests/game/TableFixture.h"
 
 namespace game::test {
@@ -13,9 +13,7 @@ namespace {
 class UIDialogTest : public TableTest {
   protected:
     UIControl& Screens() { return *UIControl::uiControl; }
-    UIPlainDialog& Options(int variant = 0) {
-        return *static_cast<UIPlainDialog*>(Screens().uiOption[static_cast<std::size_t>(variant)]);
-    }
+    UIOption& Options(int variant = 0) { return *Screens().uiOption[static_cast<std::size_t>(variant)]; }
     int closed = 0;
     std::function<void()> Count() {
         return [this] { ++closed; };
@@ -23,7 +21,7 @@ class UIDialogTest : public TableTest {
 };
 
 TEST_F(UIDialogTest, ASecondCloseDuringTheClosingAnimationIsIgnored) {
-    UIPlainDialog& d = Options();
+    UIOption& d = Options();
     d.Show(true, Count());
     Frames(2);
     d.OnEscapeKeyDown();
@@ -38,7 +36,7 @@ TEST_F(UIDialogTest, ASecondCloseDuringTheClosingAnimationIsIgnored) {
 }
 
 TEST_F(UIDialogTest, OpeningAClosingDialogKeepsItOpen) {
-    UIPlainDialog& d = Options();
+    UIOption& d = Options();
     d.Show(true, Count());
     d.OnClose();
     Frames(3);
@@ -54,7 +52,7 @@ TEST_F(UIDialogTest, OpeningAClosingDialogKeepsItOpen) {
 }
 
 TEST_F(UIDialogTest, ClosingADialogThatDoesNotShowRunsNoCallback) {
-    UIPlainDialog& d = Options();
+    UIOption& d = Options();
     d.closeCallback = Count();
     d.OnClose();
     Frames(30);
@@ -63,7 +61,7 @@ TEST_F(UIDialogTest, ClosingADialogThatDoesNotShowRunsNoCallback) {
 }
 
 TEST_F(UIDialogTest, ALayoutSwitchDuringACloseCompletesItAndShowsNeitherVariant) {
-    UIPlainDialog& portrait = Options(0);
+    UIOption& portrait = Options(0);
     portrait.Show(true, Count());
     Frames(2);
     portrait.OnClose();
@@ -104,7 +102,7 @@ TEST_F(UIDialogTest, TheMaskCoversTheVisibleRootInAnyWindow) {
         engine->Device().screenWidth = win.w;
         engine->Device().screenHeight = win.h;
         Frames(2);
-        UIPlainDialog& d = Options(Screens().currentOrientation());
+        UIOption& d = Options(Screens().currentOrientation());
         d.Show(true, nullptr);
         Frames(1);
         auto* mask = d.gameObject->Find(UIBase::MASK_NAME)->GetComponent<eng::Sprite>();
