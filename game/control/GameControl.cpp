@@ -83,6 +83,8 @@ std::string GameControl::ChooseLanguage(const std::string& stored, const std::st
 }
 
 void GameControl::Awake() {
+    // A store that cannot be written is told to the player once, in the notice box.
+    StoreWarning::showMessageBox = [this](const std::string& text) { ShowMessageBox(text); };
     eng::Engine& e = GetEngine();
     const eng::DeviceInfo& d = e.Device();
     isPal = IsTablet(d.screenWidth, d.screenHeight, d.dpi);
@@ -195,6 +197,7 @@ void GameControl::Start() {
 }
 
 void GameControl::OnDestroy() {
+    StoreWarning::showMessageBox = nullptr;
     if (gameControl == this) {
         gameControl = nullptr;
     }

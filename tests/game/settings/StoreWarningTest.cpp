@@ -5,10 +5,12 @@
 #include "game/control/SavedGame.h"
 #include "game/deals/SolvableData.h"
 #include "game/deals/Utils.h"
+#include "game/screens/UIMessageBox.h"
 #include "game/settings/GameSetting.h"
 #include "game/stats/Stats.h"
 #include "tests/game/TableFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,7 +34,6 @@ class StoreWarningTest : public TableTest {
         dir = fs::temp_directory_path() / ("klondike-store-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        StoreWarning::showMessageBox = [this](const std::string& text) { shown.push_back(text); };
     }
     ~StoreWarningTest() override {
         StoreWarning::showMessageBox = nullptr;
@@ -51,8 +52,14 @@ class StoreWarningTest : public TableTest {
         return files;
     }
 
+    // How many times this run has told the player.
+    int Told() const {
+        return static_cast<int>(std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& l) {
+            return l.find("==store== progress cannot be saved") != std::string::npos;
+        }));
+    }
+
     fs::path dir;
-    std::vector<std::string> shown;
 };
 
 TEST_F(StoreWarningTest, AReadOnlyStoreRestoresTheGameTellsThePlayerOnceAndLosesNothing) {
@@ -72,7 +79,7 @@ TEST_F(StoreWarningTest, AReadOnlyStoreRestoresTheGameTellsThePlayerOnceAndLoses
     }
     const std::string history = MoveHistory::Instance()->ToJsonString();
     engine->SendApplicationPause(true);
-    EXPECT_TRUE(shown.empty()) << "a store that writes says nothing";
+    EXPECT_EQ(Told(), 0) << "a store that writes says nothing";
     store.Use(eng::MakeMemoryStore()); // the program ends
     const std::map<std::string, std::string> before = Files();
 
@@ -84,9 +91,11 @@ TEST_F(StoreWarningTest, AReadOnlyStoreRestoresTheGameTellsThePlayerOnceAndLoses
     }
     EXPECT_EQ(MoveHistory::Instance()->ToJsonString(), history);
     EXPECT_EQ(GameSetting::Instance()->sound, 0) << "the settings are read too";
-    ASSERT_EQ(shown.size(), 1u) << "told as the game starts";
-    EXPECT_NE(shown[0].find("Progress cannot be saved: opened read-only"), std::string::npos) << shown[0];
-    EXPECT_TRUE(log.Contains("==store== progress cannot be saved"));
+    EXPECT_EQ(Told(), 1) << "told as the game starts";
+    ASSERT_NE(gc->uiMessageBox, nullptr);
+    EXPECT_TRUE(gc->uiMessageBox->IsShowing()) << "in the notice box";
+    const std::string shown = gc->uiMessageBox->uiText ? gc->uiMessageBox->uiText->Text() : "";
+    EXPECT_NE(shown.find("Progress cannot be saved: opened read-only"), std::string::npos) << shown;
 
     // Play and saves go on in memory; the player is not told again, and the file stays as it was.
     static_cast<CardDeck*>(Pile(STOCK))->OnTapCard(Pile(STOCK)->GetTopCard());
@@ -95,7 +104,7 @@ TEST_F(StoreWarningTest, AReadOnlyStoreRestoresTheGameTellsThePlayerOnceAndLoses
     engine->SendApplicationPause(false);
     engine->SendApplicationPause(true);
     EXPECT_EQ(MoveHistory::Instance()->Count(), 2);
-    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(Told(), 1);
     store.Use(eng::MakeMemoryStore());
     EXPECT_EQ(Files(), before);
 }
