@@ -81,11 +81,9 @@ bool SdlBackend::Init(const BackendConfig& config, DeviceInfo& device) {
     // in the window's file.
     bool sized = config.width > 0 && config.height > 0;
     windowFile = sized ? std::filesystem::path() : config.windowFile;
-    place = ChoosePlace(config);
+    place = sized ? WindowPlace{{0, 0, config.width, config.height}, false, false} : ChoosePlace(config);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (sized) {
-        place = {{0, 0, config.width, config.height}, false, false};
-    } else if (place.fullscreen) {
+    if (place.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     } else if (place.maximized) {
         flags |= SDL_WINDOW_MAXIMIZED;

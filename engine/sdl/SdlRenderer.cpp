@@ -32,11 +32,7 @@ bool MakeSurface(int w, int h, SDL_Renderer*& r, SDL_Surface*& s) {
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* s, fs::path fontFolder)
-    : renderer(r), surface(s), fonts(std::move(fontFolder)) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        LogWarning(std::string("SdlRenderer: TTF_Init failed: ") + TTF_GetError());
-    }
-}
+    : renderer(r), surface(s), fonts(std::move(fontFolder)) {}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::OpenOffscreen(int width, int height, fs::path fontFolder) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);

@@ -275,9 +275,7 @@ std::optional<std::string> ReadTableFile(const std::string& text, std::vector<Ca
     }
     PlainTable table;
     for (std::size_t i = 0; i < layout.size(); ++i) {
-        for (const CardData& c : layout[i].cards) {
-            table[i].push_back({c.suit, c.rank, c.flip});
-        }
+        table[i] = layout[i].cards;
     }
     if (std::string fault = TableFault(table, false); !fault.empty()) {
         return fault;
@@ -331,11 +329,7 @@ std::optional<std::string> SetupTable(const std::string& text) {
     gc->gameDateTime = CalendarDate::Today();
     gc->ShowCards(true);
     // As a deal ends: the card area of the layout and hand in use.
-    if (GameAdHelper::GetOrientationIsLanscape()) {
-        gc->SetLandscapeLayoutUI();
-    } else {
-        gc->SetPortraitLayoutUI();
-    }
+    gc->SetLayoutUI();
     eng::Log("setup: table laid out from a file");
     return std::nullopt;
 }

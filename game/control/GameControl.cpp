@@ -360,6 +360,14 @@ void GameControl::ShowCards(bool show) {
     }
 }
 
+void GameControl::SetLayoutUI() {
+    if (GameAdHelper::GetOrientationIsLanscape()) {
+        SetLandscapeLayoutUI();
+    } else {
+        SetPortraitLayoutUI();
+    }
+}
+
 void GameControl::ResetCardsState() {
     for (CardBase* c : deck) {
         c->tweenPosition->duration = 0.2f;

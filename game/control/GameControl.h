@@ -168,6 +168,8 @@ class GameControl : public eng::Component, public eng::KeyHandler, public TableI
     void ChangeLandscapeLayout();
     void SetPortraitLayoutUI();
     void SetLandscapeLayoutUI();
+    // The card area of the layout in use: SetLandscapeLayoutUI or SetPortraitLayoutUI.
+    void SetLayoutUI();
     void SetLayout();
     bool TableLayoutRunning() const { return layoutRoutine != 0; }
     // The landscape card area's top edge offset for a screen of these pixels.

@@ -205,11 +205,7 @@ eng::Routine GameControl::DoStartNewGame2(std::optional<CardSolvableRound> round
         }
         co_await eng::NextFrame{};
     }
-    if (GameAdHelper::GetOrientationIsLanscape()) {
-        SetLandscapeLayoutUI();
-    } else {
-        SetPortraitLayoutUI();
-    }
+    SetLayoutUI();
     for (CardAnchor* a : cardAnchorList) {
         a->Clear();
     }

@@ -1,6 +1,7 @@
 // Daily challenge records.
 #include "game/daily/DataDaily.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <vector>
 
 namespace game {
@@ -70,10 +70,7 @@ DataDaily::Reward DataDaily::WinReward(bool solvedBefore, int earlierCount, int 
 }
 
 int DataDaily::DaysInMonth(int year, int month) {
-    namespace chr = std::chrono;
-    const chr::year_month_day_last last{chr::year{year} / chr::month{static_cast<unsigned>(month)} /
-                                        chr::last};
-    return static_cast<int>(static_cast<unsigned>(last.day()));
+    return eng::DaysInMonth(year, month);
 }
 
 void DataDaily::Awake() {
@@ -178,8 +175,12 @@ std::map<std::string, std::string> DataDaily::GetDailyData() {
     const ThisAndLastMonth m = MonthsNow();
     for (const auto& [year, month] : {std::pair{m.year, m.month}, std::pair{m.lastYear, m.lastMonth}}) {
         const std::string key = GetKeyName(year, month);
-        if (CacheMonthData(year, month) && ReadStoredMonth(key)) {
-            dic[key] = GameSaveData::Instance()->Load(key);
+        if (!CacheMonthData(year, month)) {
+            continue;
+        }
+        // Only a readable record goes to the cloud; it goes as it is stored.
+        if (const std::string text = GameSaveData::Instance()->Load(key); ReadMonth(text, key)) {
+            dic[key] = text;
         }
     }
     return dic;

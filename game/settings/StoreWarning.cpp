@@ -32,8 +32,4 @@ void StoreWarning::Check() {
     }
 }
 
-bool StoreWarning::Told() {
-    return told;
-}
-
 } // namespace game

@@ -16,8 +16,6 @@ class StoreWarning {
     static void Check();
     // Shows the text to the player; the message box plugs in here. Unset, the warning is only logged.
     static std::function<void(const std::string& text)> showMessageBox;
-    // Whether this run has told the player.
-    static bool Told();
 };
 
 } // namespace game

@@ -7,7 +7,7 @@ namespace game {
 
 std::string CheckPileRecords(const std::vector<std::string>& records, int& cardCount,
                              std::vector<CardSlotData>* read) {
-    std::array<bool, 52> seen{};
+    std::array<bool, KlondikeRules::PACK_SIZE> seen{};
     cardCount = 0;
     std::vector<CardSlotData> piles;
     for (const std::string& r : records) {
@@ -18,13 +18,15 @@ std::string CheckPileRecords(const std::vector<std::string>& records, int& cardC
         }
         for (const CardData& c : record->cards) {
             const int s = c.suit, k = c.rank;
-            if (s < 0 || s > 3 || k < 1 || k > 13) {
+            if (s < 0 || s >= KlondikeRules::SUIT_COUNT || k < KlondikeRules::ACE ||
+                k > KlondikeRules::KING) {
                 return "a card with suit " + std::to_string(s) + " rank " + std::to_string(k);
             }
-            if (seen[static_cast<std::size_t>(s * 13 + k - 1)]) {
+            const auto at = static_cast<std::size_t>(KlondikeRules::PackIndex(c));
+            if (seen[at]) {
                 return "card suit " + std::to_string(s) + " rank " + std::to_string(k) + " appears twice";
             }
-            seen[static_cast<std::size_t>(s * 13 + k - 1)] = true;
+            seen[at] = true;
             ++cardCount;
         }
         piles.push_back(std::move(*record));

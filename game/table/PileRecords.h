@@ -2,20 +2,26 @@
 #pragma once
 
 #include "game/settings/JsonRecord.h"
+#include "game/table/KlondikeRules.h"
 
 #include <string>
 #include <vector>
 
 namespace game {
 
-// One card of a pile record: {"suit":0-3,"rank":1-13,"flip":true|false}, in this order.
-struct CardData {
-    int suit = 0;
-    int rank = 0;
-    bool flip = false;
-    bool operator==(const CardData&) const = default;
-    GAME_JSON_RECORD(CardData, suit, rank, flip)
-};
+// One card of a pile record: {"suit":0-3,"rank":1-13,"flip":true|false}, in this order. The rules'
+// card value itself, so that what is read needs no copying to be checked.
+using CardData = CardValue;
+inline void to_json(nlohmann::ordered_json& j, const CardValue& c) {
+    j["suit"] = c.suit;
+    j["rank"] = c.rank;
+    j["flip"] = c.flip;
+}
+inline void from_json(const nlohmann::ordered_json& j, CardValue& c) {
+    j.at("suit").get_to(c.suit);
+    j.at("rank").get_to(c.rank);
+    j.at("flip").get_to(c.flip);
+}
 
 // A pile's record, written compact as {"anchorIndex":9,"cards":[...]}, cards bottom first (for the
 // stock, top first). Reading needs only "cards": anchorIndex is written for whoever reads the text,

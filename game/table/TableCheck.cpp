@@ -105,9 +105,7 @@ bool TableOfRestoreOrder(const std::vector<CardSlotData>& records, PlainTable& t
     }
     table = {};
     for (std::size_t i = 0; i < records.size(); ++i) {
-        for (const CardData& c : records[i].cards) {
-            table[static_cast<std::size_t>(piles[i])].push_back({c.suit, c.rank, c.flip});
-        }
+        table[static_cast<std::size_t>(piles[i])] = records[i].cards;
     }
     return true;
 }

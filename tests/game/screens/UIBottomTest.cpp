@@ -5,7 +5,6 @@
 #include "game/control/UIHint.h"
 #include "game/screens/UIControl.h"
 #include "game/screens/UIGameTipBox.h"
-#include "game/screens/UIPlainDialog.h"
 #include "game/settings/GameSetting.h"
 #include "tests/game/TableFixture.h"
 
