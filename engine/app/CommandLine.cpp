@@ -77,7 +77,7 @@ bool SetValue(const std::string& option, const std::string& v, CommandLine& out,
     } else if (option == "--locale") {
         LocaleFacts facts;
         if (!ParseLocale(v, facts)) {
-            error = "--locale wants a locale name such as fi_FI or ja_JP.UTF-8, not '" + v + "'";
+            error = "--locale wants a locale name such as fi_FI or ja_JP.UTF-8, not " + Excerpt(v);
             return false;
         }
         out.locale = v;

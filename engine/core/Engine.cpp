@@ -33,6 +33,13 @@ Engine* Engine::Current() {
 }
 
 void Engine::DestroyAllObjects() {
+    // Everything is told it is going before anything is freed: a component's OnDisable may still
+    // look at an object built in another part of the tree.
+    for (auto* list : {&sceneRoots, &persistentRoots}) {
+        for (std::size_t i = list->size(); i-- > 0;) {
+            DisableTree(*(*list)[i]);
+        }
+    }
     for (auto* list : {&sceneRoots, &persistentRoots}) {
         while (!list->empty()) {
             DestroyNow(*list->back());
@@ -248,6 +255,21 @@ bool Engine::TakeBackgroundRequest() {
     bool r = backgroundRequested;
     backgroundRequested = false;
     return r;
+}
+
+void Engine::DisableTree(GameObject& obj) {
+    for (std::size_t i = obj.children.size(); i-- > 0;) {
+        DisableTree(*obj.children[i]);
+    }
+    if (!obj.ActiveInHierarchy()) {
+        return;
+    }
+    for (auto& c : obj.components) {
+        if (c->enableCalled) {
+            c->enableCalled = false;
+            c->OnDisable();
+        }
+    }
 }
 
 void Engine::DestroyNow(GameObject& obj) {

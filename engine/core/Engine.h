@@ -135,6 +135,8 @@ class Engine {
     void RunStarts();
     void ProcessDestroyed();
     void DestroyNow(GameObject& obj);
+    // OnDisable for every enabled component of an active tree, children first (the tear-down's first pass).
+    void DisableTree(GameObject& obj);
     void LoadPendingScene();
     std::vector<std::unique_ptr<GameObject>>& RootListOf(const GameObject& obj);
 

@@ -228,7 +228,7 @@ UIDaily* UIDaily::Create(eng::GameObject* parent, int layout, GameControl* contr
                               {"uiTotalDays", self->uiTotalDays}});
 
     self->ani = box->AddComponent<eng::Animation>();
-    AddBoxClips(self->ani, "AM_BoxOpen", self->closeAniName, 0.2f);
+    AddBoxClips(self->ani, self->openAniName, self->closeAniName, 0.2f);
     self->closeWait = 0.25f;
     self->HideMedalTips();
     return self;
@@ -237,9 +237,7 @@ UIDaily* UIDaily::Create(eng::GameObject* parent, int layout, GameControl* contr
 // --- showing months ---
 
 void UIDaily::OnShow() {
-    if (ani) {
-        ani->Play("AM_BoxOpen");
-    }
+    PlayOpen();
     uiGetCrown->Show(false);
     uiGetMedal->Show(false, 0);
     today = CalendarDate::Today();

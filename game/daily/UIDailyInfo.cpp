@@ -62,16 +62,15 @@ UIDailyInfo* UIDailyInfo::Create(eng::GameObject* parent, int layout) {
     self->ani = box->AddComponent<eng::Animation>();
     self->closeAniName = "AM_UI_TipBox_Close2";
     self->closeWait = 0.25f;
-    AddBoxClips(self->ani, "AM_UI_TipBox_OP2", self->closeAniName, 0.2f);
+    self->openAniName = "AM_UI_TipBox_OP2";
+    AddBoxClips(self->ani, self->openAniName, self->closeAniName, 0.2f);
     self->pageIndex = 0;
     self->ShowPage();
     return self;
 }
 
 void UIDailyInfo::OnShow() {
-    if (ani) {
-        ani->Play("AM_UI_TipBox_OP2");
-    }
+    PlayOpen();
     ShowPage();
 }
 

@@ -76,6 +76,12 @@ void UIDialog::Show(bool show, std::function<void()> callback) {
     Play(OPEN_SOUND);
 }
 
+void UIDialog::PlayOpen() {
+    if (ani) {
+        ani->Play(openAniName);
+    }
+}
+
 void UIDialog::OnClose() {
     SetMaskActive(gameObject, false);
     if (!IsShowing() || closing) {

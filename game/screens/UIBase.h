@@ -54,6 +54,7 @@ class UIDialog : public UIBase {
 
     eng::Animation* ani = nullptr;
     std::function<void()> closeCallback;
+    std::string openAniName = "AM_BoxOpen";
     std::string closeAniName = "AM_BoxClose";
     float closeWait = 0.5f;
 
@@ -61,6 +62,8 @@ class UIDialog : public UIBase {
     // Opens (the callback becomes closeCallback) or, with false, closes as OnClose does.
     void Show(bool show, std::function<void()> callback);
     void OnClose();
+    // Plays the opening clip, for screens that open with one (from their OnShow).
+    void PlayOpen();
     virtual void OnEscapeKeyDown() { OnClose(); }
     bool IsClosing() const { return closing; }
     // Ends a pending close now: the callback runs and the dialog hides. Nothing when not closing.

@@ -210,7 +210,7 @@ UIOption* UIOption::Create(eng::GameObject* parent, int layout, GameControl* con
     self->versionText->color = INK;
 
     self->ani = box->AddComponent<eng::Animation>();
-    AddBoxClips(self->ani, "AM_BoxOpen", self->closeAniName, 0.2f);
+    AddBoxClips(self->ani, self->openAniName, self->closeAniName, 0.2f);
     self->closeWait = 0.25f;
     self->buttonFields.insert({{"uiConfirm", self->uiConfirm},
                                {"uiLanguageBtn", self->uiLanguageBtn},
@@ -230,9 +230,7 @@ UIOption* UIOption::Create(eng::GameObject* parent, int layout, GameControl* con
 }
 
 void UIOption::OnShow() {
-    if (ani) {
-        ani->Play("AM_BoxOpen");
-    }
+    PlayOpen();
     if (GameSetting* s = GameSetting::Instance()) {
         uiHint->SetValue(s->hint == 1, false);
         uiSound->SetValue(s->sound == 1, false);

@@ -37,7 +37,7 @@ UISelectLanguage* UISelectLanguage::Create(eng::GameObject* parent, int layout, 
     self->uiConfirmBtn->onClick.push_back([self] { self->OnConfirmBtn(); });
     self->buttonFields["uiConfirmBtn"] = f.done;
     self->ani = f.box->AddComponent<eng::Animation>();
-    AddBoxClips(self->ani, "AM_BoxOpen", self->closeAniName, 0.2f);
+    AddBoxClips(self->ani, self->openAniName, self->closeAniName, 0.2f);
     self->closeWait = 0.25f;
 
     eng::Engine* engine = eng::Engine::Current();
@@ -64,9 +64,7 @@ UISelectLanguage* UISelectLanguage::Create(eng::GameObject* parent, int layout, 
 }
 
 void UISelectLanguage::OnShow() {
-    if (ani) {
-        ani->Play("AM_BoxOpen");
-    }
+    PlayOpen();
     if (uiSelectParentView && uiTable) {
         uiSelectParentView->localPosition = uiTable->gameObject->localPosition;
     }

@@ -38,12 +38,6 @@ std::vector<eng::GameObject*> UIThemePicker::InShownOrder(std::vector<eng::GameO
     return tiles;
 }
 
-void UIThemePicker::PlayOpen() {
-    if (ani) {
-        ani->Play("AM_BoxOpen");
-    }
-}
-
 bool UIThemePicker::IsOn(const eng::GameObject* go) {
     return go && go->ActiveSelf();
 }
@@ -172,7 +166,7 @@ void AdoptPickerFrame(UIThemePicker* picker, const PickerFrame& frame, GameContr
     frame.done->onClick.push_back([picker] { picker->OnCloseBtn(); });
     picker->buttonFields["uiDoneBtn"] = frame.done;
     picker->ani = frame.box->AddComponent<eng::Animation>();
-    AddBoxClips(picker->ani, "AM_BoxOpen", picker->closeAniName, 0.2f);
+    AddBoxClips(picker->ani, picker->openAniName, picker->closeAniName, 0.2f);
     picker->closeWait = 0.25f;
 }
 
@@ -233,7 +227,7 @@ UITheme* UITheme::Create(eng::GameObject* parent, int layout, GameControl* contr
     self->uiConfirm =
         AddButton(box, "uiConfirm", {0, -h / 2 + 60, 0}, CaptionButton("Btn_Green", "DONE", 220, 72, 32), 4);
     self->ani = box->AddComponent<eng::Animation>();
-    AddBoxClips(self->ani, "AM_BoxOpen", self->closeAniName, 0.2f);
+    AddBoxClips(self->ani, self->openAniName, self->closeAniName, 0.2f);
     self->closeWait = 0.25f;
 
     self->Listen(); // now: the panel wakes only when first shown
@@ -280,9 +274,7 @@ void UITheme::OnThemeMessage() {
 }
 
 void UITheme::OnShow() {
-    if (ani) {
-        ani->Play("AM_BoxOpen");
-    }
+    PlayOpen();
     SetCardBack();
     SetBackdrop();
     SetCardFront();

@@ -57,7 +57,6 @@ class UIThemePicker : public UIDialog {
     virtual void OnCloseBtn() = 0;
 
   protected:
-    void PlayOpen();
     // The cards repainted by the controller's operation, the picker closed, and the upload made
     // when the rules allow it.
     void RepaintCloseAndUpload(void (GameControl::*repaint)(), void (*upload)());

@@ -47,7 +47,8 @@ UITipInvite* UITipInvite::Create(eng::GameObject* parent, const std::string& nam
     }
     self->labelFields["uiText"] = text;
     self->ani = box->AddComponent<eng::Animation>();
-    AddBoxClips(self->ani, "AM_TipBox_OP", self->closeAniName, 0.2f);
+    self->openAniName = "AM_TipBox_OP";
+    AddBoxClips(self->ani, self->openAniName, self->closeAniName, 0.2f);
     return self;
 }
 
@@ -58,9 +59,7 @@ void UITipInvite::ShowNY(bool show, std::function<void(bool)> callback) {
 
 void UITipInvite::OnShow() {
     answered = false;
-    if (ani) {
-        ani->Play("AM_TipBox_OP");
-    }
+    PlayOpen();
 }
 
 void UITipInvite::Answer(bool yes) {

@@ -167,7 +167,8 @@ UIDaily3* UIDaily3::Create(eng::GameObject* parent, int layout) {
     self->ani = box->AddComponent<eng::Animation>();
     self->closeAniName = "AM_UI_TipBox_Close3";
     self->closeWait = 0.3f;
-    AddBoxClips(self->ani, "AM_UI_TipBox_OP3", self->closeAniName, 0.2f);
+    self->openAniName = "AM_UI_TipBox_OP3";
+    AddBoxClips(self->ani, self->openAniName, self->closeAniName, 0.2f);
     self->SetupItems();
     return self;
 }
@@ -218,9 +219,7 @@ void UIDaily3::SelectTab(int tab) {
 }
 
 void UIDaily3::OnShow() {
-    if (ani) {
-        ani->Play("AM_UI_TipBox_OP3");
-    }
+    PlayOpen();
     ScoreStats* stats = ScoreStats::Instance();
     if (!stats) {
         return;

@@ -97,15 +97,13 @@ UIStatistics* UIStatistics::Create(eng::GameObject* parent, int layout, GameCont
     self->buttonFields["uiConfirmBtn"] = self->uiConfirmBtn;
     self->buttonFields["uiCloseBtn"] = self->uiCloseBtn;
     self->ani = box->AddComponent<eng::Animation>();
-    AddBoxClips(self->ani, "AM_BoxOpen", self->closeAniName, 0.2f);
+    AddBoxClips(self->ani, self->openAniName, self->closeAniName, 0.2f);
     self->closeWait = 0.25f;
     return self;
 }
 
 void UIStatistics::OnShow() {
-    if (ani) {
-        ani->Play("AM_BoxOpen");
-    }
+    PlayOpen();
     SetStats();
     if (control) {
         control->isStatisticsUI = true;
