@@ -1,22 +1,279 @@
-// Sign-in and the cloud calls (not connected yet: every call is logged and does nothing).
+// Sign-in and the cloud calls: the social sign-in's result, the cloud connection, the profile, sign-out.
 #include "game/settings/FBManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/net/Http.h"
+#include "game/screens/Messenger.h"
+#include "game/settings/CloudClient.h"
+#include "game/settings/CloudSync.h"
+#include "game/settings/DataManager.h"
+#include "game/settings/FBSdk.h"
+#include "game/settings/MyPlayerPrefs.h"
+#include "game/settings/SignIn.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace game {
 
-bool FBManager::Available() const {
+namespace {
+
+namespace fs = std::filesystem;
+
+eng::HttpClient* EngineHttp() {
+    return nullptr;
+}
+
+std::string CommandLineServiceUrl() {
+    return {};
+}
+
+bool PutSecret(const std::string& /*name*/, const std::string& /*value*/) {
     return false;
+}
+std::string GetSecret(const std::string& /*name*/) {
+    return {};
+}
+void RemoveSecret(const std::string& /*name*/) {}
+
+// Writes the bytes beside the file and renames them over it, so the file is never half written.
+bool WriteFileAtomically(const fs::path& file, const std::string& bytes) {
+    const fs::path part = file.string() + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(part, file, ec);
+    if (ec) {
+        fs::remove(part, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string FBManager::ServiceUrl() {
+    std::string url = CommandLineServiceUrl();
+    if (url.empty()) {
+        url = MyPlayerPrefs::GetString("CloudUrl");
+    }
+    while (!url.empty() && url.back() == '/') {
+        url.pop_back();
+    }
+    return url;
+}
+
+bool FBManager::Available() const {
+    return !ServiceUrl().empty() && (httpOverride || EngineHttp());
+}
+
+void FBManager::Awake() {
+    eng::Engine* engine = eng::Engine::Current();
+    const fs::path data = engine ? engine->Device().persistentDataPath : fs::path();
+    FilePath = data.empty() ? std::string() : (data / "Head" / "head.jpg").string();
+}
+
+void FBManager::UseHttp(eng::HttpClient* http) {
+    httpOverride = http;
+    sync.reset();
+    client.reset();
+}
+
+void FBManager::Rebuild() {
+    eng::HttpClient* http = httpOverride ? httpOverride : EngineHttp();
+    const std::string url = ServiceUrl();
+    if (!http || url.empty()) {
+        return;
+    }
+    client = std::make_unique<CloudClient>(*http, url);
+    DataManager* data = DataManager::Instance();
+    sync = std::make_unique<CloudSync>(
+        *client,
+        CloudSync::Io{[data] { return data->LocalRecord(); },
+                      [data](const CloudRecord& merged) { data->ApplyRecord(merged); },
+                      [] { return eng::Engine::Current() ? eng::Engine::Current()->Time().time : 0.0; }});
+}
+
+CloudClient* FBManager::Client() {
+    if (!client) {
+        Rebuild();
+    }
+    return client.get();
+}
+
+CloudSync* FBManager::Sync() {
+    if (!client) {
+        Rebuild();
+    }
+    return sync.get();
+}
+
+void FBManager::Update() {
+    if (sync) {
+        sync->Tick();
+        w60s = sync->Wait();
+    }
+}
+
+void FBManager::OnDestroy() {
+    sync.reset();
+    client.reset();
+    Singleton<FBManager>::OnDestroy();
 }
 
 void FBManager::Login() {
-    eng::Log("FBManager::Login: no service");
+    if (MyPlayerPrefs::HasKey("First_Login")) {
+        return;
+    }
+    if (!Available()) {
+        eng::Log("FBManager::Login: no service");
+        if (hooks.signInScreensUp) {
+            hooks.signInScreensUp(false);
+        }
+        return;
+    }
+    FBSdk::Instance()->LogInWithReadPermissions({"public_profile", "email"},
+                                                [](std::optional<FBLoginResult> result) {
+                                                    if (FBManager* fb = FBManager::Instance()) {
+                                                        fb->OnLoginResult(result);
+                                                    }
+                                                });
 }
 
-void FBManager::LoginPlayFab() {}
+void FBManager::OnLoginResult(const std::optional<FBLoginResult>& result) {
+    if (!result || !result->error.empty() || result->cancelled || result->rawResult.empty()) {
+        eng::Log(!result             ? "sign-in: no result"
+                 : result->cancelled ? "sign-in: cancelled"
+                                     : "sign-in failed: " + result->error);
+        Messenger::Broadcast(Messenger::FB_LOGIN_FAIL_CALLBACK);
+        if (hooks.signInScreensUp) {
+            hooks.signInScreensUp(false);
+        }
+        return;
+    }
+    token = result->accessToken;
+    if (!PutSecret(TOKEN_SECRET, token)) {
+        eng::Log("====ex=the access token could not be kept; the next start will not reconnect");
+    }
+    ConnectWith(token, true);
+    if (CloudClient* c = Client()) {
+        c->Profile(token, [this](std::optional<ProfileReply> profile) {
+            if (profile) {
+                OnProfile(*profile);
+            }
+        });
+    }
+    if (hooks.signInScreensUp) {
+        hooks.signInScreensUp(false);
+    }
+}
 
-void FBManager::LogOut() {}
+void FBManager::ConnectWith(const std::string& accessToken, bool afterSocialSignIn) {
+    CloudClient* c = Client();
+    if (!c) {
+        eng::Log("====ex=cloud sign-in: no service");
+        return;
+    }
+    c->Login(accessToken, [this, afterSocialSignIn](std::optional<LoginReply> login) {
+        if (!login) {
+            isLogin = false;
+            eng::Log("cloud sign-in failed; signed out");
+            if (afterSocialSignIn && hooks.showMessage) {
+                hooks.showMessage("login_fail");
+            }
+            return;
+        }
+        isLogin = true;
+        DataManager::Instance()->GetUserDataToPlayFab(login->playerId, true);
+    });
+}
 
-void FBManager::UpdateUserData(const CloudRecord& /*dicAll*/) {}
+void FBManager::LoginPlayFab() {
+    token = GetSecret(TOKEN_SECRET);
+    if (token.empty()) {
+        eng::Log("cloud sign-in: no stored token");
+        return;
+    }
+    ConnectWith(token, false);
+}
+
+void FBManager::OnProfile(const ProfileReply& profile) {
+    DataManager& data = *DataManager::Instance();
+    userName = data.userName = profile.name;
+    openId = data.userId = profile.id;
+    gender = profile.gender;
+    email = profile.email;
+    headUrl = data.headImageUrl = profile.pictureUrl;
+    MyPlayerPrefs::SetString("headUrl", headUrl);
+    // The name counts the player as signed in, so it waits until the first connection is settled.
+    if (MyPlayerPrefs::HasKey("First_Login")) {
+        MyPlayerPrefs::SetString("FB_Name", userName);
+    }
+    MyPlayerPrefs::Save();
+    DownloadPicture();
+}
+
+void FBManager::DownloadPicture() {
+    CloudClient* c = Client();
+    if (!c || headUrl.empty() || FilePath.empty()) {
+        return;
+    }
+    c->DownloadPicture(headUrl, PICTURE_MAX_BYTES, [path = FilePath](std::optional<std::string> png) {
+        if (png && !WriteFileAtomically(path, *png)) {
+            eng::Log("====ex=the profile picture could not be written");
+        }
+    });
+}
+
+void FBManager::LogOut() {
+    isLogin = false;
+    if (FBSdk::Exists()) {
+        FBSdk::Instance()->Cancel();
+    }
+    if (client) {
+        client->CancelAll();
+    }
+    RemoveSecret(TOKEN_SECRET);
+    MyPlayerPrefs::DeleteKey("FB_Name");
+    MyPlayerPrefs::DeleteKey("First_Login");
+    MyPlayerPrefs::DeleteKey("headUrl");
+    if (sync) {
+        sync->Forget(); // flushes the deletions above with its own
+    } else {
+        MyPlayerPrefs::DeleteKey(CloudSync::PENDING_KEY);
+        MyPlayerPrefs::DeleteKey(CloudSync::SYNCED_KEY);
+        MyPlayerPrefs::Save();
+    }
+    std::error_code ec;
+    if (!FilePath.empty()) {
+        fs::remove(FilePath, ec);
+    }
+    userName.clear();
+    email.clear();
+    headUrl.clear();
+    openId.clear();
+    gender.clear();
+    token.clear();
+    if (DataManager::Exists()) {
+        DataManager::Instance()->Clear();
+    }
+    Messenger::Broadcast(Messenger::FB_LOGIN_OUT_CALLBACK);
+}
+
+void FBManager::UpdateUserData(const CloudRecord& dicAll) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : dicAll) {
+        keys.push_back(key);
+    }
+    if (CloudSync* s = Sync(); s && isLogin) {
+        s->MarkChanged(keys);
+        s->Tick();
+    }
+}
 
 } // namespace game
