@@ -62,11 +62,12 @@ void LogCloudFailure(const std::string& what, const eng::HttpReply& reply) {
 }
 
 void CloudClient::Send(eng::HttpRequest request, std::function<void(const eng::HttpReply&)> done) {
-    http.Send(std::move(request), [alive = std::weak_ptr<int>(epoch), done = std::move(done)](const eng::HttpReply& r) {
-        if (!alive.expired()) {
-            done(r);
-        }
-    });
+    http.Send(std::move(request),
+              [alive = std::weak_ptr<int>(epoch), done = std::move(done)](const eng::HttpReply& r) {
+                  if (!alive.expired()) {
+                      done(r);
+                  }
+              });
 }
 
 void CloudClient::CancelAll() {
@@ -92,21 +93,24 @@ void CloudClient::Post(const std::string& path, std::string body, bool withTicke
     Send(std::move(request), std::move(done));
 }
 
-void CloudClient::ExchangeCode(const std::string& code, const std::string& verifier, const std::string& redirectUri,
+void CloudClient::ExchangeCode(const std::string& code, const std::string& verifier,
+                               const std::string& redirectUri,
                                std::function<void(std::optional<TokenReply>)> done) {
     eng::HttpRequest request;
     request.method = "POST";
     request.url = base + "/oauth/token";
     request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
-    request.body = "grant_type=authorization_code&code=" + FormValue(code) + "&redirect_uri=" +
-                   FormValue(redirectUri) + "&client_id=klondike&code_verifier=" + FormValue(verifier);
+    request.body = "grant_type=authorization_code&code=" + FormValue(code) +
+                   "&redirect_uri=" + FormValue(redirectUri) +
+                   "&client_id=klondike&code_verifier=" + FormValue(verifier);
     request.maxReplyBytes = CloudLimits::MAX_BODY;
     Send(std::move(request), [done = std::move(done)](const eng::HttpReply& reply) {
         done(Checked<TokenReply>("token", reply, ParseTokenReply));
     });
 }
 
-void CloudClient::Profile(const std::string& accessToken, std::function<void(std::optional<ProfileReply>)> done) {
+void CloudClient::Profile(const std::string& accessToken,
+                          std::function<void(std::optional<ProfileReply>)> done) {
     eng::HttpRequest request;
     request.url = base + "/me?fields=id,name,gender,picture,email";
     request.headers.emplace_back("Authorization", "Bearer " + accessToken);

@@ -49,7 +49,8 @@ class CloudClient {
     void CancelAll();
 
   private:
-    void Post(const std::string& path, std::string body, bool withTicket, std::function<void(const eng::HttpReply&)> done);
+    void Post(const std::string& path, std::string body, bool withTicket,
+              std::function<void(const eng::HttpReply&)> done);
 
     void Send(eng::HttpRequest request, std::function<void(const eng::HttpReply&)> done);
 

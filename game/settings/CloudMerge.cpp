@@ -78,8 +78,9 @@ std::string MergeStats(const std::string& l, const std::string& r, const std::st
     }
     const TotalStats::Stats base = Stats(b).value_or(TotalStats::Stats{});
     TotalStats::Stats m = *local;
-    for (int TotalStats::Stats::*counter : {&TotalStats::Stats::gamePlayed, &TotalStats::Stats::gameWon,
-                                            &TotalStats::Stats::winningStreak, &TotalStats::Stats::cumulativeScore}) {
+    for (int TotalStats::Stats::*counter :
+         {&TotalStats::Stats::gamePlayed, &TotalStats::Stats::gameWon, &TotalStats::Stats::winningStreak,
+          &TotalStats::Stats::cumulativeScore}) {
         m.*counter = AddCounter((*local).*counter, (*remote).*counter, base.*counter);
     }
     m.bestScore = std::max(local->bestScore, remote->bestScore);
@@ -100,15 +101,16 @@ bool IsThemeTimeKey(const std::string& key) {
 } // namespace
 
 std::string ThemeTimeKey(std::string_view key) {
-    const bool theme = std::any_of(std::begin(THEME_KEYS), std::end(THEME_KEYS),
-                                   [&](const char* t) { return key == t; });
+    const bool theme =
+        std::any_of(std::begin(THEME_KEYS), std::end(THEME_KEYS), [&](const char* t) { return key == t; });
     return theme ? std::string(key) + "Time" : std::string();
 }
 
 bool IsMonthKey(std::string_view key) {
     const std::size_t sep = key.find('_');
     auto digits = [](std::string_view s) {
-        return !s.empty() && s.size() <= 4 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return !s.empty() && s.size() <= 4 &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
     return sep != std::string_view::npos && digits(key.substr(0, sep)) && digits(key.substr(sep + 1));
 }
@@ -132,8 +134,8 @@ CloudRecord MergeCloudRecords(const CloudRecord& local, const CloudRecord& remot
             merged[key] = MergeMonth(l, *r);
         } else if (key == DataDaily::ALLTIMECROWN) {
             auto ln = Number(&l), rn = Number(r);
-            merged[key] = !ln || !rn ? (ln ? l : *r)
-                                     : std::to_string(AddCounter(*ln, *rn, Number(b).value_or(0)));
+            merged[key] =
+                !ln || !rn ? (ln ? l : *r) : std::to_string(AddCounter(*ln, *rn, Number(b).value_or(0)));
         } else if (key == TotalStats::DRAW1MODELSTATS || key == TotalStats::DRAW3MODELSTATS) {
             merged[key] = MergeStats(l, *r, b);
         } else if (IsThemeKey(key)) {

@@ -80,8 +80,9 @@ bool Revision(const Json& j, std::int64_t& out, std::string& why) {
         why = "revision missing or not a whole number";
         return false;
     }
-    if (it->is_number_unsigned() ? it->get<std::uint64_t>() > std::uint64_t(CloudLimits::MAX_REVISION)
-                                 : (it->get<std::int64_t>() < 0 || it->get<std::int64_t>() > CloudLimits::MAX_REVISION)) {
+    if (it->is_number_unsigned()
+            ? it->get<std::uint64_t>() > std::uint64_t(CloudLimits::MAX_REVISION)
+            : (it->get<std::int64_t>() < 0 || it->get<std::int64_t>() > CloudLimits::MAX_REVISION)) {
         why = "revision out of range";
         return false;
     }
@@ -129,9 +130,10 @@ bool Entries(const Json& data, bool withValue, CloudEntries& out, std::string& w
 } // namespace
 
 bool IsCloudKey(std::string_view key) {
-    return !key.empty() && key.size() <= CloudLimits::MAX_KEY && std::all_of(key.begin(), key.end(), [](char c) {
-               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                      c == '.' || c == '-';
+    return !key.empty() && key.size() <= CloudLimits::MAX_KEY &&
+           std::all_of(key.begin(), key.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '_' || c == '.' || c == '-';
            });
 }
 
@@ -146,7 +148,8 @@ std::optional<TokenReply> ParseTokenReply(std::string_view body, std::string& wh
         return std::nullopt;
     }
     std::string lower = *type;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (lower != "bearer") {
         why = "token_type is not bearer";
         return std::nullopt;
@@ -168,7 +171,8 @@ std::optional<LoginReply> ParseLoginReply(std::string_view body, std::string& wh
         return std::nullopt;
     }
     const std::string* ticket = Text(*j, "ticket", CloudLimits::MAX_SECRET, why, false, true);
-    const std::string* player = ticket ? Text(*j, "playerId", CloudLimits::MAX_TEXT, why, false, true) : nullptr;
+    const std::string* player =
+        ticket ? Text(*j, "playerId", CloudLimits::MAX_TEXT, why, false, true) : nullptr;
     if (!player) {
         return std::nullopt;
     }
@@ -273,7 +277,8 @@ std::optional<ErrorReply> ParseErrorReply(std::string_view body, std::string& wh
         }
         reply.message = *message;
     }
-    if (auto current = j->find("current"); current != j->end() && !Entries(*current, true, reply.current, why)) {
+    if (auto current = j->find("current");
+        current != j->end() && !Entries(*current, true, reply.current, why)) {
         return std::nullopt;
     }
     return reply;

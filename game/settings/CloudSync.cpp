@@ -46,7 +46,8 @@ void CloudSync::Load() {
     // A damaged base only makes the next merge treat every key as changed on both sides.
     const nlohmann::json j = nlohmann::json::parse(syncedText, nullptr, false);
     if (!j.is_object()) {
-        eng::Log("====ex=" + std::string(SYNCED_KEY) + " is not a JSON object; starting without a merge base");
+        eng::Log("====ex=" + std::string(SYNCED_KEY) +
+                 " is not a JSON object; starting without a merge base");
         return;
     }
     for (const auto& [key, e] : j.items()) {
@@ -62,7 +63,8 @@ void CloudSync::Store() const {
     for (const auto& [key, e] : base) {
         synced[key] = {{"value", e.value}, {"revision", e.revision}};
     }
-    MyPlayerPrefs::SetString(PENDING_KEY, nlohmann::json(std::vector<std::string>(pending.begin(), pending.end())).dump());
+    MyPlayerPrefs::SetString(PENDING_KEY,
+                             nlohmann::json(std::vector<std::string>(pending.begin(), pending.end())).dump());
     MyPlayerPrefs::SetString(SYNCED_KEY, synced.dump());
     MyPlayerPrefs::Save();
 }
@@ -188,7 +190,8 @@ void CloudSync::Send() {
         const CloudRecord now = io.collect();
         for (const auto& [key, sent] : entries) {
             auto revision = result.revisions.find(key);
-            base[key] = {sent.value, revision != result.revisions.end() ? revision->second : sent.revision + 1};
+            base[key] = {sent.value,
+                         revision != result.revisions.end() ? revision->second : sent.revision + 1};
             // A key changed again while the call was out stays pending for the next send.
             if (auto current = now.find(key); current == now.end() || current->second == sent.value) {
                 pending.erase(key);

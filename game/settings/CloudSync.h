@@ -28,9 +28,9 @@ class CloudSync {
     static constexpr const char* SYNCED_KEY = "Cloud_Synced";
 
     struct Io {
-        std::function<CloudRecord()> collect;            // this device's record now
-        std::function<void(const CloudRecord&)> apply;    // takes a merged record into the game
-        std::function<double()> now;                      // the frame clock, in seconds
+        std::function<CloudRecord()> collect;          // this device's record now
+        std::function<void(const CloudRecord&)> apply; // takes a merged record into the game
+        std::function<double()> now;                   // the frame clock, in seconds
     };
     CloudSync(CloudClient& client, Io io);
 

@@ -57,6 +57,9 @@ bool WriteFileAtomically(const fs::path& file, const std::string& bytes) {
 
 } // namespace
 
+FBManager::FBManager() = default;
+FBManager::~FBManager() = default;
+
 std::string FBManager::ServiceUrl() {
     std::string url = CommandLineServiceUrl();
     if (url.empty()) {

@@ -55,6 +55,9 @@ class FBManager : public Singleton<FBManager> {
     void LogOut();
     void UpdateUserData(const CloudRecord& dicAll);
 
+    FBManager();
+    ~FBManager() override;
+
     void Awake() override;
     void Update() override;
     void OnDestroy() override;

@@ -65,10 +65,10 @@ TEST(CloudMergeTest, EachKindOfKeyKeepsWhatEitherSideGained) {
          StatsText(12, 6, 2, 120, 800, 300, 4000, true), StatsText(14, 5, 3, 100, 700, 0, 3500),
          StatsText(10, 4, 1, 130, 600, 310, 3000), StatsText(16, 7, 4, 100, 800, 300, 4500, true)},
         {"statistics: no best moves on one side keeps the other's", "draw3ModelStats",
-         StatsText(2, 1, 0, 0, 50, 0, 50), StatsText(3, 1, 0, 90, 40, 200, 40), StatsText(1, 0, 0, 0, 0, 0, 0),
-         StatsText(4, 2, 0, 90, 50, 200, 90)},
-        {"statistics unreadable there", "draw1ModelStats", StatsText(1, 1, 0, 9, 9, 9, 9), "{\"gamePlayed\":1}",
-         std::nullopt, StatsText(1, 1, 0, 9, 9, 9, 9)},
+         StatsText(2, 1, 0, 0, 50, 0, 50), StatsText(3, 1, 0, 90, 40, 200, 40),
+         StatsText(1, 0, 0, 0, 0, 0, 0), StatsText(4, 2, 0, 90, 50, 200, 90)},
+        {"statistics unreadable there", "draw1ModelStats", StatsText(1, 1, 0, 9, 9, 9, 9),
+         "{\"gamePlayed\":1}", std::nullopt, StatsText(1, 1, 0, 9, 9, 9, 9)},
         {"a name changed on both sides keeps this device's", "userName", "Ann B", "Ann", "A", "Ann B"},
         {"a key only the service changed takes the service's", "userName", "A", "Ann", "A", "Ann"},
     };
@@ -110,7 +110,8 @@ TEST(CloudMergeTest, ThemesTakeTheLaterChangeWithItsTime) {
 }
 
 TEST(CloudMergeTest, KeysOfOneSideOnlyAreKept) {
-    const CloudRecord merged = MergeCloudRecords({{"cardBack", "Card-Back-BG-02"}}, {{"BgImage", "BG03"}}, {});
+    const CloudRecord merged =
+        MergeCloudRecords({{"cardBack", "Card-Back-BG-02"}}, {{"BgImage", "BG03"}}, {});
     EXPECT_EQ(merged, (CloudRecord{{"BgImage", "BG03"}, {"cardBack", "Card-Back-BG-02"}}));
 }
 

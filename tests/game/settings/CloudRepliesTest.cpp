@@ -26,22 +26,27 @@ template <class Parse> void ExpectRefused(Parse parse, std::initializer_list<Bad
 TEST(CloudRepliesTest, TokenReply) {
     std::string why;
     auto token = ParseTokenReply(
-        R"({"access_token":"s3cr3t","token_type":"Bearer","expires_in":5184000,"scope":"public_profile email"})", why);
+        R"({"access_token":"s3cr3t","token_type":"Bearer","expires_in":5184000,"scope":"public_profile email"})",
+        why);
     ASSERT_TRUE(token) << why;
     EXPECT_EQ(token->accessToken, "s3cr3t");
     EXPECT_EQ(token->expiresIn, 5184000);
-    ExpectRefused(ParseTokenReply, {
-                                       {"not JSON", "<html>"},
-                                       {"an array", "[]"},
-                                       {"no token", R"({"token_type":"bearer"})"},
-                                       {"an empty token", R"({"access_token":"","token_type":"bearer"})"},
-                                       {"a token of another type", R"({"access_token":7,"token_type":"bearer"})"},
-                                       {"a blank in the token", R"({"access_token":"s3 cr3t","token_type":"bearer"})"},
-                                       {"a line break in the token", "{\"access_token\":\"s3cr3t\\r\\nX: y\",\"token_type\":\"bearer\"}"},
-                                       {"another kind of token", R"({"access_token":"s3cr3t","token_type":"mac"})"},
-                                       {"a negative lifetime", R"({"access_token":"s3cr3t","token_type":"bearer","expires_in":-1})"},
-                                       {"a token too long", R"({"access_token":")" + std::string(5000, 'a') + R"(","token_type":"bearer"})"},
-                                   });
+    ExpectRefused(
+        ParseTokenReply,
+        {
+            {"not JSON", "<html>"},
+            {"an array", "[]"},
+            {"no token", R"({"token_type":"bearer"})"},
+            {"an empty token", R"({"access_token":"","token_type":"bearer"})"},
+            {"a token of another type", R"({"access_token":7,"token_type":"bearer"})"},
+            {"a blank in the token", R"({"access_token":"s3 cr3t","token_type":"bearer"})"},
+            {"a line break in the token",
+             "{\"access_token\":\"s3cr3t\\r\\nX: y\",\"token_type\":\"bearer\"}"},
+            {"another kind of token", R"({"access_token":"s3cr3t","token_type":"mac"})"},
+            {"a negative lifetime", R"({"access_token":"s3cr3t","token_type":"bearer","expires_in":-1})"},
+            {"a token too long",
+             R"({"access_token":")" + std::string(5000, 'a') + R"(","token_type":"bearer"})"},
+        });
 }
 
 TEST(CloudRepliesTest, LoginReply) {
@@ -51,12 +56,13 @@ TEST(CloudRepliesTest, LoginReply) {
     EXPECT_EQ(login->ticket, "s3cr3t");
     EXPECT_EQ(login->playerId, "P1");
     EXPECT_TRUE(login->newlyCreated);
-    ExpectRefused(ParseLoginReply, {
-                                       {"no player", R"({"ticket":"s3cr3t","newlyCreated":true})"},
-                                       {"no flag", R"({"ticket":"s3cr3t","playerId":"P1"})"},
-                                       {"a flag as text", R"({"ticket":"s3cr3t","playerId":"P1","newlyCreated":"yes"})"},
-                                       {"an empty ticket", R"({"ticket":"","playerId":"P1","newlyCreated":false})"},
-                                   });
+    ExpectRefused(ParseLoginReply,
+                  {
+                      {"no player", R"({"ticket":"s3cr3t","newlyCreated":true})"},
+                      {"no flag", R"({"ticket":"s3cr3t","playerId":"P1"})"},
+                      {"a flag as text", R"({"ticket":"s3cr3t","playerId":"P1","newlyCreated":"yes"})"},
+                      {"an empty ticket", R"({"ticket":"","playerId":"P1","newlyCreated":false})"},
+                  });
 }
 
 TEST(CloudRepliesTest, ProfileReply) {
@@ -72,18 +78,21 @@ TEST(CloudRepliesTest, ProfileReply) {
     auto bare = ParseProfileReply(R"({"id":"7","name":"Ann"})", why);
     ASSERT_TRUE(bare) << "mail and picture are optional";
     EXPECT_EQ(bare->pictureUrl, "");
-    ExpectRefused(ParseProfileReply, {
-                                         {"no id", R"({"name":"Ann"})"},
-                                         {"an id as a number", R"({"id":7,"name":"Ann"})"},
-                                         {"a picture without data", R"({"id":"7","name":"Ann","picture":{}})"},
-                                         {"a picture url as a number", R"({"id":"7","name":"Ann","picture":{"data":{"url":1}}})"},
-                                         {"a name too long", R"({"id":"7","name":")" + std::string(300, 'n') + "\"}"},
-                                     });
+    ExpectRefused(
+        ParseProfileReply,
+        {
+            {"no id", R"({"name":"Ann"})"},
+            {"an id as a number", R"({"id":7,"name":"Ann"})"},
+            {"a picture without data", R"({"id":"7","name":"Ann","picture":{}})"},
+            {"a picture url as a number", R"({"id":"7","name":"Ann","picture":{"data":{"url":1}}})"},
+            {"a name too long", R"({"id":"7","name":")" + std::string(300, 'n') + "\"}"},
+        });
 }
 
 TEST(CloudRepliesTest, DataAndUpdateReplies) {
     std::string why;
-    auto data = ParseDataReply(R"({"data":{"cardFront":{"value":"2","revision":3},"2024_3":{"value":"[]","revision":1}}})", why);
+    auto data = ParseDataReply(
+        R"({"data":{"cardFront":{"value":"2","revision":3},"2024_3":{"value":"[]","revision":1}}})", why);
     ASSERT_TRUE(data) << why;
     EXPECT_EQ(data->at("cardFront"), (CloudEntry{"2", 3}));
     EXPECT_EQ(data->size(), 2u);
@@ -99,18 +108,21 @@ TEST(CloudRepliesTest, DataAndUpdateReplies) {
         many += (i ? "," : "") + ("\"k" + std::to_string(i) + R"(":{"value":"","revision":1})");
     }
     many += "}}";
-    ExpectRefused(ParseDataReply, {
-                                      {"no data", R"({})"},
-                                      {"data as a list", R"({"data":[]})"},
-                                      {"an entry without a value", R"({"data":{"a":{"revision":1}}})"},
-                                      {"a negative revision", R"({"data":{"a":{"value":"","revision":-1}}})"},
-                                      {"a fractional revision", R"({"data":{"a":{"value":"","revision":1.5}}})"},
-                                      {"a huge revision", R"({"data":{"a":{"value":"","revision":18446744073709551615}}})"},
-                                      {"a key the service refuses", R"({"data":{"a b":{"value":"","revision":1}}})"},
-                                      {"a value too long", R"({"data":{"a":{"value":")" + std::string(17000, 'v') + R"(","revision":1}}})"},
-                                      {"too many keys", many},
-                                      {"nested too deep", R"({"data":{"a":{"value":"","revision":1,"x":[[[[[[[[[[]]]]]]]]]]}}})"},
-                                  });
+    ExpectRefused(
+        ParseDataReply,
+        {
+            {"no data", R"({})"},
+            {"data as a list", R"({"data":[]})"},
+            {"an entry without a value", R"({"data":{"a":{"revision":1}}})"},
+            {"a negative revision", R"({"data":{"a":{"value":"","revision":-1}}})"},
+            {"a fractional revision", R"({"data":{"a":{"value":"","revision":1.5}}})"},
+            {"a huge revision", R"({"data":{"a":{"value":"","revision":18446744073709551615}}})"},
+            {"a key the service refuses", R"({"data":{"a b":{"value":"","revision":1}}})"},
+            {"a value too long",
+             R"({"data":{"a":{"value":")" + std::string(17000, 'v') + R"(","revision":1}}})"},
+            {"too many keys", many},
+            {"nested too deep", R"({"data":{"a":{"value":"","revision":1,"x":[[[[[[[[[[]]]]]]]]]]}}})"},
+        });
     ExpectRefused(ParseUpdateReply, {
                                         {"a revision as text", R"({"data":{"a":{"revision":"4"}}})"},
                                         {"no data", R"({"ok":true})"},
@@ -120,14 +132,16 @@ TEST(CloudRepliesTest, DataAndUpdateReplies) {
 TEST(CloudRepliesTest, ErrorReplyWithTheCurrentValuesOfAStaleRefusal) {
     std::string why;
     auto e = ParseErrorReply(
-        R"({"error":"stale_revision","message":"stale","current":{"cardFront":{"value":"1","revision":5}}})", why);
+        R"({"error":"stale_revision","message":"stale","current":{"cardFront":{"value":"1","revision":5}}})",
+        why);
     ASSERT_TRUE(e) << why;
     EXPECT_EQ(e->error, "stale_revision");
     EXPECT_EQ(e->current.at("cardFront"), (CloudEntry{"1", 5}));
-    ExpectRefused(ParseErrorReply, {
-                                       {"no code", R"({"message":"x"})"},
-                                       {"current of the wrong shape", R"({"error":"stale_revision","current":{"a":1}})"},
-                                   });
+    ExpectRefused(ParseErrorReply,
+                  {
+                      {"no code", R"({"message":"x"})"},
+                      {"current of the wrong shape", R"({"error":"stale_revision","current":{"a":1}})"},
+                  });
 }
 
 } // namespace

@@ -15,9 +15,10 @@ class CloudSyncTest : public GameTest {
     CloudSyncTest() { client.SetTicket("t1", "P1"); }
 
     std::unique_ptr<CloudSync> MakeSync() {
-        return std::make_unique<CloudSync>(client, CloudSync::Io{[this] { return local; },
-                                                                  [this](const CloudRecord& merged) { local = merged; },
-                                                                  [this] { return engine->Time().time; }});
+        return std::make_unique<CloudSync>(
+            client,
+            CloudSync::Io{[this] { return local; }, [this](const CloudRecord& merged) { local = merged; },
+                          [this] { return engine->Time().time; }});
     }
     // Runs frames of the game's clock, ticking the sync in each, as the manager does.
     void RunSeconds(CloudSync& sync, double seconds) {
@@ -48,7 +49,8 @@ TEST_F(CloudSyncTest, ChangesMadeBeforeTheConnectionGoUpWithTheirCurrentValuesOn
 
     sync->Opened(true);
     ASSERT_EQ(http.Next().url, "http://cloud.test/cloud/data/get");
-    http.Answer(200, Data({{"cardFront", {{"value", "1"}, {"revision", 2}}}, {"allTimeCrown", {{"value", "3"}, {"revision", 1}}}}));
+    http.Answer(200, Data({{"cardFront", {{"value", "1"}, {"revision", 2}}},
+                           {"allTimeCrown", {{"value", "3"}, {"revision", 1}}}}));
     const nlohmann::json sent = NextUpdate();
     EXPECT_EQ(sent, (nlohmann::json{{"cardFront", {{"value", "4"}, {"revision", 2}}}}));
     http.Answer(200, Data({{"cardFront", {{"revision", 3}}}}));
@@ -100,7 +102,9 @@ TEST_F(CloudSyncTest, AStaleRefusalReadsMergesAndSendsWithTheRevisionsJustRead) 
     local["allTimeCrown"] = "4"; // one crown won here
     sync->MarkChanged({"allTimeCrown"});
     sync->Tick();
-    http.Answer(409, R"({"error":"stale_revision","message":"stale","current":{"allTimeCrown":{"value":"5","revision":2}}})");
+    http.Answer(
+        409,
+        R"({"error":"stale_revision","message":"stale","current":{"allTimeCrown":{"value":"5","revision":2}}})");
     ASSERT_EQ(http.Next().url, "http://cloud.test/cloud/data/get");
     http.Answer(200, Data({{"allTimeCrown", {{"value", "5"}, {"revision", 2}}}, // two won elsewhere
                            {"cardFront", {{"value", "1"}, {"revision", 1}}}}));
@@ -135,7 +139,8 @@ TEST_F(CloudSyncTest, AFailedReadChangesNothingAndABadUpdateAnswerCountsAsAFailu
     NextUpdate();
     http.Answer(200, R"({"data":[]})");
     EXPECT_EQ(sync->Pending(), (std::set<std::string>{"cardFront"}));
-    EXPECT_EQ(sync->Wait(), 4 * CloudSync::FIRST_WAIT) << "the failed read and the failed update each doubled it";
+    EXPECT_EQ(sync->Wait(), 4 * CloudSync::FIRST_WAIT)
+        << "the failed read and the failed update each doubled it";
 }
 
 } // namespace
