@@ -120,7 +120,9 @@ CloudRecord MergeCloudRecords(const CloudRecord& local, const CloudRecord& remot
     for (const auto& [key, l] : local) {
         const std::string* r = Find(remote, key);
         const std::string* b = Find(base, key);
-        if (!r || *r == l || (b && *b == *r)) {
+        const bool counted = key == DataDaily::ALLTIMECROWN || key == TotalStats::DRAW1MODELSTATS ||
+                             key == TotalStats::DRAW3MODELSTATS;
+        if (!r || (b && *b == *r) || (*r == l && (!counted || !b))) {
             merged[key] = l; // the service has nothing newer
             continue;
         }

@@ -13,7 +13,7 @@ namespace game {
 // - a month ("2024_3", 31 scores): day by day, a day solved on either side stays solved with the
 //   higher score;
 // - "allTimeCrown" and the counters of a statistics record: local + remote - base, never below
-//   either side, stopping at 2147483647;
+//   either side, stopping at 2147483647 (equal texts with no base are taken as the same record);
 // - a statistics record's bests: the larger best score, the smaller non-zero best moves and time;
 //   its last game's result is this device's;
 // - a theme ("cardFront", "cardBack", "BgImage"): the side whose change time ("<key>Time", Unix

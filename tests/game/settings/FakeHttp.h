@@ -3,6 +3,7 @@
 
 #include "engine/net/Http.h"
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <utility>
@@ -44,6 +45,27 @@ class FakeHttp final : public eng::HttpClient {
         reply.body = std::move(body);
         Reply(std::move(reply));
     }
+    // Answers the oldest request whose address holds part (the first one when none does, so that a
+    // test expecting a call that never went out fails on the address it then sees).
+    void AnswerTo(const std::string& part, long status, std::string body) {
+        for (std::size_t i = 0; i < waiting.size(); ++i) {
+            if (waiting[i].request.url.find(part) != std::string::npos) {
+                std::rotate(waiting.begin(), waiting.begin() + static_cast<long>(i),
+                            waiting.begin() + static_cast<long>(i) + 1);
+                break;
+            }
+        }
+        Answer(status, std::move(body));
+    }
+    bool Waits(const std::string& part) const {
+        for (const Call& c : waiting) {
+            if (c.request.url.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    const std::deque<Call>& Waiting() const { return waiting; }
     void Unreachable() {
         eng::HttpReply reply;
         reply.error = "connection refused";
