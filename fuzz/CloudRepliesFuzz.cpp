@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(!p.id.empty() && p.name.size() <= game::CloudLimits::MAX_TEXT);
         Require(p.pictureUrl.size() <= game::CloudLimits::MAX_URL);
     });
-    Run<game::CloudEntries>(body, game::ParseDataReply, [](const game::CloudEntries& e) { CheckEntries(e, true); });
+    Run<game::CloudEntries>(body, game::ParseDataReply,
+                            [](const game::CloudEntries& e) { CheckEntries(e, true); });
     Run<std::map<std::string, std::int64_t>>(body, game::ParseUpdateReply,
                                              [](const std::map<std::string, std::int64_t>& revisions) {
                                                  for (const auto& [key, revision] : revisions) {

@@ -69,8 +69,9 @@ class FBManagerTest : public GameTest {
     }
     void AnswerLoginAndProfile() {
         http.AnswerTo("/cloud/login", 200, R"({"ticket":"tk-1","playerId":"P1","newlyCreated":false})");
-        http.AnswerTo("/me?", 200,
-                      R"({"id":"u7","name":"Ann","gender":"","email":"ann@example.org","picture":{"data":{"url":"http://cloud.test/picture/u7"}}})");
+        http.AnswerTo(
+            "/me?", 200,
+            R"({"id":"u7","name":"Ann","gender":"","email":"ann@example.org","picture":{"data":{"url":"http://cloud.test/picture/u7"}}})");
     }
     static std::string Read(const std::string& body) {
         nlohmann::json data = nlohmann::json::object();
@@ -118,8 +119,8 @@ TEST_F(FBManagerTest, AFirstSignInWithoutACloudRecordShowsTheNewCardFrontAndUplo
     EXPECT_EQ(Broadcasts(), std::vector<std::string>{Messenger::FB_LOGIN_SUCCESS_CALLBACK});
     ASSERT_TRUE(http.Waits("/cloud/data/update"));
     const auto sent = nlohmann::json::parse(http.Waiting().front().request.body)["data"];
-    for (const char* key : {"userId", "userName", "cardFront", "cardBack", "BgImage", "allTimeCrown", "2024_3",
-                            "draw1ModelStats", "draw3ModelStats"}) {
+    for (const char* key : {"userId", "userName", "cardFront", "cardBack", "BgImage", "allTimeCrown",
+                            "2024_3", "draw1ModelStats", "draw3ModelStats"}) {
         EXPECT_TRUE(sent.contains(key)) << key;
     }
     EXPECT_EQ(sent["userName"]["value"], "Ann");
@@ -138,14 +139,17 @@ TEST_F(FBManagerTest, AFirstSignInWithoutACloudRecordShowsTheNewCardFrontAndUplo
 TEST_F(FBManagerTest, AnExistingRecordWaitsForTheChoiceAndUseCloudDataTakesItAllOrNothing) {
     SignedInWithBrowser();
     AnswerLoginAndProfile();
-    const std::string cloud = nlohmann::json{{"userId", "u7"},
-                                             {"cardFront", "3"},
-                                             {"cardBack", "Card-Back-BG-04"},
-                                             {"BgImage", "BG05"},
-                                             {"allTimeCrown", "9"},
-                                             {"2024_3", Month({{1, 640}})},
-                                             {"draw1ModelStats", R"({"gamePlayed":20,"gameWon":9,"winningStreak":2,"lastGameResult":true,"bestMoves":99,"bestScore":900,"bestTime":180,"cumulativeScore":7000})"}}
-                                  .dump();
+    const std::string cloud =
+        nlohmann::json{
+            {"userId", "u7"},
+            {"cardFront", "3"},
+            {"cardBack", "Card-Back-BG-04"},
+            {"BgImage", "BG05"},
+            {"allTimeCrown", "9"},
+            {"2024_3", Month({{1, 640}})},
+            {"draw1ModelStats",
+             R"({"gamePlayed":20,"gameWon":9,"winningStreak":2,"lastGameResult":true,"bestMoves":99,"bestScore":900,"bestTime":180,"cumulativeScore":7000})"}}
+            .dump();
     http.AnswerTo("/cloud/data/get", 200, Read(cloud));
     ASSERT_EQ(choices.size(), 1u);
     EXPECT_EQ(choices[0].at("cardFront"), "3");
@@ -244,13 +248,15 @@ TEST_F(FBManagerTest, APictureIsTakenOnlyAsAPngFromTheServiceOrHttps) {
         fs::remove(dataDir / "Head" / "head.jpg");
         SignedInWithBrowser();
         http.AnswerTo("/cloud/login", 500, "{}");
-        http.AnswerTo("/me?", 200,
-                      nlohmann::json{{"id", "u7"}, {"name", "Ann"}, {"picture", {{"data", {{"url", c.url}}}}}}.dump());
+        http.AnswerTo(
+            "/me?", 200,
+            nlohmann::json{{"id", "u7"}, {"name", "Ann"}, {"picture", {{"data", {{"url", c.url}}}}}}.dump());
         EXPECT_EQ(http.Waits("picture") || http.Waits("p.png"), c.answer != nullptr) << c.url;
         if (c.answer) {
             http.Answer(200, c.answer);
         }
-        EXPECT_EQ(fs::exists(dataDir / "Head" / "head.jpg"), c.written) << c.url << " " << (c.answer ? c.answer : "");
+        EXPECT_EQ(fs::exists(dataDir / "Head" / "head.jpg"), c.written)
+            << c.url << " " << (c.answer ? c.answer : "");
     }
 }
 
@@ -270,7 +276,8 @@ TEST_F(FBManagerTest, SignOutForgetsTheAccountAndDropsWhatIsInFlight) {
     }
     EXPECT_TRUE(fb->userName.empty() && fb->token.empty() && fb->openId.empty());
     EXPECT_FALSE(fs::exists(dataDir / "Head" / "head.jpg"));
-    EXPECT_EQ(Broadcasts(), (std::vector<std::string>{Messenger::FB_LOGIN_SUCCESS_CALLBACK, Messenger::FB_LOGIN_OUT_CALLBACK}));
+    EXPECT_EQ(Broadcasts(), (std::vector<std::string>{Messenger::FB_LOGIN_SUCCESS_CALLBACK,
+                                                      Messenger::FB_LOGIN_OUT_CALLBACK}));
     http.AnswerTo("/cloud/data/update", 200, R"({"data":{"cardFront":{"revision":1}}})");
     EXPECT_FALSE(MyPlayerPrefs::HasKey(CloudSync::SYNCED_KEY)) << "an answer after sign-out changes nothing";
 }
@@ -285,8 +292,9 @@ TEST_F(FBManagerTest, ALaterConnectionMergesTheDaysSolvedOnBothDevices) {
     fb->Sync()->Agree({{"2024_3", {Month({}), 1}}, {"allTimeCrown", {"0", 1}}});
     fb->isLogin = true;
     DataManager::Instance()->GetUserDataToPlayFab("P1", true);
-    http.AnswerTo("/cloud/data/get", 200,
-                  Read(nlohmann::json{{"userId", "u7"}, {"2024_3", Month({{1, 500}})}, {"allTimeCrown", "1"}}.dump()));
+    http.AnswerTo(
+        "/cloud/data/get", 200,
+        Read(nlohmann::json{{"userId", "u7"}, {"2024_3", Month({{1, 500}})}, {"allTimeCrown", "1"}}.dump()));
     EXPECT_TRUE(choices.empty()) << "no dialog after the first connection";
     EXPECT_EQ(DataDaily::Instance()->GetScore(2024, 3, 1), 500);
     EXPECT_EQ(DataDaily::Instance()->GetScore(2024, 3, 2), 300);
