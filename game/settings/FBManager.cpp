@@ -72,13 +72,17 @@ std::string FBManager::ServiceUrl() {
 }
 
 bool FBManager::Available() const {
-    return !ServiceUrl().empty() && (httpOverride || EngineHttp());
+    return !ServiceUrl().empty() && Http();
 }
 
 void FBManager::Awake() {
     eng::Engine* engine = eng::Engine::Current();
     const fs::path data = engine ? engine->Device().persistentDataPath : fs::path();
     FilePath = data.empty() ? std::string() : (data / "Head" / "head.jpg").string();
+}
+
+eng::HttpClient* FBManager::Http() const {
+    return httpOverride ? httpOverride : EngineHttp();
 }
 
 void FBManager::UseHttp(eng::HttpClient* http) {
@@ -88,7 +92,7 @@ void FBManager::UseHttp(eng::HttpClient* http) {
 }
 
 void FBManager::Rebuild() {
-    eng::HttpClient* http = httpOverride ? httpOverride : EngineHttp();
+    eng::HttpClient* http = Http();
     const std::string url = ServiceUrl();
     if (!http || url.empty()) {
         return;

@@ -66,6 +66,8 @@ class FBManager : public Singleton<FBManager> {
     static std::string ServiceUrl();
     // Puts another HTTP client under the cloud calls (a test's); nullptr goes back to the engine's.
     void UseHttp(eng::HttpClient* http);
+    // The HTTP client the cloud calls go through: a test's, else the engine's; nullptr without one.
+    eng::HttpClient* Http() const;
     // The sync of the record; nullptr when no service is available.
     CloudSync* Sync();
     CloudClient* Client();
