@@ -192,7 +192,8 @@ CommandResult SignInCommand(ScriptRun& run, const Args& a) {
 
 std::vector<std::pair<std::string, std::string>> HiddenFormFields(std::string_view html) {
     std::vector<std::pair<std::string, std::string>> fields;
-    for (std::size_t at = html.find("<input"); at != std::string_view::npos; at = html.find("<input", at + 1)) {
+    for (std::size_t at = html.find("<input"); at != std::string_view::npos;
+         at = html.find("<input", at + 1)) {
         const std::size_t end = html.find('>', at);
         if (end == std::string_view::npos) {
             break;

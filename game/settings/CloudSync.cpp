@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "game/settings/CloudMerge.h"
+#include "game/settings/GameSaveData.h"
 #include "game/settings/JsonRecord.h"
 #include "game/settings/MyPlayerPrefs.h"
 
@@ -22,6 +23,15 @@ std::map<std::string, std::string> Values(const CloudEntries& entries) {
         values.emplace(key, e.value);
     }
     return values;
+}
+
+// Inside a GameSaveData::Batch the bookkeeping joins the batch's one flush.
+void FlushSettings() {
+    if (GameSaveData* data = GameSaveData::Instance()) {
+        data->Flush();
+    } else {
+        MyPlayerPrefs::Save();
+    }
 }
 
 } // namespace
@@ -66,7 +76,7 @@ void CloudSync::Store() const {
     MyPlayerPrefs::SetString(PENDING_KEY,
                              nlohmann::json(std::vector<std::string>(pending.begin(), pending.end())).dump());
     MyPlayerPrefs::SetString(SYNCED_KEY, synced.dump());
-    MyPlayerPrefs::Save();
+    FlushSettings();
 }
 
 void CloudSync::MarkChanged(const std::vector<std::string>& keys) {
@@ -101,7 +111,7 @@ void CloudSync::Forget() {
     nextTry = 0;
     MyPlayerPrefs::DeleteKey(PENDING_KEY);
     MyPlayerPrefs::DeleteKey(SYNCED_KEY);
-    MyPlayerPrefs::Save();
+    FlushSettings();
 }
 
 void CloudSync::Read(bool merge) {
@@ -118,6 +128,7 @@ void CloudSync::Read(bool merge) {
         if (!merge) {
             return;
         }
+        GameSaveData::Batch batch; // the merged record and the bookkeeping in one flush
         const CloudRecord merged = MergeCloudRecords(io.collect(), Values(*remote), Values(base));
         io.apply(merged);
         // The local record now holds the service's changes, so the record read is the new base, and

@@ -151,15 +151,12 @@ bool DataManager::ApplyRecord(const CloudRecord& record) {
     }
     GameSaveData::Batch batch;
     if (GameSetting* s = GameSetting::Instance()) {
-        if (auto it = record.find(CARD_FRONT); it != record.end()) {
-            s->SetCardFront(*Decimal(it->second, 0, STYLE_COUNT - 1));
-        }
-        if (auto it = record.find(CARD_BACK); it != record.end()) {
-            s->SetCardback(it->second);
-        }
-        if (auto it = record.find(BG_IMAGE); it != record.end()) {
-            s->SetBackdrop(it->second);
-        }
+        auto text = [&record](const char* key, const std::string& otherwise) {
+            auto it = record.find(key);
+            return it == record.end() ? otherwise : it->second;
+        };
+        s->SetLooks(*Decimal(text(CARD_FRONT, std::to_string(s->style)), 0, STYLE_COUNT - 1),
+                    text(CARD_BACK, s->cardback), text(BG_IMAGE, s->backdrop));
     }
     for (const char* key : {CARD_FRONT, CARD_BACK, BG_IMAGE}) {
         if (auto it = record.find(ThemeTimeKey(key)); it != record.end() && !it->second.empty()) {
@@ -209,7 +206,7 @@ void DataManager::FirstRecordRead(const CloudEntries& entries) {
         }
         return;
     }
-    MyPlayerPrefs::SetBool("First_Login", true);
+    MyPlayerPrefs::SetBool("First_Login", true); // flushed with the rest of the settling
     if (FBManager::Instance()->hooks.showNewCardFront) {
         FBManager::Instance()->hooks.showNewCardFront();
     }
@@ -217,15 +214,13 @@ void DataManager::FirstRecordRead(const CloudEntries& entries) {
 }
 
 void DataManager::UseCloudData(const CloudRecord& record) {
-    if (!ApplyRecord(record)) {
-        return;
+    GameSaveData::Batch batch; // the record, the sign-in and the sync's bookkeeping in one flush
+    if (ApplyRecord(record)) {
+        Settle();
     }
-    MyPlayerPrefs::SetBool("First_Login", true);
-    Settle();
 }
 
 void DataManager::KeepLocalData() {
-    MyPlayerPrefs::SetBool("First_Login", true);
     Settle();
 }
 
@@ -233,14 +228,17 @@ void DataManager::KeepLocalData() {
 // goes up where it differs, and the player now counts as signed in.
 void DataManager::Settle() {
     FBManager& fb = *FBManager::Instance();
-    MyPlayerPrefs::SetString("FB_Name", fb.userName);
-    if (CloudSync* sync = fb.Sync()) {
-        sync->Agree(lastRead); // flushes the keys above with it
-    } else {
-        MyPlayerPrefs::Save();
+    {
+        GameSaveData::Batch batch;
+        MyPlayerPrefs::SetBool("First_Login", true);
+        MyPlayerPrefs::SetString("FB_Name", fb.userName);
+        if (CloudSync* sync = fb.Sync()) {
+            sync->Agree(lastRead);
+        }
+        lastRead.clear();
+        SaveUserAllDataToPlayFab();
+        GameSaveData::Instance()->Flush();
     }
-    lastRead.clear();
-    SaveUserAllDataToPlayFab();
     Messenger::Broadcast(Messenger::FB_LOGIN_SUCCESS_CALLBACK);
 }
 

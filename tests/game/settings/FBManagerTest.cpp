@@ -171,7 +171,11 @@ TEST_F(FBManagerTest, AnExistingRecordWaitsForTheChoiceAndUseCloudDataTakesItAll
         EXPECT_TRUE(log.Contains("====ex=the cloud record is not taken")) << bad.key;
     }
 
+    const std::size_t opsBefore = store.ops.size();
     DataManager::Instance()->UseCloudData(choices[0]);
+    EXPECT_EQ(std::count(store.ops.begin() + static_cast<long>(opsBefore), store.ops.end(), "Flush"), 1);
+    EXPECT_EQ(MyPlayerPrefs::GetInt("nologincardfront", -1), -1)
+        << "the account's style is not the signed-out one";
     GameSetting& s = *GameSetting::Instance();
     EXPECT_EQ(s.style, 3);
     EXPECT_EQ(s.cardback, "Card-Back-BG-04");
