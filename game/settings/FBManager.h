@@ -15,8 +15,8 @@ using CloudRecord = std::map<std::string, std::string>;
 // What the sign-in needs shown; the controller fills these while it exists. With a hook empty the
 // step is only logged.
 struct CloudHooks {
-    std::function<void(const CloudRecord&)> showDataChoice; // a record exists at the first connection
-    std::function<void()> showNewCardFront;                 // the first connection made a new record
+    std::function<void(const CloudRecord&)> showDataChoice;  // a record exists at the first connection
+    std::function<void()> showNewCardFront;                  // the first connection made a new record
     std::function<void(const std::string& key)> showMessage; // a localisation key ("login_fail", ...)
     std::function<void(bool up)> signInScreensUp;            // the browser's sign-in is in progress
 };
