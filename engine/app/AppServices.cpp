@@ -103,6 +103,14 @@ void ApplyLocale(const CommandLine& opt, DeviceInfo& device) {
     }
 }
 
+// The network for every run, headless too: the HTTP client the frame loop polls, and the address.
+void OpenNetwork(AppContext& app, AppSession& session) {
+    session.http = MakeCurlHttpClient();
+    Services& services = app.engine->GetServices();
+    services.http = session.http.get();
+    services.net.cloudUrl = app.options.cloudUrl;
+}
+
 void ConnectServices(AppContext& app) {
     Services& services = app.engine->GetServices();
     services.store = app.store.get();
@@ -133,6 +141,7 @@ bool OpenServices(AppContext& app, AppSession& session, const std::string& progr
     OpenData(app, resFolder, dataDir);
     ApplyLocale(app.options, app.engine->Device());
     ConnectServices(app);
+    OpenNetwork(app, session);
     session.ui = std::make_unique<UISystem>(*app.engine);
     app.ui = session.ui.get();
     return true;
