@@ -3,6 +3,7 @@
 
 #include "engine/app/Locale.h"
 #include "engine/core/Text.h"
+#include "engine/net/Url.h"
 
 #include <charconv>
 
@@ -20,8 +21,8 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 }
 
 bool TakesValue(const std::string& option) {
-    for (const char* o :
-         {"--data-dir", "--script", "--screenshot", "--size", "--seed", "--clock", "--locale"}) {
+    for (const char* o : {"--data-dir", "--script", "--screenshot", "--size", "--seed", "--clock", "--locale",
+                          "--cloud-url"}) {
         if (option == o) {
             return true;
         }
@@ -81,6 +82,14 @@ bool SetValue(const std::string& option, const std::string& v, CommandLine& out,
             return false;
         }
         out.locale = v;
+    } else if (option == "--cloud-url") {
+        std::string why;
+        if (!CheckServiceUrl(v, out.cloudUrl, why)) {
+            error = "--cloud-url wants https://HOST[:PORT] or http://127.0.0.1[:PORT] (or localhost, [::1]), "
+                    "not " +
+                    Excerpt(v) + ": " + why;
+            return false;
+        }
     } else {
         return SetClock(v, out, error);
     }
@@ -151,6 +160,8 @@ Options:
   --locale ll_CC         the device's language and country (e.g. fi_FI, ja_JP); without it a
                          window takes them from LC_ALL, LC_MESSAGES or LANG, and a headless
                          run is English in the US
+  --cloud-url URL        the sign-in and cloud service's address: https://HOST[:PORT], or
+                         http://127.0.0.1[:PORT], http://localhost[:PORT], http://[::1][:PORT]
 
 Without --script, a headless run quits after 4 seconds of game time.
 

@@ -242,6 +242,7 @@ TEST(AppTest, BadArgumentsAndScriptsExitWithStatusTwoAndNameWhatIsWrong) {
          "line 1: wait wants seconds from 0 to 1000000, not '1e12'"},
         {{"--script", dir.Write("nul.txt", std::string("wait 1\nta\0p 1 2\n", 16)).string()},
          "line 2: a NUL byte at column 3"},
+        {{"--cloud-url", "http://cloud.example.org"}, "--cloud-url wants https://HOST[:PORT]"},
     };
     for (const Case& c : cases) {
         std::stringstream errors;
