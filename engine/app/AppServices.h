@@ -3,6 +3,7 @@
 
 #include "engine/app/App.h"
 #include "engine/net/Http.h"
+#include "engine/net/SecretStore.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,7 @@ struct AppSession {
     ~AppSession();
 
     std::unique_ptr<HttpClient> http;
+    std::unique_ptr<SecretStore> secrets;
     std::unique_ptr<Backend> backend;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<UISystem> ui;

@@ -165,6 +165,9 @@ Options:
 
 Without --script, a headless run quits after 4 seconds of game time.
 
+Sign-in secrets live in the desktop's keyring when one answers, else in files only the user can
+read in the data folder's "secrets" folder; KLONDIKE_SECRET_STORE=file always uses the files.
+
 Script commands (one a line, '#' starts a comment; X and Y in design units of the current
 layout, origin at the centre, y up):
   wait SECONDS           let the game run for this much game time
