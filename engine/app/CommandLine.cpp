@@ -182,6 +182,8 @@ layout, origin at the centre, y up):
   resize W H             turn the device: a new screen size in pixels
   screenshot FILE        write a PNG of the screen now
   sleep SECONDS          real time passes while the game does not advance
+  cloudwait SECONDS      run frames until no network request is in flight, or SECONDS of
+                         real time passed
   quit                   end the script and the program
   kill                   the program kills itself with SIGKILL at once (crash tests)
 )";

@@ -1,12 +1,10 @@
 // The libcurl client against a small server on 127.0.0.1 that the test runs itself.
 #include "engine/net/Http.h"
-
-#include <httplib.h>
+#include "tests/support/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <netinet/in.h>
@@ -19,62 +17,41 @@ namespace eng {
 namespace {
 using namespace std::chrono_literals;
 
-// A server with a few fixed answers, on a free port of 127.0.0.1, stopped when the test ends.
-class LocalServer {
-  public:
-    LocalServer() {
-        server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
-            res.set_header("X-Thing", "Value");
-            res.set_content("hi", "text/plain");
-        });
-        server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-            res.status = 201;
-            res.set_content(req.method + "|" + req.get_header_value("X-Test") + "|" + req.body, "text/plain");
-        });
-        server.Get("/moved",
-                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
-        server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(std::string(5000, 'x'), "text/plain");
-        });
-        // No length ahead: the cap must hold while the body streams in.
-        server.Get("/bigstream", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
-                std::string chunk(500, 'y');
-                for (int i = 0; i < 10; ++i) {
-                    sink.write(chunk.data(), chunk.size());
-                }
-                sink.done();
-                return true;
-            });
-        });
-        // Answers only once the test lets it (or after a while), so a short timeout runs out first.
-        server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            for (int i = 0; i < 300 && !release; ++i) {
-                std::this_thread::sleep_for(10ms);
+// The answers the tests ask for, on a server of their own.
+void Routes(test::LocalHttpServer& self, httplib::Server& server) {
+    server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("X-Thing", "Value");
+        res.set_content("hi", "text/plain");
+    });
+    server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        res.status = 201;
+        res.set_content(req.method + "|" + req.get_header_value("X-Test") + "|" + req.body, "text/plain");
+    });
+    server.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(5000, 'x'), "text/plain");
+    });
+    // No length ahead: the cap must hold while the body streams in.
+    server.Get("/bigstream", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
+            std::string chunk(500, 'y');
+            for (int i = 0; i < 10; ++i) {
+                sink.write(chunk.data(), chunk.size());
             }
-            res.set_content("late", "text/plain");
+            sink.done();
+            return true;
         });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) {
-            std::this_thread::sleep_for(1ms);
-        }
-    }
-    ~LocalServer() {
-        release = true;
-        server.stop();
-        thread.join();
-    }
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port) + path;
-    }
+    });
+    // Answers only when the server goes (or after a while), so a short timeout runs out first.
+    server.Get("/slow", [&self](const httplib::Request&, httplib::Response& res) {
+        self.WaitForRelease(3s);
+        res.set_content("late", "text/plain");
+    });
+}
 
-    int port = 0;
-
-  private:
-    httplib::Server server;
-    std::thread thread;
-    std::atomic<bool> release{false};
+class LocalServer : public test::LocalHttpServer {
+  public:
+    LocalServer() : LocalHttpServer(Routes) {}
 };
 
 // A port on 127.0.0.1 that nothing listens on: bound for a moment to find it free, then let go.
