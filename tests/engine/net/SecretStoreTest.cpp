@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace eng {
@@ -139,6 +143,25 @@ TEST_F(SecretStoreTest, WithoutAKeyringTheFilesAreUsed) {
         EXPECT_TRUE(store->Put("k", "v"));
         EXPECT_EQ(store->Get("k"), "v");
     }
+}
+
+// A session bus that takes connections and never says a word: asking it must give up soon (D-Bus
+// alone would wait 25 s) and leave the secrets in the files.
+TEST_F(SecretStoreTest, ASilentBusIsGivenUpOnForTheFiles) {
+    ScopedEnv any{SECRET_STORE_ENVIRONMENT, nullptr};
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::string name = "klondike-silent-bus-" + std::to_string(::getpid());
+    std::memcpy(a.sun_path + 1, name.data(), name.size()); // the abstract namespace: no file
+    socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), length), 0);
+    ASSERT_EQ(::listen(fd, 4), 0);
+    ScopedEnv address{"DBUS_SESSION_BUS_ADDRESS", ("unix:abstract=" + name).c_str()};
+    auto store = MakeSecretStore(data); // connects into the backlog; nobody ever answers
+    EXPECT_NE(store->Where().find((data / "secrets").string()), std::string::npos);
+    EXPECT_TRUE(store->Put("k", "v"));
+    ::close(fd);
 }
 
 } // namespace
