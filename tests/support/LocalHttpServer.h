@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -16,17 +17,20 @@ namespace eng::test {
 // ends at once when the server is going, so that stopping it never waits for such a handler.
 class LocalHttpServer {
   public:
-    explicit LocalHttpServer(const std::function<void(LocalHttpServer&, httplib::Server&)>& routes) {
-        routes(*this, server);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) {
+    // server: plain HTTP unless the test hands in another kind (an httplib::SSLServer, say).
+    explicit LocalHttpServer(const std::function<void(LocalHttpServer&, httplib::Server&)>& routes,
+                             std::unique_ptr<httplib::Server> kind = std::make_unique<httplib::Server>())
+        : server(std::move(kind)) {
+        routes(*this, *server);
+        port = server->bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server->listen_after_bind(); });
+        while (!server->is_running()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     ~LocalHttpServer() {
         released = true;
-        server.stop();
+        server->stop();
         thread.join();
     }
     LocalHttpServer(const LocalHttpServer&) = delete;
@@ -45,7 +49,7 @@ class LocalHttpServer {
     }
 
   private:
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> server;
     std::thread thread;
     std::atomic<bool> released{false};
     int port = 0;

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <netinet/in.h>
@@ -240,6 +244,55 @@ TEST(CurlHttp, CallbackMaySendAgainOrCancel) {
     http->Poll();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(http->Pending(), 0u);
+}
+
+// A certificate of its own making for 127.0.0.1, which no authority vouches for.
+struct SelfSigned {
+    SelfSigned() {
+        key = EVP_EC_gen("P-256");
+        cert = X509_new();
+        X509_set_version(cert, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+        X509_set_pubkey(cert, key);
+        X509_NAME* name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(cert, name);
+        X509_sign(cert, key, EVP_sha256());
+    }
+    ~SelfSigned() {
+        X509_free(cert);
+        EVP_PKEY_free(key);
+    }
+    SelfSigned(const SelfSigned&) = delete;
+    SelfSigned& operator=(const SelfSigned&) = delete;
+    EVP_PKEY* key = nullptr;
+    X509* cert = nullptr;
+};
+
+// https checks the peer: a server whose certificate nobody signed gets no request through.
+TEST(CurlHttp, HttpsRefusesAPeerItCannotVerify) {
+    SelfSigned credentials;
+    ASSERT_TRUE(credentials.key && credentials.cert);
+    std::atomic<bool> reached{false};
+    test::LocalHttpServer server(
+        [&](test::LocalHttpServer&, httplib::Server& s) {
+            s.Get("/hello", [&](const httplib::Request&, httplib::Response& res) {
+                reached = true;
+                res.set_content("hi", "text/plain");
+            });
+        },
+        std::make_unique<httplib::SSLServer>(credentials.cert, credentials.key));
+    auto http = MakeCurlHttpClient();
+    OneCall call;
+    http->Send(Get("https://127.0.0.1:" + std::to_string(server.Port()) + "/hello"), call.Callback());
+    PollUntil(*http, [&] { return call.calls > 0; });
+    ASSERT_TRUE(call.reply);
+    EXPECT_FALSE(call.reply->transportOk);
+    EXPECT_FALSE(call.reply->error.empty());
+    EXPECT_FALSE(reached);
 }
 
 } // namespace
