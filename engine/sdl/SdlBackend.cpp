@@ -164,6 +164,11 @@ void SdlBackend::SavePlace() const {
 }
 
 void SdlBackend::OpenUrl(const std::string& url) {
+    if (!IsOpenableUrl(url)) {
+        LogWarning("SdlBackend: not opening a link that is no web page or mail address");
+        return;
+    }
+    RecordOpenedUrl(url);
     if (SDL_OpenURL(url.c_str()) != 0) {
         LogWarning("SdlBackend: cannot open " + url + ": " + SDL_GetError());
     }
