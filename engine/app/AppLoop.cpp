@@ -1,6 +1,8 @@
 // The frame loop: script steps, the injected clock, frames, drawing, and the picture at the end.
 #include "engine/app/AppLoop.h"
 
+#include "engine/net/Http.h"
+
 #include <iostream>
 
 namespace eng {
@@ -46,6 +48,10 @@ int FrameLoop::Run() {
             break;
         }
         AdvanceClock();
+        // Replies arrive even while the program is away, so none waits for its return.
+        if (HttpClient* http = engine.GetServices().http) {
+            http->Poll();
+        }
         if (app.backend->IsAway()) {
             // The game believes it is away, so it does not play on: no frames until it is back (a
             // script still plays, and time still passes, as it does for a phone's game sent away).

@@ -103,6 +103,17 @@ void ApplyLocale(const CommandLine& opt, DeviceInfo& device) {
     }
 }
 
+// The network for every run, headless too: the HTTP client the frame loop polls, the secret store
+// (the same choice of keyring or files), and the service's address.
+void OpenNetwork(AppContext& app, AppSession& session, const fs::path& dataDir) {
+    session.http = MakeCurlHttpClient();
+    session.secrets = MakeSecretStore(dataDir);
+    Services& services = app.engine->GetServices();
+    services.http = session.http.get();
+    services.secrets = session.secrets.get();
+    services.net.cloudUrl = app.options.cloudUrl;
+}
+
 void ConnectServices(AppContext& app) {
     Services& services = app.engine->GetServices();
     services.store = app.store.get();
@@ -133,6 +144,7 @@ bool OpenServices(AppContext& app, AppSession& session, const std::string& progr
     OpenData(app, resFolder, dataDir);
     ApplyLocale(app.options, app.engine->Device());
     ConnectServices(app);
+    OpenNetwork(app, session, dataDir);
     session.ui = std::make_unique<UISystem>(*app.engine);
     app.ui = session.ui.get();
     return true;

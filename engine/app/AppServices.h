@@ -2,6 +2,8 @@
 #pragma once
 
 #include "engine/app/App.h"
+#include "engine/net/Http.h"
+#include "engine/net/SecretStore.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,13 +13,16 @@ namespace eng {
 
 // What a run opens beside the AppContext, closed in the reverse order: the objects go first, while
 // the renderer and audio they use still exist, and the backend outlives the engine, since the
-// scene's teardown still releases textures through the renderer.
+// scene's teardown still releases textures through the renderer. The network goes last: an object
+// going away may still cancel its requests.
 struct AppSession {
     AppSession() = default;
     AppSession(const AppSession&) = delete;
     AppSession& operator=(const AppSession&) = delete;
     ~AppSession();
 
+    std::unique_ptr<HttpClient> http;
+    std::unique_ptr<SecretStore> secrets;
     std::unique_ptr<Backend> backend;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<UISystem> ui;

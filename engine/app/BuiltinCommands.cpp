@@ -2,14 +2,18 @@
 #include "engine/app/BuiltinCommands.h"
 
 #include "engine/app/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/net/Http.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 namespace eng {
@@ -73,6 +77,51 @@ CommandResult Sleep(ScriptRun& run, const Args& a) {
     App(run).Sleep(sec);
     return CommandResult::Done;
 }
+
+// Frames run until the network is quiet: no request in flight for QUIET_FRAMES frames in a row (a
+// reply's callback may send the next request), or until the real seconds given are up. A short
+// real sleep between the frames lets the replies arrive. Running out of time is logged, not failed:
+// the script's own checks say whether what it waited for came.
+class CloudWait {
+  public:
+    CommandResult operator()(ScriptRun& run, const Args& a) {
+        using Clock = std::chrono::steady_clock;
+        State& s = *state;
+        if (run.FirstCall()) {
+            float sec;
+            if (!Seconds(run, "cloudwait", a[0], MAX_SLEEP_SECONDS, sec)) {
+                return CommandResult::Failed;
+            }
+            s.deadline = Clock::now() +
+                         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sec));
+            s.quiet = 0;
+        }
+        HttpClient* http = App(run).engine->GetServices().http;
+        std::size_t pending = http ? http->Pending() : 0;
+        s.quiet = pending == 0 ? s.quiet + 1 : 0;
+        if (s.quiet > QUIET_FRAMES) {
+            return CommandResult::Done;
+        }
+        if (Clock::now() >= s.deadline) {
+            Log("cloudwait: " + std::to_string(pending) + " request(s) still in flight after " + a[0] + " s");
+            return CommandResult::Done;
+        }
+        if (pending > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(SLEEP_MS));
+        }
+        return CommandResult::Again;
+    }
+
+  private:
+    static constexpr int QUIET_FRAMES = 2;
+    static constexpr int SLEEP_MS = 4;
+    struct State {
+        std::chrono::steady_clock::time_point deadline;
+        int quiet = 0;
+    };
+    // Shared by the copies the command is stored as.
+    std::shared_ptr<State> state = std::make_shared<State>();
+};
 
 // Input: one finger in design units of the current layout, and keys.
 CommandResult Tap(ScriptRun& run, const Args& a) {
@@ -211,8 +260,10 @@ void RegisterGroup(Script& script, std::initializer_list<ScriptCommand> group) {
 
 void RegisterBuiltinCommands(Script& script) {
     // Time.
-    RegisterGroup(script,
-                  {{1, 1, "wait SECONDS", Wait}, {1, 1, "frames N", Frames}, {1, 1, "sleep SECONDS", Sleep}});
+    RegisterGroup(script, {{1, 1, "wait SECONDS", Wait},
+                           {1, 1, "frames N", Frames},
+                           {1, 1, "sleep SECONDS", Sleep},
+                           {1, 1, "cloudwait SECONDS", CloudWait()}});
     // Input.
     RegisterGroup(
         script,

@@ -3,6 +3,7 @@
 
 #include "engine/app/Locale.h"
 #include "engine/core/Text.h"
+#include "engine/net/Url.h"
 
 #include <charconv>
 
@@ -20,8 +21,8 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 }
 
 bool TakesValue(const std::string& option) {
-    for (const char* o :
-         {"--data-dir", "--script", "--screenshot", "--size", "--seed", "--clock", "--locale"}) {
+    for (const char* o : {"--data-dir", "--script", "--screenshot", "--size", "--seed", "--clock", "--locale",
+                          "--cloud-url"}) {
         if (option == o) {
             return true;
         }
@@ -81,6 +82,14 @@ bool SetValue(const std::string& option, const std::string& v, CommandLine& out,
             return false;
         }
         out.locale = v;
+    } else if (option == "--cloud-url") {
+        std::string why;
+        if (!CheckServiceUrl(v, out.cloudUrl, why)) {
+            error = "--cloud-url wants https://HOST[:PORT] or http://127.0.0.1[:PORT] (or localhost, [::1]), "
+                    "not " +
+                    Excerpt(v) + ": " + why;
+            return false;
+        }
     } else {
         return SetClock(v, out, error);
     }
@@ -151,8 +160,13 @@ Options:
   --locale ll_CC         the device's language and country (e.g. fi_FI, ja_JP); without it a
                          window takes them from LC_ALL, LC_MESSAGES or LANG, and a headless
                          run is English in the US
+  --cloud-url URL        the sign-in and cloud service's address: https://HOST[:PORT], or
+                         http://127.0.0.1[:PORT], http://localhost[:PORT], http://[::1][:PORT]
 
 Without --script, a headless run quits after 4 seconds of game time.
+
+Sign-in secrets live in the desktop's keyring when one answers, else in files only the user can
+read in the data folder's "secrets" folder; KLONDIKE_SECRET_STORE=file always uses the files.
 
 Script commands (one a line, '#' starts a comment; X and Y in design units of the current
 layout, origin at the centre, y up):
@@ -168,6 +182,8 @@ layout, origin at the centre, y up):
   resize W H             turn the device: a new screen size in pixels
   screenshot FILE        write a PNG of the screen now
   sleep SECONDS          real time passes while the game does not advance
+  cloudwait SECONDS      run frames until no network request is in flight, or SECONDS of
+                         real time passed
   quit                   end the script and the program
   kill                   the program kills itself with SIGKILL at once (crash tests)
 )";

@@ -23,6 +23,8 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     std::optional<LocalDateTime> clock;
     std::string locale; // empty: the environment's, on the desktop
+    // The sign-in and cloud service's address, checked and without a trailing slash; empty: none.
+    std::string cloudUrl;
 };
 
 // Parses argv; false with a message for anything it does not understand.

@@ -6,6 +6,7 @@
 #include "engine/core/Renderer.h"
 
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -45,8 +46,12 @@ class Backend {
     // Brings it back from there (a window is restored); the resume callback follows.
     virtual void BringToFront(Engine& engine) = 0;
     // Opens a web page or a mail link in the system's program for it; a run without a window
-    // opens nothing.
+    // opens nothing but records it. Only what IsOpenableUrl allows is opened or recorded.
     virtual void OpenUrl(const std::string& /*url*/) {}
+    // The addresses opened so far, oldest first, and the last one ("" before any): a headless run's
+    // script reads them to do what a person would do in the browser.
+    const std::vector<std::string>& OpenedUrls() const { return openedUrls; }
+    std::string LastOpenedUrl() const { return openedUrls.empty() ? std::string() : openedUrls.back(); }
     // Whether the program is away (minimised or hidden): the frame loop runs no frames meanwhile.
     bool IsAway() const { return away; }
 
@@ -54,10 +59,16 @@ class Backend {
     // Delivers the pause or the resume callback when the program goes away or comes back; repeated
     // news of the same state delivers nothing, so the game hears each change once.
     void SetAway(Engine& engine, bool isAway);
+    void RecordOpenedUrl(const std::string& url) { openedUrls.push_back(url); }
 
   private:
     bool away = false;
+    std::vector<std::string> openedUrls;
 };
+
+// Whether OpenUrl may hand an address on: web pages (http, https) and mail links (mailto), nothing
+// that would run or read something on this machine (file:, other programs' schemes).
+bool IsOpenableUrl(const std::string& url);
 
 // Shared by the backends: the orientation a screen of this shape reports.
 inline void ApplyScreenSize(DeviceInfo& device, int width, int height) {

@@ -10,6 +10,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/net/NetConfig.h"
 
 #include <functional>
 #include <map>
@@ -25,6 +26,8 @@ class Localization;
 class Renderer;
 class Audio;
 class Backend;
+class HttpClient;
+class SecretStore;
 
 // A subsystem that takes part in the frame (the UI: touch dispatch, tweens, drawing).
 class EngineSystem {
@@ -42,6 +45,12 @@ struct Services {
     Renderer* renderer = nullptr;
     Audio* audio = nullptr;
     Backend* backend = nullptr;
+    // The network: the HTTP client the frame loop polls once a frame, the secret store, and where
+    // the service is. A run opens both for every front end, headless too; a bare Engine (in
+    // tests) has neither.
+    HttpClient* http = nullptr;
+    SecretStore* secrets = nullptr;
+    NetConfig net;
 };
 
 class Engine {

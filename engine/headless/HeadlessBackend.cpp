@@ -1,6 +1,7 @@
-// The headless backend: the screen it reports and the output it draws into.
+// The headless backend: the screen it reports, the output it draws into and the links it records.
 #include "engine/headless/HeadlessBackend.h"
 
+#include "engine/core/Log.h"
 #include "engine/headless/NullRenderer.h"
 
 namespace eng {
@@ -26,6 +27,14 @@ void HeadlessBackend::Resize(int width, int height, DeviceInfo& device) {
         return;
     }
     ApplyScreenSize(device, width, height);
+}
+
+void HeadlessBackend::OpenUrl(const std::string& url) {
+    if (!IsOpenableUrl(url)) {
+        LogWarning("HeadlessBackend: not recording a link that is no web page or mail address");
+        return;
+    }
+    RecordOpenedUrl(url);
 }
 
 } // namespace eng

@@ -29,6 +29,8 @@ class HeadlessBackend final : public Backend {
     // Away and back at once: no window system stands between the game and its callbacks.
     void MoveToBackground(Engine& engine) override { SetAway(engine, true); }
     void BringToFront(Engine& engine) override { SetAway(engine, false); }
+    // Nothing opens; the address is only recorded (see OpenedUrls).
+    void OpenUrl(const std::string& url) override;
 
   private:
     OffscreenFactory openOutput;

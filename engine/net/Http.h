@@ -15,7 +15,7 @@ struct HttpRequest {
     std::string method = "GET"; // GET or POST
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers; // name, value
-    std::string body;                                          // sent with POST
+    std::string body;                                         // sent with POST
     long connectTimeoutMs = 3000;
     long totalTimeoutMs = 10000;
     std::size_t maxReplyBytes = 1 << 20; // a longer reply fails with an error

@@ -164,6 +164,11 @@ void SdlBackend::SavePlace() const {
 }
 
 void SdlBackend::OpenUrl(const std::string& url) {
+    if (!IsOpenableUrl(url)) {
+        LogWarning("SdlBackend: not opening a link that is no web page or mail address");
+        return;
+    }
+    RecordOpenedUrl(url);
     if (SDL_OpenURL(url.c_str()) != 0) {
         LogWarning("SdlBackend: cannot open " + url + ": " + SDL_GetError());
     }
@@ -284,6 +289,8 @@ void SdlBackend::HandleWindow(const SDL_WindowEvent& e, Engine& engine) {
         redraw = true;
         break;
     case SDL_WINDOWEVENT_EXPOSED:
+        // Only a window on screen is exposed: whatever was said before, the player sees the game.
+        SetAway(engine, false);
         redraw = true;
         break;
     default:
@@ -296,6 +303,16 @@ bool SdlBackend::PumpEvents(Engine& engine) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         Handle(e, engine, open);
+    }
+    // The game believes what the window system said last, and the loop runs no frames while it is
+    // away. A minimised or hidden notice with no notice of coming back (some window managers send
+    // one while mapping a window) would leave a visible window frozen on whatever it showed, the
+    // splash at start-up; the window's own state settles it.
+    if (open && IsAway() && window &&
+        (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0) {
+        Log("Window: shown while the game believed it away; playing on");
+        SetAway(engine, false);
+        redraw = true;
     }
     return open;
 }

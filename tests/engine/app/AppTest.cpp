@@ -2,10 +2,14 @@
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/headless/NullRenderer.h"
+#include "engine/net/Http.h"
+#include "engine/net/SecretStore.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Tween.h"
 #include "tests/engine/core/Probe.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +23,7 @@
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 namespace eng {
 namespace {
@@ -225,6 +230,71 @@ TEST(AppTest, ABadScriptLineExitsWithStatusTwoAndNamesTheLine) {
     }
 }
 
+// Every run has the network: a script sends through the run's client, whose replies the frame loop
+// brings in (while the program is away too), and cloudwait runs frames until they are in.
+TEST(AppTest, ARunHasTheNetworkAndCloudWaitWaitsForTheReplies) {
+    TempDir dir;
+    test::LocalHttpServer server([](test::LocalHttpServer& self, httplib::Server& s) {
+        s.Get("/late", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            res.set_content("done", "text/plain");
+        });
+        s.Get("/never", [&self](const httplib::Request&, httplib::Response& res) {
+            self.WaitForRelease(std::chrono::seconds(10));
+            res.set_content("too late", "text/plain");
+        });
+    });
+    struct Case {
+        std::string script;
+        int status;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"send /late\ncloudwait 5\ngot done\n", 0, ""},
+        {"send /late\nminimize\ncloudwait 5\nrestore\ngot done\n", 0, ""},
+        {"send /late\nframes 1\ngot done\n", 2, ""}, // a frame is no wait for the network
+        {"send /never\ncloudwait 0.3\ngot -\n", 0, "cloudwait: 1 request(s) still in flight after 0.3 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::string body = "-", cloudUrl;
+        bool hasSecrets = false;
+        Services* services = nullptr;
+        auto setup = [&](AppContext& app) {
+            SetUpFlourish(app);
+            services = &app.engine->GetServices();
+            cloudUrl = services->net.cloudUrl;
+            hasSecrets = services->secrets != nullptr;
+            app.script.Register(
+                "send", {1, 1, "send PATH", [&](ScriptRun&, const std::vector<std::string>& a) {
+                             HttpRequest r;
+                             r.url = server.Url(a[0]);
+                             services->http->Send(r, [&](const HttpReply& reply) { body = reply.body; });
+                             return CommandResult::Done;
+                         }});
+            app.script.Register("got",
+                                {1, 1, "got TEXT", [&](ScriptRun& run, const std::vector<std::string>& a) {
+                                     if (body != a[0]) {
+                                         run.Fail("got " + body);
+                                         return CommandResult::Failed;
+                                     }
+                                     return CommandResult::Done;
+                                 }});
+        };
+        test::LogCapture log;
+        std::stringstream errors;
+        std::streambuf* saved = std::cerr.rdbuf(errors.rdbuf());
+        int status = RunInProcess(
+            dir, {"--cloud-url", server.Url("/"), "--script", dir.Write("net.txt", c.script).string()},
+            setup);
+        std::cerr.rdbuf(saved);
+        EXPECT_EQ(status, c.status) << errors.str();
+        EXPECT_EQ(cloudUrl, server.Url(""));
+        EXPECT_TRUE(hasSecrets);
+        EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+    }
+}
+
 // The command line and the script it names are checked before any service opens: each fault ends
 // the run with status 2 and a message naming the argument and the rule it breaks.
 TEST(AppTest, BadArgumentsAndScriptsExitWithStatusTwoAndNameWhatIsWrong) {
@@ -242,6 +312,7 @@ TEST(AppTest, BadArgumentsAndScriptsExitWithStatusTwoAndNameWhatIsWrong) {
          "line 1: wait wants seconds from 0 to 1000000, not '1e12'"},
         {{"--script", dir.Write("nul.txt", std::string("wait 1\nta\0p 1 2\n", 16)).string()},
          "line 2: a NUL byte at column 3"},
+        {{"--cloud-url", "http://cloud.example.org"}, "--cloud-url wants https://HOST[:PORT]"},
     };
     for (const Case& c : cases) {
         std::stringstream errors;

@@ -25,6 +25,8 @@ TEST(BuiltinCommandsTest, BadArgumentsFailWithTheRuleBeforeTheProgramIsTouched) 
         {"frames 1.5", "line 1: frames wants a count from 0 to 100000000, not '1.5'"},
         {"frames 100000001", "line 1: frames wants a count from 0 to 100000000, not '100000001'"},
         {"sleep 20000000", "line 1: sleep wants seconds from 0 to 10000000, not '20000000'"},
+        {"cloudwait -1", "line 1: cloudwait wants seconds from 0 to 10000000, not '-1'"},
+        {"cloudwait later", "line 1: cloudwait wants seconds from 0 to 10000000, not 'later'"},
         {"tap 1 y", "line 1: 'y' is not a number"},
         {"drag 0 0 1 nan", "line 1: 'nan' is not a number"},
         {"drag 0 0 1 1 -0.5", "line 1: drag wants seconds from 0 to 1000000, not '-0.5'"},

@@ -76,5 +76,51 @@ TEST(CommandLineTest, BadValuesAreRefusedWithAMessage) {
     }
 }
 
+TEST(CommandLineTest, CloudUrlTakesHttpsOrThisMachineOnly) {
+    struct Case {
+        const char* value;
+        const char* kept; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"https://cloud.example.org", "https://cloud.example.org"},
+        {"https://Cloud.Example.ORG:8443/", "https://cloud.example.org:8443"},
+        {"http://127.0.0.1:5000", "http://127.0.0.1:5000"},
+        {"http://127.0.0.1/", "http://127.0.0.1"},
+        {"HTTP://LOCALHOST:80", "http://localhost:80"},
+        {"http://[::1]:7000/", "http://[::1]:7000"},
+        {"https://[2001:db8::1]", "https://[2001:db8::1]"},
+        {"http://cloud.example.org", nullptr}, // plain http off this machine
+        {"http://127.0.0.2:5000", nullptr},    // only the one loopback address
+        {"http://localhost.example.org", nullptr},
+        {"ftp://127.0.0.1", nullptr},
+        {"https://user:pw@cloud.example.org", nullptr},
+        {"https://cloud.example.org/api", nullptr},
+        {"https://cloud.example.org?x=1", nullptr},
+        {"https://cloud.example.org/#top", nullptr},
+        {"https://cloud.example.org:0", nullptr},
+        {"https://cloud.example.org:99999", nullptr},
+        {"https://", nullptr},
+        {"cloud.example.org", nullptr},
+        {"https://cloud example.org", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        CommandLine cl;
+        std::string error;
+        bool ok = ParseCommandLine({"--cloud-url", c.value}, cl, error);
+        ASSERT_EQ(ok, c.kept != nullptr) << error;
+        if (c.kept) {
+            EXPECT_EQ(cl.cloudUrl, c.kept);
+        } else {
+            EXPECT_NE(error.find("--cloud-url"), std::string::npos) << error;
+            EXPECT_TRUE(cl.cloudUrl.empty());
+        }
+    }
+    CommandLine none;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--headless"}, none, error));
+    EXPECT_TRUE(none.cloudUrl.empty());
+}
+
 } // namespace
 } // namespace eng

@@ -132,5 +132,37 @@ TEST_F(HeadlessBackendTest, AnInjectedOutputIsOpenedAtTheScreenSizeOrInitFails) 
     EXPECT_EQ(opened.width, 720) << "the default screen is a portrait phone";
 }
 
+// Nothing opens headless, but what would have opened is kept for the script to follow, as a person
+// would in the browser; what is no web page or mail link is neither opened nor kept.
+TEST_F(HeadlessBackendTest, OpenedLinksAreRecordedAndOnlyWebAndMailLinksCount) {
+    HeadlessBackend backend;
+    EXPECT_EQ(backend.LastOpenedUrl(), "");
+    struct Case {
+        const char* url;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:5000/oauth/authorize?state=x", true},
+        {"HTTPS://example.org/privacy", true},
+        {"mailto:support@example.org?subject=Hi", true},
+        {"file:///page.html", false},
+        {"javascript:alert(1)", false},
+        {"https:relative", false},
+        {"mailto:", false},
+        {"", false},
+        {"steam://run/1", false},
+    };
+    std::vector<std::string> kept;
+    for (const Case& c : cases) {
+        backend.OpenUrl(c.url);
+        if (c.kept) {
+            kept.push_back(c.url);
+        }
+        EXPECT_EQ(IsOpenableUrl(c.url), c.kept) << c.url;
+    }
+    EXPECT_EQ(backend.OpenedUrls(), kept);
+    EXPECT_EQ(backend.LastOpenedUrl(), "mailto:support@example.org?subject=Hi");
+}
+
 } // namespace
 } // namespace eng
