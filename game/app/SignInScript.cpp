@@ -2,10 +2,13 @@
 #include "game/app/SignInScript.h"
 
 #include "engine/app/Script.h"
+#include "engine/core/Backend.h"
 #include "engine/core/Engine.h"
 #include "engine/net/Http.h"
+#include "engine/net/Url.h"
 #include "game/settings/FBManager.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -59,28 +62,15 @@ std::optional<std::string> Attribute(std::string_view tag, std::string_view name
     return std::nullopt;
 }
 
-std::string FormValue(const std::string& s) {
-    static const char* HEX = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 15];
-        }
-    }
-    return out;
-}
-
 eng::HttpClient* Http() {
     FBManager* fb = FBManager::Instance();
     return fb ? fb->Http() : nullptr;
 }
 
-std::string LastOpenedUrl(ScriptRun& /*run*/) {
-    return {};
+std::string LastOpenedUrl() {
+    eng::Engine* engine = eng::Engine::Current();
+    eng::Backend* backend = engine ? engine->GetServices().backend : nullptr;
+    return backend ? backend->LastOpenedUrl() : std::string();
 }
 
 // One sign-in played through: the step it is at and the reply it waits for.
@@ -111,7 +101,7 @@ CommandResult Fail(ScriptRun& run, const std::string& why) {
 }
 
 CommandResult Start(ScriptRun& run, const Args& a) {
-    const std::string url = LastOpenedUrl(run);
+    const std::string url = LastOpenedUrl();
     const std::string service = FBManager::ServiceUrl();
     if (!Http() || service.empty()) {
         return Fail(run, "no service address (--cloud-url)");
@@ -148,16 +138,18 @@ CommandResult Next(ScriptRun& run) {
         if (reply.status != 200) {
             return Fail(run, "the sign-in page answered " + std::to_string(reply.status));
         }
-        std::string body = "account=" + FormValue(s.account) + "&password=" + FormValue(s.password);
+        std::map<std::string, std::string> fields;
         for (const auto& [name, value] : HiddenFormFields(reply.body)) {
-            body += "&" + FormValue(name) + "=" + FormValue(value);
+            fields.emplace(name, value);
         }
-        body += "&action=allow";
+        fields["account"] = s.account;
+        fields["password"] = s.password;
+        fields["action"] = "allow";
         eng::HttpRequest form;
         form.method = "POST";
         form.url = s.serviceUrl + "/oauth/authorize";
         form.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
-        form.body = std::move(body);
+        form.body = eng::FormEncode(fields);
         s.step = SignIn::Step::form;
         Send(std::move(form));
         return CommandResult::Again;

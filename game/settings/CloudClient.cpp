@@ -2,28 +2,13 @@
 #include "game/settings/CloudClient.h"
 
 #include "engine/core/Log.h"
+#include "engine/net/Url.h"
 
 #include <nlohmann/json.hpp>
 
 namespace game {
 
 namespace {
-
-// A form body's value: letters, digits and "-._~" stay, everything else is %XX.
-std::string FormValue(const std::string& s) {
-    static const char* HEX = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 15];
-        }
-    }
-    return out;
-}
 
 bool Ok(const eng::HttpReply& r) {
     return r.transportOk && r.status == 200;
@@ -100,9 +85,11 @@ void CloudClient::ExchangeCode(const std::string& code, const std::string& verif
     request.method = "POST";
     request.url = base + "/oauth/token";
     request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
-    request.body = "grant_type=authorization_code&code=" + FormValue(code) +
-                   "&redirect_uri=" + FormValue(redirectUri) +
-                   "&client_id=klondike&code_verifier=" + FormValue(verifier);
+    request.body = eng::FormEncode({{"grant_type", "authorization_code"},
+                                    {"code", code},
+                                    {"redirect_uri", redirectUri},
+                                    {"client_id", "klondike"},
+                                    {"code_verifier", verifier}});
     request.maxReplyBytes = CloudLimits::MAX_BODY;
     Send(std::move(request), [done = std::move(done)](const eng::HttpReply& reply) {
         done(Checked<TokenReply>("token", reply, ParseTokenReply));

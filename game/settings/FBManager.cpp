@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/Http.h"
+#include "engine/net/SecretStore.h"
+#include "engine/net/Url.h"
 #include "game/screens/Messenger.h"
 #include "game/settings/CloudClient.h"
 #include "game/settings/CloudSync.h"
@@ -21,21 +23,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
+eng::Services* EngineServices() {
+    eng::Engine* engine = eng::Engine::Current();
+    return engine ? &engine->GetServices() : nullptr;
+}
+
 eng::HttpClient* EngineHttp() {
-    return nullptr;
+    eng::Services* services = EngineServices();
+    return services ? services->http : nullptr;
 }
 
-std::string CommandLineServiceUrl() {
-    return {};
+eng::SecretStore* Secrets() {
+    eng::Services* services = EngineServices();
+    return services ? services->secrets : nullptr;
 }
 
-bool PutSecret(const std::string& /*name*/, const std::string& /*value*/) {
-    return false;
+bool PutSecret(const std::string& name, const std::string& value) {
+    eng::SecretStore* secrets = Secrets();
+    return secrets && secrets->Put(name, value);
 }
-std::string GetSecret(const std::string& /*name*/) {
-    return {};
+
+std::string GetSecret(const std::string& name) {
+    eng::SecretStore* secrets = Secrets();
+    return secrets ? secrets->Get(name).value_or("") : std::string();
 }
-void RemoveSecret(const std::string& /*name*/) {}
+
+void RemoveSecret(const std::string& name) {
+    if (eng::SecretStore* secrets = Secrets(); secrets && !secrets->Remove(name)) {
+        eng::Log("====ex=the access token could not be removed from " + secrets->Where());
+    }
+}
 
 // Writes the bytes beside the file and renames them over it, so the file is never half written.
 bool WriteFileAtomically(const fs::path& file, const std::string& bytes) {
@@ -61,12 +78,15 @@ FBManager::FBManager() = default;
 FBManager::~FBManager() = default;
 
 std::string FBManager::ServiceUrl() {
-    std::string url = CommandLineServiceUrl();
-    if (url.empty()) {
-        url = MyPlayerPrefs::GetString("CloudUrl");
+    eng::Services* services = EngineServices();
+    if (services && !services->net.cloudUrl.empty()) {
+        return services->net.cloudUrl;
     }
-    while (!url.empty() && url.back() == '/') {
-        url.pop_back();
+    const std::string stored = MyPlayerPrefs::GetString("CloudUrl");
+    std::string url, error;
+    if (!stored.empty() && !eng::CheckServiceUrl(stored, url, error)) {
+        eng::Log("====ex=the stored cloud address is not used: " + error);
+        return {};
     }
     return url;
 }

@@ -41,7 +41,7 @@ class FBManagerTest : public GameTest {
         dataDir = fs::path(testing::TempDir()) / ("fbmanager-" + std::to_string(::getpid()));
         fs::create_directories(dataDir / "Head");
         engine->Device().persistentDataPath = dataDir;
-        MyPlayerPrefs::SaveString("CloudUrl", "http://cloud.test/");
+        MyPlayerPrefs::SaveString("CloudUrl", "http://127.0.0.1:9/");
         fb = FBManager::Instance();
         fb->UseHttp(&http);
         fb->hooks.showDataChoice = [this](const CloudRecord& r) { choices.push_back(r); };
@@ -71,7 +71,7 @@ class FBManagerTest : public GameTest {
         http.AnswerTo("/cloud/login", 200, R"({"ticket":"tk-1","playerId":"P1","newlyCreated":false})");
         http.AnswerTo(
             "/me?", 200,
-            R"({"id":"u7","name":"Ann","gender":"","email":"ann@example.org","picture":{"data":{"url":"http://cloud.test/picture/u7"}}})");
+            R"({"id":"u7","name":"Ann","gender":"","email":"ann@example.org","picture":{"data":{"url":"http://127.0.0.1:9/picture/u7"}}})");
     }
     static std::string Read(const std::string& body) {
         nlohmann::json data = nlohmann::json::object();
@@ -115,7 +115,7 @@ TEST_F(FBManagerTest, AFirstSignInWithoutACloudRecordShowsTheNewCardFrontAndUplo
     EXPECT_EQ(newCardFronts, 1);
     EXPECT_TRUE(PlayerSignedIn());
     EXPECT_EQ(MyPlayerPrefs::GetString("FB_Name"), "Ann");
-    EXPECT_EQ(MyPlayerPrefs::GetString("headUrl"), "http://cloud.test/picture/u7");
+    EXPECT_EQ(MyPlayerPrefs::GetString("headUrl"), "http://127.0.0.1:9/picture/u7");
     EXPECT_EQ(Broadcasts(), std::vector<std::string>{Messenger::FB_LOGIN_SUCCESS_CALLBACK});
     ASSERT_TRUE(http.Waits("/cloud/data/update"));
     const auto sent = nlohmann::json::parse(http.Waiting().front().request.body)["data"];
@@ -243,10 +243,10 @@ TEST_F(FBManagerTest, APictureIsTakenOnlyAsAPngFromTheServiceOrHttps) {
         bool written;
     };
     const Case cases[] = {
-        {"http://cloud.test/picture/u7", "\x89PNG\r\n\x1a\nrest", true},
-        {"http://cloud.test/picture/u7", "GIF89a", false},
+        {"http://127.0.0.1:9/picture/u7", "\x89PNG\r\n\x1a\nrest", true},
+        {"http://127.0.0.1:9/picture/u7", "GIF89a", false},
         {"http://elsewhere.test/p.png", nullptr, false},
-        {"http://cloud.test.elsewhere/p.png", nullptr, false},
+        {"http://127.0.0.1:99/p.png", nullptr, false},
     };
     for (const Case& c : cases) {
         fs::remove(dataDir / "Head" / "head.jpg");
