@@ -122,6 +122,11 @@ void RedirectError(httplib::Response& res, const AuthorizeRequest& request, cons
     Redirect(res, RedirectWith(request.redirectUri, fields));
 }
 
+const std::string& DecoyHash() {
+    static const std::string DECOY = HashPassword("decoy");
+    return DECOY;
+}
+
 void SendPage(httplib::Response& res, int status, const AuthorizeRequest& request, const std::string& account,
               const std::string& errorLine) {
     auto hidden = [](const char* name, const std::string& value) {
@@ -205,8 +210,7 @@ void PostAuthorize(const httplib::Request& req, httplib::Response& res, ServiceC
     context.store.Transact([&](StoreTransaction& tx) { account = tx.AccountByName(name); });
     // An unknown account costs the same hash as a known one, so the time taken does not tell
     // which names exist. The slow hash runs outside the store's lock.
-    static const std::string DECOY = HashPassword("decoy");
-    bool ok = PasswordMatches(password, account ? account->passwordHash : DECOY) && account;
+    bool ok = PasswordMatches(password, account ? account->passwordHash : DecoyHash()) && account;
     if (!ok) {
         SendPage(res, 401, request, name, "Wrong account or password.");
         return;
@@ -392,6 +396,7 @@ std::optional<std::string> NormalScope(std::string_view scope) {
 }
 
 void AddSignInRoutes(httplib::Server& server, ServiceContext& context) {
+    DecoyHash(); // made now, so the first failed sign-in is not the slow one
     server.Get("/oauth/authorize", [&](const auto& req, auto& res) { GetAuthorize(req, res, context); });
     server.Post("/oauth/authorize", [&](const auto& req, auto& res) { PostAuthorize(req, res, context); });
     server.Post("/oauth/token", [&](const auto& req, auto& res) { PostToken(req, res, context); });
