@@ -159,7 +159,9 @@ bool PasswordMatches(std::string_view password, std::string_view stored) {
     std::vector<unsigned char> salt, expected;
     if (parts.size() != 6 || parts[0] != "scrypt" || !ParseNumber(parts[1], n) || !ParseNumber(parts[2], r) ||
         !ParseNumber(parts[3], p) || !FromHex(parts[4], salt) || !FromHex(parts[5], expected) ||
-        expected.empty()) {
+        salt.empty() || expected.size() != HASH_BYTES) {
+        // A shortened hash is a prefix of the full one, and would let in one password in 256 per
+        // byte lost: only the full length is trusted.
         return false;
     }
     std::vector<unsigned char> actual(expected.size());
