@@ -160,8 +160,8 @@ bool PasswordMatches(std::string_view password, std::string_view stored) {
     if (parts.size() != 6 || parts[0] != "scrypt" || !ParseNumber(parts[1], n) || !ParseNumber(parts[2], r) ||
         !ParseNumber(parts[3], p) || !FromHex(parts[4], salt) || !FromHex(parts[5], expected) ||
         salt.empty() || expected.size() != HASH_BYTES) {
-        // A shortened hash is a prefix of the full one, and would let in one password in 256 per
-        // byte lost: only the full length is trusted.
+        // A hash cut short is a prefix of the full one, easier to hit with every byte lost: only
+        // the full length is trusted.
         return false;
     }
     std::vector<unsigned char> actual(expected.size());
