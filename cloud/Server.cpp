@@ -24,6 +24,7 @@ namespace {
 
 // Expired codes, tokens and tickets are refused at once; their rows go this often.
 constexpr int PURGE_SECONDS = 600;
+constexpr int KEEP_ALIVE_SECONDS = 1;
 
 // When this thread's request started; the logger runs on the thread that answered it.
 thread_local std::chrono::steady_clock::time_point requestStart;
@@ -70,6 +71,9 @@ void Purge(CloudStore& store) {
 
 void Configure(httplib::Server& server, const ServeSettings& settings) {
     server.set_payload_max_length(settings.limits.maxBodyBytes);
+    // Each open connection holds one of the pool's threads, and a stop waits for idle ones to
+    // time out: a short keep-alive keeps both small.
+    server.set_keep_alive_timeout(KEEP_ALIVE_SECONDS);
     server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         requestStart = std::chrono::steady_clock::now();
         return httplib::Server::HandlerResponse::Unhandled;
