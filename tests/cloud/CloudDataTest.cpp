@@ -23,7 +23,8 @@ json Update(httplib::Client& client, const Session& s, const json& data, int& st
 }
 
 TEST(CloudDataTest, LoginCreatesThePlayerOnceAndOnlyWhenAsked) {
-    CloudService service(TestFolder());
+    ScratchFolder folder;
+    CloudService service(folder.path);
     ASSERT_TRUE(service.AddAccount("fay", "pw"));
     httplib::Client client(service.Url());
     std::string token = SignIn(client, "fay", "pw");
@@ -51,7 +52,8 @@ TEST(CloudDataTest, LoginCreatesThePlayerOnceAndOnlyWhenAsked) {
 }
 
 TEST(CloudDataTest, RevisionsCountEachWriteAndAStaleUpdateWritesNothing) {
-    CloudService service(TestFolder());
+    ScratchFolder folder;
+    CloudService service(folder.path);
     Session s = NewPlayer(service, "gil");
     ASSERT_FALSE(s.ticket.empty());
     httplib::Client client(service.Url());
@@ -81,7 +83,8 @@ TEST(CloudDataTest, RevisionsCountEachWriteAndAStaleUpdateWritesNothing) {
 }
 
 TEST(CloudDataTest, LimitsRefuseTheWholeRequest) {
-    CloudService service(TestFolder());
+    ScratchFolder folder;
+    CloudService service(folder.path);
     Session s = NewPlayer(service, "hal");
     ASSERT_FALSE(s.ticket.empty());
     httplib::Client client(service.Url());
@@ -143,7 +146,8 @@ TEST(CloudDataTest, LimitsRefuseTheWholeRequest) {
 }
 
 TEST(CloudDataTest, APlayerCannotTouchAnotherPlayersData) {
-    CloudService service(TestFolder());
+    ScratchFolder folder;
+    CloudService service(folder.path);
     Session ida = NewPlayer(service, "ida");
     Session jon = NewPlayer(service, "jon");
     ASSERT_FALSE(ida.ticket.empty());

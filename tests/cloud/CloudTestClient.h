@@ -18,21 +18,33 @@ inline const std::string VERIFIER = "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk
 inline const std::string CHALLENGE = "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM";
 inline const std::string REDIRECT = "http://127.0.0.1:41234/callback";
 
-// A folder of its own for each test, emptied first.
-inline std::filesystem::path TestFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name) {
-        if (c == '/') {
-            c = '_';
+// A folder of its own for each test, empty at the start and removed at the end; kept when the
+// test failed, so the service's log (cloud.log) can be read. Declare it before the service.
+struct ScratchFolder {
+    ScratchFolder() {
+        static int counter = 0;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = "klondike-cloud-" + std::to_string(getpid()) + "-" + std::to_string(++counter) +
+                           "-" + (info ? info->name() : "x");
+        for (char& c : name) {
+            if (c == '/') {
+                c = '_';
+            }
+        }
+        path = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchFolder() {
+        if (!::testing::Test::HasFailure()) {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
         }
     }
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("klondike-cloud-test-" + std::to_string(getpid())) / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::filesystem::path path;
+};
 
 // The fields of the game's authorize request, as the page's form posts them back.
 inline httplib::Params AuthorizeFields(const std::string& account, const std::string& password,

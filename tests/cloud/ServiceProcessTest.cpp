@@ -27,7 +27,8 @@ int ExitStatus(pid_t pid, int seconds) {
 TEST(ServiceProcessTest, TermAndIntStopItCleanly) {
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
-        auto folder = TestFolder();
+        ScratchFolder scratch;
+        const auto& folder = scratch.path;
         auto portFile = folder / "port";
         pid_t pid = detail::Spawn({CloudServiceBinary().string(), "--db", (folder / "c.db").string(),
                                    "--listen", "127.0.0.1:0", "--port-file", portFile.string()},
@@ -49,7 +50,8 @@ TEST(ServiceProcessTest, TermAndIntStopItCleanly) {
 }
 
 TEST(ServiceProcessTest, BadCommandLinesExitWithTwo) {
-    auto folder = TestFolder();
+    ScratchFolder scratch;
+    const auto& folder = scratch.path;
     const std::string db = (folder / "c.db").string();
     const std::vector<std::vector<std::string>> cases{
         {"--listen", "127.0.0.1:8723"},

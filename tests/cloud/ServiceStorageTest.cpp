@@ -56,8 +56,8 @@ std::string EveryCell(const std::filesystem::path& db) {
 }
 
 TEST(ServiceStorageTest, NoSecretIsStoredOrLoggedInTheClear) {
-    auto folder = TestFolder();
-    CloudService service(folder);
+    ScratchFolder folder;
+    CloudService service(folder.path);
     const std::string password = "Password-In-Clear-7731";
     ASSERT_TRUE(service.AddAccount("lea", password));
     httplib::Client client(service.Url());
@@ -72,10 +72,10 @@ TEST(ServiceStorageTest, NoSecretIsStoredOrLoggedInTheClear) {
     std::string unspent = SignInCode(client, "lea", password);
     ASSERT_FALSE(unspent.empty());
 
-    std::string live = FileBytes(folder / "cloud.db") + FileBytes(folder / "cloud.db-wal");
+    std::string live = FileBytes(folder.path / "cloud.db") + FileBytes(folder.path / "cloud.db-wal");
     service.Stop();
-    std::string cells = EveryCell(folder / "cloud.db");
-    std::string log = FileBytes(folder / "cloud.log");
+    std::string cells = EveryCell(folder.path / "cloud.db");
+    std::string log = FileBytes(folder.path / "cloud.log");
     // The rows are there, under their digests: the search is looking at the right place.
     ASSERT_NE(cells.find(Sha256Hex(token)), std::string::npos);
     ASSERT_NE(cells.find(Sha256Hex(session.ticket)), std::string::npos);
@@ -93,8 +93,8 @@ TEST(ServiceStorageTest, NoSecretIsStoredOrLoggedInTheClear) {
 }
 
 TEST(ServiceStorageTest, AKillMidLoadLosesNoAnsweredUpdate) {
-    auto folder = TestFolder();
-    CloudService service(folder);
+    ScratchFolder folder;
+    CloudService service(folder.path);
     Session session = NewPlayer(service, "max");
     ASSERT_FALSE(session.ticket.empty());
 

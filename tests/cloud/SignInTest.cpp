@@ -40,10 +40,10 @@ httplib::Params GameRequest() {
 }
 
 TEST(SignInTest, WholeFlowFromPageToPicture) {
-    auto folder = TestFolder();
-    CloudService service(folder);
+    ScratchFolder folder;
+    CloudService service(folder.path);
     ASSERT_TRUE(service.Running());
-    auto png = WriteFile(folder / "face.png", TINY_PNG);
+    auto png = WriteFile(folder.path / "face.png", TINY_PNG);
     ASSERT_TRUE(service.AddAccount("Alice", "correct horse", "alice@example.org", png));
     httplib::Client client(service.Url());
 
@@ -93,7 +93,8 @@ TEST(SignInTest, WholeFlowFromPageToPicture) {
 }
 
 TEST(SignInTest, StateComesBackUnchangedAndThePageEscapesWhatItEchoes) {
-    CloudService service(TestFolder());
+    ScratchFolder folder;
+    CloudService service(folder.path);
     ASSERT_TRUE(service.AddAccount("bob", "pw"));
     httplib::Client client(service.Url());
     const std::string state = "<script>alert(1)</script> & \"quoted\" 'single' =?&#";
@@ -138,7 +139,8 @@ TEST(SignInTest, StateComesBackUnchangedAndThePageEscapesWhatItEchoes) {
 
 // Each row changes one thing about a sign-in that would otherwise succeed.
 TEST(SignInTest, RefusedCodesAndRedirects) {
-    CloudService service(TestFolder());
+    ScratchFolder folder;
+    CloudService service(folder.path);
     ASSERT_TRUE(service.AddAccount("carol", "pw"));
     httplib::Client client(service.Url());
 
@@ -206,7 +208,8 @@ TEST(SignInTest, RefusedCodesAndRedirects) {
 }
 
 TEST(SignInTest, ProfileNeedsALiveTokenAndTheEmailScope) {
-    CloudService service(TestFolder());
+    ScratchFolder folder;
+    CloudService service(folder.path);
     ASSERT_TRUE(service.AddAccount("dave", "pw", "dave@example.org"));
     httplib::Client client(service.Url());
 
@@ -244,12 +247,12 @@ TEST(SignInTest, ProfileNeedsALiveTokenAndTheEmailScope) {
 }
 
 TEST(SignInTest, AddAccountRefusesWhatItCannotKeep) {
-    auto folder = TestFolder();
-    CloudService service(folder);
+    ScratchFolder folder;
+    CloudService service(folder.path);
     std::string big = TINY_PNG + std::string(300 * 1024, '\0');
-    EXPECT_FALSE(service.AddAccount("erin", "pw", "", WriteFile(folder / "big.png", big)));
-    EXPECT_FALSE(
-        service.AddAccount("erin", "pw", "", WriteFile(folder / "text.png", "not a picture at all, honest")));
+    EXPECT_FALSE(service.AddAccount("erin", "pw", "", WriteFile(folder.path / "big.png", big)));
+    EXPECT_FALSE(service.AddAccount("erin", "pw", "",
+                                    WriteFile(folder.path / "text.png", "not a picture at all, honest")));
     EXPECT_FALSE(service.AddAccount("erin", ""));
     EXPECT_TRUE(service.AddAccount("erin", "pw"));
     EXPECT_FALSE(service.AddAccount("erin", "other")); // the name is taken

@@ -28,7 +28,8 @@ struct Fixture {
 };
 
 TEST(SqliteCloudStoreTest, SecretsExpireAtTheirSecondAndArePurged) {
-    Fixture f(test::TestFolder());
+    test::ScratchFolder folder;
+    Fixture f(folder.path);
     f.store.Transact([&](StoreTransaction& tx) {
         tx.AddCode("code", CodeGrant{f.accountId, "klondike", "http://127.0.0.1:1/", "c", "public_profile"},
                    NOW + 60);
@@ -57,7 +58,8 @@ TEST(SqliteCloudStoreTest, SecretsExpireAtTheirSecondAndArePurged) {
 }
 
 TEST(SqliteCloudStoreTest, AThrowingTransactionLeavesNothing) {
-    Fixture f(test::TestFolder());
+    test::ScratchFolder folder;
+    Fixture f(folder.path);
     EXPECT_THROW(f.store.Transact([&](StoreTransaction& tx) {
         tx.WriteValue(f.playerId, "a", StoredValue{"1", 1});
         throw std::runtime_error("half-way");
@@ -81,9 +83,9 @@ TEST(SqliteCloudStoreTest, AThrowingTransactionLeavesNothing) {
 // Another process on the same file (add-account while the service runs) waits for the lock
 // instead of failing.
 TEST(SqliteCloudStoreTest, ASecondConnectionWaitsForTheFirst) {
-    auto folder = test::TestFolder();
-    Fixture f(folder);
-    SqliteCloudStore other((folder / "s.db").string());
+    test::ScratchFolder folder;
+    Fixture f(folder.path);
+    SqliteCloudStore other((folder.path / "s.db").string());
     std::atomic<bool> inside = false;
     std::thread holder([&] {
         f.store.Transact([&](StoreTransaction& tx) {
