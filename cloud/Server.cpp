@@ -128,6 +128,8 @@ int Serve(const ServeSettings& settings) {
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A client that hangs up mid-answer is that request's failure, never the process's end.
+    signal(SIGPIPE, SIG_IGN);
 
     std::unique_ptr<SqliteCloudStore> store;
     try {
