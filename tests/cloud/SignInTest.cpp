@@ -174,6 +174,17 @@ TEST(SignInTest, RefusedCodesAndRedirects) {
             form.erase(c.field);
             form.emplace(c.field, c.value);
         }
+        if (*c.field) {
+            // The page refuses what its form would: it is never shown for a request that fails.
+            auto query = form;
+            for (const char* formOnly : {"account", "password", "action"}) {
+                query.erase(formOnly);
+            }
+            auto page = client.Get(AuthorizeQuery(query));
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->status, c.authorizeStatus);
+            EXPECT_EQ(page->body.find("<form"), std::string::npos);
+        }
         auto res = client.Post("/oauth/authorize", form);
         ASSERT_TRUE(res);
         ASSERT_EQ(res->status, c.authorizeStatus);
