@@ -48,7 +48,7 @@ void PostLogin(const httplib::Request& req, httplib::Response& res, ServiceConte
             newlyCreated = true;
         }
         if (player) {
-            tx.AddTicket(Sha256Hex(ticket), player->id, now + context.settings.lifetimes.ticket);
+            tx.AddTicket(Sha256Hex(ticket), player->id, now + context.settings.lifetimes.ticket, tokenHash);
         }
     });
     if (!tokenOk) {

@@ -65,15 +65,21 @@ class StoreTransaction {
     virtual std::optional<std::string> Picture(const std::string& publicId) = 0;
 
     virtual void AddCode(const std::string& codeHash, const CodeGrant& grant, std::int64_t expiresAt) = 0;
-    // Removes the code whatever else happens (single use) and answers it when it had not expired.
-    virtual std::optional<CodeGrant> TakeCode(const std::string& codeHash, std::int64_t now) = 0;
+    // Spends the code: the first try of a live code answers its grant. Every later try answers
+    // nothing and revokes the tokens (and their tickets) the code was traded for, since a second
+    // try means someone else has the code too (RFC 6749 section 4.1.2).
+    virtual std::optional<CodeGrant> SpendCode(const std::string& codeHash, std::int64_t now) = 0;
 
-    virtual void AddToken(const std::string& tokenHash, const TokenGrant& grant, std::int64_t expiresAt) = 0;
+    // `codeHash`: the code the token was traded for, so a replay of the code can revoke it.
+    virtual void AddToken(const std::string& tokenHash, const TokenGrant& grant, std::int64_t expiresAt,
+                          const std::string& codeHash) = 0;
     virtual std::optional<TokenGrant> FindToken(const std::string& tokenHash, std::int64_t now) = 0;
 
     virtual std::optional<Player> PlayerOfAccount(std::int64_t accountId) = 0;
     virtual Player AddPlayer(std::int64_t accountId, const std::string& publicId) = 0;
-    virtual void AddTicket(const std::string& ticketHash, std::int64_t playerId, std::int64_t expiresAt) = 0;
+    // `tokenHash`: the access token the ticket was given for, revoked with it.
+    virtual void AddTicket(const std::string& ticketHash, std::int64_t playerId, std::int64_t expiresAt,
+                           const std::string& tokenHash) = 0;
     virtual std::optional<Player> PlayerOfTicket(const std::string& ticketHash, std::int64_t now) = 0;
 
     virtual UserData ReadData(std::int64_t playerId) = 0;

@@ -245,14 +245,15 @@ void PostToken(const httplib::Request& req, httplib::Response& res, ServiceConte
     std::string token = RandomSecret(TOKEN_BYTES);
     std::optional<std::string> scope;
     context.store.Transact([&](StoreTransaction& tx) {
-        // Taking the code spends it even when the rest does not match: a code is tried once.
-        std::optional<CodeGrant> grant = tx.TakeCode(Sha256Hex(*code), UnixNow());
+        // Any try spends the code, even one where the rest does not match: a code is tried once.
+        std::string codeHash = Sha256Hex(*code);
+        std::optional<CodeGrant> grant = tx.SpendCode(codeHash, UnixNow());
         if (!grant || grant->clientId != *clientId || grant->redirectUri != *redirectUri ||
             !VerifierMatches(*verifier, grant->challenge)) {
             return;
         }
         tx.AddToken(Sha256Hex(token), TokenGrant{grant->accountId, grant->scope},
-                    UnixNow() + context.settings.lifetimes.token);
+                    UnixNow() + context.settings.lifetimes.token, codeHash);
         scope = grant->scope;
     });
     if (!scope) {

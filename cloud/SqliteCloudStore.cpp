@@ -30,13 +30,15 @@ CREATE TABLE IF NOT EXISTS codes (
     redirect_uri TEXT NOT NULL,
     challenge TEXT NOT NULL,
     scope TEXT NOT NULL,
-    expires_at INTEGER NOT NULL
+    expires_at INTEGER NOT NULL,
+    spent INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE IF NOT EXISTS tokens (
     token_hash TEXT PRIMARY KEY,
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
     scope TEXT NOT NULL,
-    expires_at INTEGER NOT NULL
+    expires_at INTEGER NOT NULL,
+    code_hash TEXT NOT NULL
 );
 CREATE TABLE IF NOT EXISTS players (
     id INTEGER PRIMARY KEY,
@@ -46,7 +48,8 @@ CREATE TABLE IF NOT EXISTS players (
 CREATE TABLE IF NOT EXISTS tickets (
     ticket_hash TEXT PRIMARY KEY,
     player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
-    expires_at INTEGER NOT NULL
+    expires_at INTEGER NOT NULL,
+    token_hash TEXT NOT NULL
 );
 CREATE TABLE IF NOT EXISTS user_data (
     player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
@@ -58,6 +61,8 @@ CREATE TABLE IF NOT EXISTS user_data (
 CREATE INDEX IF NOT EXISTS codes_expiry ON codes(expires_at);
 CREATE INDEX IF NOT EXISTS tokens_expiry ON tokens(expires_at);
 CREATE INDEX IF NOT EXISTS tickets_expiry ON tickets(expires_at);
+CREATE INDEX IF NOT EXISTS tokens_code ON tokens(code_hash);
+CREATE INDEX IF NOT EXISTS tickets_token ON tickets(token_hash);
 )";
 
 [[noreturn]] void Fail(sqlite3* db, std::string_view what) {
@@ -196,26 +201,36 @@ class SqliteTransaction : public StoreTransaction {
         s.Bind(expiresAt).Run();
     }
 
-    std::optional<CodeGrant> TakeCode(const std::string& codeHash, std::int64_t now) override {
-        Statement s(db, "DELETE FROM codes WHERE code_hash = ? "
-                        "RETURNING account_id, client_id, redirect_uri, challenge, scope, expires_at");
+    std::optional<CodeGrant> SpendCode(const std::string& codeHash, std::int64_t now) override {
+        Statement s(db, "SELECT account_id, client_id, redirect_uri, challenge, scope, expires_at, spent "
+                        "FROM codes WHERE code_hash = ?");
         s.Bind(codeHash);
         if (!s.Step()) {
             return std::nullopt;
         }
         CodeGrant g{s.Int(0), s.Text(1), s.Text(2), s.Text(3), s.Text(4)};
         bool live = s.Int(5) > now;
-        while (s.Step()) {
+        if (s.Int(6) != 0) {
+            Statement tickets(db, "DELETE FROM tickets WHERE token_hash IN "
+                                  "(SELECT token_hash FROM tokens WHERE code_hash = ?)");
+            tickets.Bind(codeHash).Run();
+            Statement tokens(db, "DELETE FROM tokens WHERE code_hash = ?");
+            tokens.Bind(codeHash).Run();
+            return std::nullopt;
         }
+        Statement spend(db, "UPDATE codes SET spent = 1 WHERE code_hash = ?");
+        spend.Bind(codeHash).Run();
         if (!live) {
             return std::nullopt;
         }
         return g;
     }
 
-    void AddToken(const std::string& tokenHash, const TokenGrant& g, std::int64_t expiresAt) override {
-        Statement s(db, "INSERT INTO tokens (token_hash, account_id, scope, expires_at) VALUES (?, ?, ?, ?)");
-        s.Bind(tokenHash).Bind(g.accountId).Bind(g.scope).Bind(expiresAt).Run();
+    void AddToken(const std::string& tokenHash, const TokenGrant& g, std::int64_t expiresAt,
+                  const std::string& codeHash) override {
+        Statement s(db, "INSERT INTO tokens (token_hash, account_id, scope, expires_at, code_hash) "
+                        "VALUES (?, ?, ?, ?, ?)");
+        s.Bind(tokenHash).Bind(g.accountId).Bind(g.scope).Bind(expiresAt).Bind(codeHash).Run();
     }
 
     std::optional<TokenGrant> FindToken(const std::string& tokenHash, std::int64_t now) override {
@@ -242,9 +257,11 @@ class SqliteTransaction : public StoreTransaction {
         return Player{sqlite3_last_insert_rowid(db), publicId};
     }
 
-    void AddTicket(const std::string& ticketHash, std::int64_t playerId, std::int64_t expiresAt) override {
-        Statement s(db, "INSERT INTO tickets (ticket_hash, player_id, expires_at) VALUES (?, ?, ?)");
-        s.Bind(ticketHash).Bind(playerId).Bind(expiresAt).Run();
+    void AddTicket(const std::string& ticketHash, std::int64_t playerId, std::int64_t expiresAt,
+                   const std::string& tokenHash) override {
+        Statement s(
+            db, "INSERT INTO tickets (ticket_hash, player_id, expires_at, token_hash) VALUES (?, ?, ?, ?)");
+        s.Bind(ticketHash).Bind(playerId).Bind(expiresAt).Bind(tokenHash).Run();
     }
 
     std::optional<Player> PlayerOfTicket(const std::string& ticketHash, std::int64_t now) override {

@@ -202,10 +202,15 @@ TEST(SignInTest, RefusedCodesAndRedirects) {
             continue;
         }
         std::string code = Field(fields, "code");
+        std::string firstToken;
+        Session firstSession;
         if (c.reuseCode) {
             auto first = ExchangeCode(client, code);
             ASSERT_TRUE(first);
             ASSERT_EQ(first->status, 200);
+            firstToken = nlohmann::json::parse(first->body)["access_token"];
+            firstSession = Login(client, firstToken);
+            ASSERT_FALSE(firstSession.ticket.empty());
         }
         auto token = ExchangeCode(client, code, c.tokenVerifier, c.tokenRedirect);
         ASSERT_TRUE(token);
@@ -215,6 +220,16 @@ TEST(SignInTest, RefusedCodesAndRedirects) {
         auto retry = ExchangeCode(client, code);
         ASSERT_TRUE(retry);
         EXPECT_EQ(retry->status, 400);
+        if (c.reuseCode) {
+            // A replayed code means someone else holds it: what it was traded for is revoked.
+            auto me = client.Get("/me?fields=id", {{"Authorization", "Bearer " + firstToken}});
+            ASSERT_TRUE(me);
+            EXPECT_EQ(me->status, 401);
+            int status = 0;
+            PostJson(client, "/cloud/data/get", {{"playerId", firstSession.playerId}}, firstSession.ticket,
+                     status);
+            EXPECT_EQ(status, 401);
+        }
     }
 }
 

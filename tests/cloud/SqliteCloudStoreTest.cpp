@@ -1,5 +1,4 @@
-// The SQLite store on its own: expiry at the exact second, purging, rollback, and a second
-// connection on the same file.
+// The SQLite store on its own: expiry to the second, purging, replayed codes, rollback, two connections.
 #include "cloud/SqliteCloudStore.h"
 
 #include "tests/cloud/CloudTestClient.h"
@@ -27,34 +26,65 @@ struct Fixture {
     std::int64_t playerId = 0;
 };
 
+const CodeGrant GRANT{0, "klondike", "http://127.0.0.1:1/", "challenge", "public_profile"};
+
 TEST(SqliteCloudStoreTest, SecretsExpireAtTheirSecondAndArePurged) {
     test::ScratchFolder folder;
     Fixture f(folder.path);
+    CodeGrant grant = GRANT;
+    grant.accountId = f.accountId;
     f.store.Transact([&](StoreTransaction& tx) {
-        tx.AddCode("code", CodeGrant{f.accountId, "klondike", "http://127.0.0.1:1/", "c", "public_profile"},
-                   NOW + 60);
-        tx.AddCode("old code",
-                   CodeGrant{f.accountId, "klondike", "http://127.0.0.1:1/", "c", "public_profile"}, NOW);
-        tx.AddToken("token", TokenGrant{f.accountId, "public_profile"}, NOW + 10);
-        tx.AddTicket("ticket", f.playerId, NOW + 10);
+        tx.AddCode("code", grant, NOW + 60);
+        tx.AddCode("old code", grant, NOW);
+        tx.AddToken("token", TokenGrant{f.accountId, "public_profile"}, NOW + 10, "code");
+        tx.AddTicket("ticket", f.playerId, NOW + 10, "token");
     });
     f.store.Transact([&](StoreTransaction& tx) {
         EXPECT_TRUE(tx.FindToken("token", NOW + 9));
         EXPECT_FALSE(tx.FindToken("token", NOW + 10));
         EXPECT_TRUE(tx.PlayerOfTicket("ticket", NOW + 9));
         EXPECT_FALSE(tx.PlayerOfTicket("ticket", NOW + 10));
-        EXPECT_FALSE(tx.TakeCode("old code", NOW)); // expired: refused, and gone with the try
-        auto code = tx.TakeCode("code", NOW + 59);
-        ASSERT_TRUE(code);
-        EXPECT_EQ(code->redirectUri, "http://127.0.0.1:1/");
-        EXPECT_FALSE(tx.TakeCode("code", NOW + 59)); // single use
+        EXPECT_FALSE(tx.SpendCode("old code", NOW));
+        EXPECT_TRUE(tx.SpendCode("code", NOW + 59));
     });
     int gone = 0;
     f.store.Transact([&](StoreTransaction& tx) { gone = tx.PurgeExpired(NOW + 9); });
-    EXPECT_EQ(gone, 0);
-    f.store.Transact([&](StoreTransaction& tx) { gone = tx.PurgeExpired(NOW + 10); });
-    EXPECT_EQ(gone, 2); // the token and the ticket; both codes went when they were taken
-    f.store.Transact([&](StoreTransaction& tx) { EXPECT_FALSE(tx.FindToken("token", NOW)); });
+    EXPECT_EQ(gone, 1); // the old code
+    f.store.Transact([&](StoreTransaction& tx) { gone = tx.PurgeExpired(NOW + 60); });
+    EXPECT_EQ(gone, 3); // the code, the token and the ticket
+    f.store.Transact([&](StoreTransaction& tx) {
+        EXPECT_FALSE(tx.FindToken("token", NOW));
+        EXPECT_FALSE(tx.PlayerOfTicket("ticket", NOW));
+        EXPECT_FALSE(tx.SpendCode("code", NOW));
+    });
+}
+
+TEST(SqliteCloudStoreTest, ASecondTryOfACodeRevokesWhatTheFirstGot) {
+    test::ScratchFolder folder;
+    Fixture f(folder.path);
+    CodeGrant grant = GRANT;
+    grant.accountId = f.accountId;
+    f.store.Transact([&](StoreTransaction& tx) {
+        tx.AddCode("code", grant, NOW + 60);
+        tx.AddCode("other code", grant, NOW + 60);
+        auto spent = tx.SpendCode("code", NOW);
+        ASSERT_TRUE(spent);
+        EXPECT_EQ(spent->redirectUri, GRANT.redirectUri);
+        EXPECT_EQ(spent->challenge, GRANT.challenge);
+        tx.AddToken("token", TokenGrant{f.accountId, "public_profile"}, NOW + 100, "code");
+        tx.AddTicket("ticket", f.playerId, NOW + 100, "token");
+        ASSERT_TRUE(tx.SpendCode("other code", NOW));
+        tx.AddToken("other token", TokenGrant{f.accountId, "public_profile"}, NOW + 100, "other code");
+        tx.AddTicket("other ticket", f.playerId, NOW + 100, "other token");
+    });
+    f.store.Transact([&](StoreTransaction& tx) {
+        EXPECT_FALSE(tx.SpendCode("code", NOW + 1));
+        EXPECT_FALSE(tx.FindToken("token", NOW + 1));
+        EXPECT_FALSE(tx.PlayerOfTicket("ticket", NOW + 1));
+        // The same account's other sign-in is untouched.
+        EXPECT_TRUE(tx.FindToken("other token", NOW + 1));
+        EXPECT_TRUE(tx.PlayerOfTicket("other ticket", NOW + 1));
+    });
 }
 
 TEST(SqliteCloudStoreTest, AThrowingTransactionLeavesNothing) {
