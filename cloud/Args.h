@@ -9,6 +9,7 @@
 
 namespace cloud {
 
+// --help was asked for: the usage goes to standard output (exit 0).
 struct HelpRequest {};
 
 // A command line that cannot be run; `message` says what is wrong, for standard error (exit 2).

@@ -15,6 +15,7 @@ struct StoreError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A sign-in account. `id` is the store's own key and never leaves the service.
 struct Account {
     std::int64_t id = 0;
     std::string publicId; // the "id" the profile shows and the picture's address uses
@@ -33,16 +34,19 @@ struct CodeGrant {
     std::string scope;
 };
 
+// What an access token allows: the account it signs in and the scopes granted.
 struct TokenGrant {
     std::int64_t accountId = 0;
     std::string scope;
 };
 
+// A cloud player: one per account, created at its first login; `publicId` is the wire's playerId.
 struct Player {
     std::int64_t id = 0;
     std::string publicId;
 };
 
+// One key's value and its revision (1 after the first write, one more with each write).
 struct StoredValue {
     std::string value;
     std::int64_t revision = 0;

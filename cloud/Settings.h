@@ -25,6 +25,8 @@ struct Lifetimes {
     std::int64_t ticket = 24 * 3600;
 };
 
+// What the server runs with: the database, where it listens, the limits, the secrets' lifetimes
+// and the client ids allowed to sign in.
 struct ServeSettings {
     std::string dbPath;
     std::string host = "127.0.0.1";
@@ -35,6 +37,7 @@ struct ServeSettings {
     std::vector<std::string> clients{"klondike"};
 };
 
+// One account to add: its name, e-mail and picture, and the file whose first line is its password.
 struct AccountSettings {
     std::string dbPath;
     std::string name;

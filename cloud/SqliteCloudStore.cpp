@@ -154,6 +154,7 @@ class Statement {
     int bound = 0;
 };
 
+// The operations on the connection whose transaction SqliteCloudStore::Transact has begun.
 class SqliteTransaction : public StoreTransaction {
   public:
     explicit SqliteTransaction(sqlite3* db) : db(db) {}
