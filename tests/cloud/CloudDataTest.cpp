@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 namespace cloud::test {
 namespace {
 
@@ -80,6 +84,50 @@ TEST(CloudDataTest, RevisionsCountEachWriteAndAStaleUpdateWritesNothing) {
     EXPECT_EQ(status, 409);
 
     EXPECT_EQ(GetData(client, s), json({{"theme", Entry("green", 1)}, {"stats", Entry("{\"won\":2}", 2)}}));
+}
+
+// Devices racing on the same key: of writers that all saw the same revision, exactly one lands,
+// and nothing else of the others' requests does.
+TEST(CloudDataTest, OfRacingWritersOnOneRevisionExactlyOneWins) {
+    ScratchFolder folder;
+    CloudService service(folder.path);
+    Session s = NewPlayer(service, "ivy");
+    ASSERT_FALSE(s.ticket.empty());
+    constexpr int WRITERS = 8;
+    constexpr int ROUNDS = 10;
+    auto ownKey = [](int round, int writer) {
+        return "r" + std::to_string(round) + "w" + std::to_string(writer);
+    };
+    for (int round = 0; round < ROUNDS; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<int> statuses(WRITERS, 0);
+        std::vector<std::thread> writers;
+        std::atomic<int> ready = 0;
+        for (int w = 0; w < WRITERS; ++w) {
+            writers.emplace_back([&, w] {
+                httplib::Client client(service.Url());
+                json data = {{"stats", Entry("writer " + std::to_string(w), round)},
+                             {ownKey(round, w), Entry("", 0)}};
+                ++ready;
+                while (ready < WRITERS) {
+                    std::this_thread::yield();
+                }
+                Update(client, s, data, statuses[w]);
+            });
+        }
+        for (auto& t : writers) {
+            t.join();
+        }
+        ASSERT_EQ(std::count(statuses.begin(), statuses.end(), 200), 1);
+        EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 409), WRITERS - 1);
+        int winner = static_cast<int>(std::find(statuses.begin(), statuses.end(), 200) - statuses.begin());
+        httplib::Client client(service.Url());
+        json data = GetData(client, s);
+        EXPECT_EQ(data["stats"], Entry("writer " + std::to_string(winner), round + 1));
+        for (int w = 0; w < WRITERS; ++w) {
+            EXPECT_EQ(data.contains(ownKey(round, w)), w == winner) << ownKey(round, w);
+        }
+    }
 }
 
 TEST(CloudDataTest, LimitsRefuseTheWholeRequest) {
