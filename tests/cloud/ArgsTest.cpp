@@ -6,7 +6,7 @@
 namespace cloud {
 namespace {
 
-TEST(ArgsTest, ServeTakesItsFlagsAndKeepsTheDefaults) {
+TEST(CloudArgsTest, ServeTakesItsFlagsAndKeepsTheDefaults) {
     Command command = ParseArgs({"--db", "a.db"});
     const auto* serve = std::get_if<ServeSettings>(&command);
     ASSERT_NE(serve, nullptr);
@@ -40,7 +40,7 @@ TEST(ArgsTest, ServeTakesItsFlagsAndKeepsTheDefaults) {
     EXPECT_TRUE(std::holds_alternative<HelpRequest>(ParseArgs({"add-account", "x", "--help"})));
 }
 
-TEST(ArgsTest, RefusedCommandLinesSayWhatIsWrong) {
+TEST(CloudArgsTest, RefusedCommandLinesSayWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
         const char* mentions;

@@ -6,7 +6,7 @@
 namespace cloud {
 namespace {
 
-TEST(CryptoTest, KnownAnswers) {
+TEST(CloudCryptoTest, KnownAnswers) {
     // RFC 4648's test vectors, in the URL-safe alphabet and without padding.
     const std::pair<std::string, std::string> base64[] = {
         {"", ""}, {"f", "Zg"}, {"fo", "Zm8"}, {"foo", "Zm9v"}, {"foob", "Zm9vYg"}, {"\xfb\xff", "-_8"}};
@@ -24,7 +24,7 @@ TEST(CryptoTest, KnownAnswers) {
                                  "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"));
 }
 
-TEST(CryptoTest, VerifiersAreTheLengthsAndLettersTheRfcAllows) {
+TEST(CloudCryptoTest, VerifiersAreTheLengthsAndLettersTheRfcAllows) {
     EXPECT_TRUE(ValidVerifier(std::string(43, 'a')));
     EXPECT_TRUE(ValidVerifier(std::string(128, '~')));
     EXPECT_FALSE(ValidVerifier(std::string(42, 'a')));
@@ -32,7 +32,7 @@ TEST(CryptoTest, VerifiersAreTheLengthsAndLettersTheRfcAllows) {
     EXPECT_FALSE(ValidVerifier(std::string(42, 'a') + "+"));
 }
 
-TEST(CryptoTest, PasswordHashesAreSaltedAndCheckOnlyTheirPassword) {
+TEST(CloudCryptoTest, PasswordHashesAreSaltedAndCheckOnlyTheirPassword) {
     std::string first = HashPassword("hunter2");
     std::string second = HashPassword("hunter2");
     EXPECT_NE(first, second);
@@ -58,7 +58,7 @@ TEST(CryptoTest, PasswordHashesAreSaltedAndCheckOnlyTheirPassword) {
     }
 }
 
-TEST(CryptoTest, RandomSecretsAreUrlSafeAndDiffer) {
+TEST(CloudCryptoTest, RandomSecretsAreUrlSafeAndDiffer) {
     std::string a = RandomSecret(32);
     std::string b = RandomSecret(32);
     EXPECT_EQ(a.size(), 43u);

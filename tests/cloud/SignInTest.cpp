@@ -39,7 +39,7 @@ httplib::Params GameRequest() {
     return fields;
 }
 
-TEST(SignInTest, WholeFlowFromPageToPicture) {
+TEST(CloudSignInTest, WholeFlowFromPageToPicture) {
     ScratchFolder folder;
     CloudService service(folder.path);
     ASSERT_TRUE(service.Running());
@@ -92,7 +92,7 @@ TEST(SignInTest, WholeFlowFromPageToPicture) {
     EXPECT_EQ(picture->body, TINY_PNG);
 }
 
-TEST(SignInTest, StateComesBackUnchangedAndThePageEscapesWhatItEchoes) {
+TEST(CloudSignInTest, StateComesBackUnchangedAndThePageEscapesWhatItEchoes) {
     ScratchFolder folder;
     CloudService service(folder.path);
     ASSERT_TRUE(service.AddAccount("bob", "pw"));
@@ -138,7 +138,7 @@ TEST(SignInTest, StateComesBackUnchangedAndThePageEscapesWhatItEchoes) {
 }
 
 // Each row changes one thing about a sign-in that would otherwise succeed.
-TEST(SignInTest, RefusedCodesAndRedirects) {
+TEST(CloudSignInTest, RefusedCodesAndRedirects) {
     ScratchFolder folder;
     CloudService service(folder.path);
     ASSERT_TRUE(service.AddAccount("carol", "pw"));
@@ -233,7 +233,7 @@ TEST(SignInTest, RefusedCodesAndRedirects) {
     }
 }
 
-TEST(SignInTest, ProfileNeedsALiveTokenAndTheEmailScope) {
+TEST(CloudSignInTest, ProfileNeedsALiveTokenAndTheEmailScope) {
     ScratchFolder folder;
     CloudService service(folder.path);
     ASSERT_TRUE(service.AddAccount("dave", "pw", "dave@example.org"));
@@ -272,7 +272,7 @@ TEST(SignInTest, ProfileNeedsALiveTokenAndTheEmailScope) {
     EXPECT_EQ(missing->status, 404);
 }
 
-TEST(SignInTest, AddAccountRefusesWhatItCannotKeep) {
+TEST(CloudSignInTest, AddAccountRefusesWhatItCannotKeep) {
     ScratchFolder folder;
     CloudService service(folder.path);
     std::string big = TINY_PNG + std::string(300 * 1024, '\0');
@@ -284,7 +284,7 @@ TEST(SignInTest, AddAccountRefusesWhatItCannotKeep) {
     EXPECT_FALSE(service.AddAccount("erin", "other")); // the name is taken
 }
 
-TEST(SignInTest, OnlyLoopbackRedirectsAreValid) {
+TEST(CloudSignInTest, OnlyLoopbackRedirectsAreValid) {
     struct Case {
         const char* uri;
         bool valid;

@@ -24,7 +24,7 @@ int ExitStatus(pid_t pid, int seconds) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-TEST(ServiceProcessTest, TermAndIntStopItCleanly) {
+TEST(CloudProcessTest, TermAndIntStopItCleanly) {
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
         ScratchFolder scratch;
@@ -49,7 +49,7 @@ TEST(ServiceProcessTest, TermAndIntStopItCleanly) {
     }
 }
 
-TEST(ServiceProcessTest, BadCommandLinesExitWithTwo) {
+TEST(CloudProcessTest, BadCommandLinesExitWithTwo) {
     ScratchFolder scratch;
     const auto& folder = scratch.path;
     const std::string db = (folder / "c.db").string();

@@ -55,7 +55,7 @@ std::string EveryCell(const std::filesystem::path& db) {
     return all;
 }
 
-TEST(ServiceStorageTest, NoSecretIsStoredOrLoggedInTheClear) {
+TEST(CloudStorageTest, NoSecretIsStoredOrLoggedInTheClear) {
     ScratchFolder folder;
     CloudService service(folder.path);
     const std::string password = "Password-In-Clear-7731";
@@ -92,7 +92,7 @@ TEST(ServiceStorageTest, NoSecretIsStoredOrLoggedInTheClear) {
     }
 }
 
-TEST(ServiceStorageTest, AKillMidLoadLosesNoAnsweredUpdate) {
+TEST(CloudStorageTest, AKillMidLoadLosesNoAnsweredUpdate) {
     ScratchFolder folder;
     CloudService service(folder.path);
     Session session = NewPlayer(service, "max");
