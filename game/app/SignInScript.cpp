@@ -8,9 +8,11 @@
 #include "engine/net/Url.h"
 #include "game/settings/FBManager.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace game {
 
@@ -79,7 +81,7 @@ struct SignIn {
     Step step = Step::page;
     std::string account, password, serviceUrl;
     std::optional<eng::HttpReply> reply;
-    double started = 0;
+    std::chrono::steady_clock::time_point deadline; // real time: the service answers in it
 };
 
 std::unique_ptr<SignIn> current;
@@ -113,7 +115,8 @@ CommandResult Start(ScriptRun& run, const Args& a) {
     current->account = a[0];
     current->password = a[1];
     current->serviceUrl = service;
-    current->started = eng::Engine::Current()->Time().time;
+    current->deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(static_cast<long>(SIGNIN_SECONDS * 1000));
     eng::HttpRequest page;
     page.url = url;
     Send(std::move(page));
@@ -123,9 +126,11 @@ CommandResult Start(ScriptRun& run, const Args& a) {
 CommandResult Next(ScriptRun& run) {
     SignIn& s = *current;
     if (!s.reply) {
-        if (eng::Engine::Current()->Time().time - s.started > SIGNIN_SECONDS) {
+        if (std::chrono::steady_clock::now() > s.deadline) {
             return Fail(run, "no answer in time");
         }
+        // The frames go on (the game answers its own listener), without spinning while nothing comes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return CommandResult::Again;
     }
     const eng::HttpReply reply = std::move(*s.reply);

@@ -17,7 +17,7 @@ std::vector<std::pair<std::string, std::string>> HiddenFormFields(std::string_vi
 // page), gets the page, posts its form with the account, the password, the hidden fields and
 // action=allow, and follows the answer's redirect to the game's loopback listener; frames run
 // between the steps, so the game answers its own listener. Fails when a step gets no answer in
-// SIGNIN_SECONDS or an answer of the wrong kind.
+// SIGNIN_SECONDS of real time or an answer of the wrong kind.
 void RegisterSignInCommands(eng::AppContext& app);
 
 inline constexpr double SIGNIN_SECONDS = 30;

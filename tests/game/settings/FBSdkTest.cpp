@@ -57,10 +57,9 @@ class FBSdkTest : public GameTest {
 
     // Starts a sign-in; the fields of the authorize address the browser was sent to.
     std::map<std::string, std::string> Start() {
-        FBSdk::Instance()->LogInWithReadPermissions({"public_profile", "email"},
-                                                    [this](std::optional<FBLoginResult> r) {
-                                                        results.push_back(std::move(r));
-                                                    });
+        FBSdk::Instance()->LogInWithReadPermissions(
+            {"public_profile", "email"},
+            [this](std::optional<FBLoginResult> r) { results.push_back(std::move(r)); });
         const std::string url = backend.LastOpenedUrl();
         EXPECT_EQ(url.rfind("http://127.0.0.1:9/oauth/authorize?", 0), 0u) << url;
         return eng::ParseQuery(url.substr(url.find('?')));
@@ -85,8 +84,8 @@ TEST_F(FBSdkTest, TheCodeOfTheRedirectIsExchangedWithTheVerifierOfTheChallenge) 
     EXPECT_EQ(q["redirect_uri"].rfind("http://127.0.0.1:", 0), 0u);
     EXPECT_GE(q["state"].size(), 16u);
 
-    const std::string page =
-        BrowserGet(*engine, PortOf(q["redirect_uri"]), "/callback?code=c0de&state=" + eng::UrlEncode(q["state"]));
+    const std::string page = BrowserGet(*engine, PortOf(q["redirect_uri"]),
+                                        "/callback?code=c0de&state=" + eng::UrlEncode(q["state"]));
     EXPECT_NE(page.find("200"), std::string::npos) << page;
     ASSERT_TRUE(http.Waits("/oauth/token"));
     auto form = eng::ParseQuery(http.Next().body);
