@@ -99,23 +99,24 @@ TEST_F(UIOptionTest, TogglesShowTheStoredSettingsAndTheChosenOrientationStaysCho
     EXPECT_EQ(Read("s.json")["orientation"], 1);
 }
 
-TEST_F(UIOptionTest, ClosingClearsTheFlagsAndSignInSaysItIsNotAvailableOverTheOpenScreen) {
+TEST_F(UIOptionTest, ClosingClearsTheFlagsAndTheSignInRowLeavesForTheSignInDialog) {
     std::string err;
     int status = RunWithOptions(
-        "dumpui " + File("a.json") + "\ntapbutton options/FBLoginBtn\nwait 1\ndumpui " + File("b.json") +
-            "\ntapbutton box/uiConfirm\nwait 1\nkey Escape\nwait 1\ndumpui " + File("c.json") + "\n",
+        "dumpui " + File("a.json") + "\nkey Escape\nwait 1\ndumpui " + File("b.json") +
+            "\ntapbutton bottom/uiOptionBtn\nwait 1\ntapbutton options/FBLoginBtn\nwait 1\ndumpui " +
+            File("c.json") + "\n",
         err);
     ASSERT_EQ(status, 0) << err;
     json a = Read("a.json"), b = Read("b.json"), c = Read("c.json");
     EXPECT_TRUE(a["flags"]["isSettingUI"]);
     EXPECT_TRUE(a["flags"]["isPause"]);
     EXPECT_EQ(a["screens"]["options"]["labels"]["versionText"], "v:1.0.0");
-    EXPECT_TRUE(b["screens"]["box"]["showing"]);
-    EXPECT_TRUE(b["screens"]["options"]["showing"]);
-    EXPECT_TRUE(b["flags"]["isSettingUI"]);
-    EXPECT_FALSE(c["screens"]["options"]["showing"]) << "the back key closed the screen";
-    EXPECT_FALSE(c["flags"]["isSettingUI"]);
-    EXPECT_FALSE(c["flags"]["isPause"]);
+    for (const json* closed : {&b, &c}) {
+        EXPECT_FALSE((*closed)["screens"]["options"]["showing"]);
+        EXPECT_FALSE((*closed)["flags"]["isSettingUI"]);
+        EXPECT_FALSE((*closed)["flags"]["isPause"]);
+    }
+    EXPECT_EQ(c["login"]["dialog"], "UILogin");
 }
 
 TEST(UIOptionContactTest, TheMailSubjectIsEscapedWithSpacesAsPercentTwenty) {
