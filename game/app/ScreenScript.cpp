@@ -415,7 +415,7 @@ Json DumpLogin(const UIControl& ui, const GameControl& gc) {
 }
 
 // The sign-in's hooks as the sign-in manager calls them: "datachoice FILE" (a JSON object of
-// texts, the cloud record), "newcardfront", "message KEY".
+// texts, the cloud record), "newcardfront", "message KEY", "screensup 1|0".
 CommandResult CloudHook(ScriptRun& run, const Args& a) {
     FBManager* fb = FBManager::Instance();
     if (!Control(run) || !fb) {
@@ -438,8 +438,11 @@ CommandResult CloudHook(ScriptRun& run, const Args& a) {
         h.showNewCardFront();
     } else if (a[0] == "message" && a.size() == 2 && h.showMessage) {
         h.showMessage(a[1]);
+    } else if (a[0] == "screensup" && a.size() == 2 && h.signInScreensUp) {
+        h.signInScreensUp(a[1] == "1");
     } else {
-        run.Fail("cloudhook wants datachoice FILE, newcardfront or message KEY, with the hook set");
+        run.Fail("cloudhook wants datachoice FILE, newcardfront, message KEY or screensup 1|0, with the hook "
+                 "set");
         return CommandResult::Failed;
     }
     run.Yield();
@@ -511,7 +514,8 @@ void RegisterScreenCommands(eng::AppContext& app) {
                                  run.Yield();
                                  return CommandResult::Done;
                              }});
-    s.Register("cloudhook", {1, 2, "cloudhook datachoice FILE|newcardfront|message KEY", CloudHook});
+    s.Register("cloudhook",
+               {1, 2, "cloudhook datachoice FILE|newcardfront|message KEY|screensup 1|0", CloudHook});
     s.Register("setstore", {3, 3, "setstore KEY int|text VALUE", SetStore});
     s.Register("dumpstore", {2, 64, "dumpstore FILE KEY...", DumpStore});
     s.Register("delstore", {1, 1, "delstore KEY", [](ScriptRun& run, const Args& a) {

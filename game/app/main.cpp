@@ -57,9 +57,10 @@ boxYN, rateBox, tipInvite; the sign-in's login, loginDataUse, loginOffer, newCar
   dumpstore FILE KEY...  write the stored value of each key as JSON (text, integer or null)
   promptquit             ask the quit question (yes saves the game in progress and quits)
   broadcast EVENT        send a notice without arguments on the event bus (FBLoginSuccessCallback, ...)
-  cloudhook datachoice FILE|newcardfront|message KEY
+  cloudhook datachoice FILE|newcardfront|message KEY|screensup 1|0
                          call a sign-in hook as the sign-in does: the data choice with the record
                          in FILE (a JSON object of texts), the new-card-front notice, a message
+                         by its key, the browser's sign-in up or down
 
 Keys: N new game, R restart, H hint, Z or Ctrl+Z undo, refused when their buttons are; Escape the
 back key (closes the screen on top; with none open, saves and minimises the window); F11 fullscreen.
