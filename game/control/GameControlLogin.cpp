@@ -102,9 +102,9 @@ void GameControl::CheckLoginGift() {
 }
 
 bool GameControl::OtherDialogUp() const {
-    const UIBase* boxes[] = {uiMessageBox, uiMessageBoxNY,      uiMessageBoxYN,    uiAppStoreRateBox,
-                             uiTipInvite,  uiLogin,             uiLoginDataUse[0], uiLoginDataUse[1],
-                             uiLoginBox,   uiLoginGetCardFront, uiGetNewCardFront};
+    const UIBase* boxes[] = {
+        uiMessageBox,      uiMessageBoxNY,    uiMessageBoxYN, uiAppStoreRateBox,   uiTipInvite,      uiLogin,
+        uiLoginDataUse[0], uiLoginDataUse[1], uiLoginBox,     uiLoginGetCardFront, uiGetNewCardFront};
     for (const UIBase* b : boxes) {
         if (b && b->IsShowing()) {
             return true;

@@ -68,7 +68,8 @@ float TextWidth(const eng::Label& label) {
             return static_cast<float>(t.width) / PX_PER_UNIT;
         }
     }
-    auto letters = std::count_if(text.begin(), text.end(), [](unsigned char c) { return (c & 0xc0) != 0x80; });
+    auto letters =
+        std::count_if(text.begin(), text.end(), [](unsigned char c) { return (c & 0xc0) != 0x80; });
     return static_cast<float>(letters) * label.fontSize * 0.55f;
 }
 } // namespace
@@ -129,7 +130,8 @@ UILogin* UILogin::Create(eng::GameObject* parent, GameControl* control) {
     self->uiAgreeBefore = AddSegment(self->agreeRow, "uiAgreeBefore", LOGIN_INK);
     self->uiAgreeLinkText = AddSegment(self->agreeRow, "uiAgreeLink", LINK_BLUE);
     self->uiAgreeLinkText->touchable = true;
-    eng::Sprite* underline = AddFrame(self->uiAgreeLinkText->gameObject, "Underline", "White", {0, 0, 0}, 0, 2, 5);
+    eng::Sprite* underline =
+        AddFrame(self->uiAgreeLinkText->gameObject, "Underline", "White", {0, 0, 0}, 0, 2, 5);
     underline->color = LINK_BLUE;
     underline->anchors.enabled = true; // follows the link's width, just under its letters
     underline->anchors.left = {0, 0};
@@ -145,8 +147,10 @@ UILogin* UILogin::Create(eng::GameObject* parent, GameControl* control) {
     self->uiLogoutBtn->onClick.push_back([self] { self->OnLogoutBtn(); });
     self->uiAgreeBtn->onClick.push_back([self] { self->uiAgreeToggle->OnClick(); });
     self->uiAgreeLink->onClick.push_back([self] { self->OnAgreeLink(); });
-    self->buttonFields = {{"uiCloseBtn", self->uiCloseBtn}, {"uiLoginBtn", self->uiLoginBtn},
-                          {"uiLogoutBtn", self->uiLogoutBtn}, {"uiAgreeBtn", self->uiAgreeBtn},
+    self->buttonFields = {{"uiCloseBtn", self->uiCloseBtn},
+                          {"uiLoginBtn", self->uiLoginBtn},
+                          {"uiLogoutBtn", self->uiLogoutBtn},
+                          {"uiAgreeBtn", self->uiAgreeBtn},
                           {"uiAgreeLink", self->uiAgreeLink}};
     self->labelFields = {{"uiUserName", self->uiUserName},
                          {"uiAgreeBefore", self->uiAgreeBefore},
@@ -162,9 +166,9 @@ void UILogin::PlaceParts(bool withLogout) {
     // Everything hangs from the top edge; the box ends under the last part shown.
     const float h = withLogout ? H_WITH_LOGOUT : H_WITHOUT_LOGOUT, top = h / 2;
     box->GetComponent<eng::Sprite>()->height = h;
-    const std::pair<const char*, float> fromTop[] = {{"Header", 50},      {"uiTitle", 50},    {"uiCloseBtn", 48},
-                                                     {"uiHead", 175},     {"uiUserName", 285}, {"uiLoginBtn", 380},
-                                                     {"uiAgree", 470},    {"uiLogoutBtn", 565}};
+    const std::pair<const char*, float> fromTop[] = {
+        {"Header", 50},      {"uiTitle", 50},     {"uiCloseBtn", 48}, {"uiHead", 175},
+        {"uiUserName", 285}, {"uiLoginBtn", 380}, {"uiAgree", 470},   {"uiLogoutBtn", 565}};
     for (const auto& [name, y] : fromTop) {
         if (eng::GameObject* go = box->Find(name)) {
             go->localPosition.y = top - y;

@@ -18,7 +18,8 @@ UIMessageBoxNYLogin* UIMessageBoxNYLogin::Create(eng::GameObject* parent) {
     self->uiText = AddLoginText(f.box, "uiText", "", {0, 50, 0}, W - 80, 180, 36);
     self->uiText->multiLine = true;
     self->uiConfirm = AddTextButton(f.box, "uiConfirm", "Btn_Green", "OK", {125, -H / 2 + 74, 0}, 220, 84, 3);
-    self->uiCancel = AddTextButton(f.box, "uiCancel", "Btn_Grey", "CANCEL", {-125, -H / 2 + 74, 0}, 220, 84, 3);
+    self->uiCancel =
+        AddTextButton(f.box, "uiCancel", "Btn_Grey", "CANCEL", {-125, -H / 2 + 74, 0}, 220, 84, 3);
     AddLoginClips(self, f.box);
     self->uiConfirm->onClick.push_back([self] { self->OnConfirm(); });
     self->uiCancel->onClick.push_back([self] { self->OnCancel(); });

@@ -108,9 +108,10 @@ UI_LoginDataUse* UI_LoginDataUse::Create(eng::GameObject* parent, int layout) {
     // Portrait stacks the two sides, landscape sets them side by side.
     eng::Vec3 cloudAt = landscape ? eng::Vec3{-290, 10, 0} : eng::Vec3{0, 140, 0};
     eng::Vec3 localAt = landscape ? eng::Vec3{290, 10, 0} : eng::Vec3{0, -175, 0};
-    Side cloud = AddSide(f.box, "uiCloud", "login_cloudData", cloudAt, "fb_okBtn", "Btn_Green", "login_useCloud");
-    Side local =
-        AddSide(f.box, "uiLocal", "login_localData", localAt, "location_okBtn", "Btn_Blue", "login_keepLocal");
+    Side cloud =
+        AddSide(f.box, "uiCloud", "login_cloudData", cloudAt, "fb_okBtn", "Btn_Green", "login_useCloud");
+    Side local = AddSide(f.box, "uiLocal", "login_localData", localAt, "location_okBtn", "Btn_Blue",
+                         "login_keepLocal");
     self->fb_okBtn = cloud.button;
     self->location_okBtn = local.button;
     self->uiCloudPlayed = cloud.played;
@@ -119,7 +120,8 @@ UI_LoginDataUse* UI_LoginDataUse::Create(eng::GameObject* parent, int layout) {
     self->uiLocalPlayed = local.played;
     self->uiLocalBest = local.best;
     self->uiLocalCrowns = local.crowns;
-    self->uiLogout = AddTextButton(f.box, "uiLogout", "Btn_Grey", "SIGN OUT", {0, -h / 2 + 64, 0}, 300, 72, 4);
+    self->uiLogout =
+        AddTextButton(f.box, "uiLogout", "Btn_Grey", "SIGN OUT", {0, -h / 2 + 64, 0}, 300, 72, 4);
     AddLoginClips(self, f.box);
     self->fb_okBtn->onClick.push_back([self] { self->OnCloudBtn(); });
     self->location_okBtn->onClick.push_back([self] { self->OnLocalBtn(); });

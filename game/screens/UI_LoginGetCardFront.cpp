@@ -77,11 +77,13 @@ void UI_LoginGetCardFront::OnCloseBtn() {
 }
 
 UI_GetNewCardFront* UI_GetNewCardFront::Create(eng::GameObject* parent) {
-    LoginFrame f = BuildLoginFrame(parent, "UI_GetNewCardFront", LoginDepth::NEW_CARD_FRONT, W, H, "CARD FRONT");
+    LoginFrame f =
+        BuildLoginFrame(parent, "UI_GetNewCardFront", LoginDepth::NEW_CARD_FRONT, W, H, "CARD FRONT");
     auto* self = f.panel->AddComponent<UI_GetNewCardFront>();
     AddPreview(f.box, 110);
     AddLoginText(f.box, "uiText", "login_newCardFront", {0, -100, 0}, W - 80, 110, 32)->multiLine = true;
-    self->uiConfirmBtn = AddTextButton(f.box, "uiConfirmBtn", "Btn_Green", "OK", {0, -H / 2 + 80, 0}, 300, 88, 4);
+    self->uiConfirmBtn =
+        AddTextButton(f.box, "uiConfirmBtn", "Btn_Green", "OK", {0, -H / 2 + 80, 0}, 300, 88, 4);
     AddLoginClips(self, f.box);
     self->uiConfirmBtn->onClick.push_back([self] { self->OnConfirmBtn(); });
     self->buttonFields = {{"uiConfirmBtn", self->uiConfirmBtn}};

@@ -12,13 +12,14 @@ TEST(LoginGift, DaysAreCalendarDaysAcrossMonthsYearsAndLeapDays) {
         CalendarDate from, to;
         long long days;
     } cases[] = {
-        {{2024, 3, 1}, {2024, 3, 3}, 2},       {{2024, 2, 28}, {2024, 3, 1}, 2},
-        {{2023, 2, 28}, {2023, 3, 1}, 1},      {{2023, 12, 31}, {2024, 1, 1}, 1},
-        {{2024, 3, 10}, {2024, 3, 9}, -1},     {{1900, 2, 28}, {1900, 3, 1}, 1},
+        {{2024, 3, 1}, {2024, 3, 3}, 2},     {{2024, 2, 28}, {2024, 3, 1}, 2},
+        {{2023, 2, 28}, {2023, 3, 1}, 1},    {{2023, 12, 31}, {2024, 1, 1}, 1},
+        {{2024, 3, 10}, {2024, 3, 9}, -1},   {{1900, 2, 28}, {1900, 3, 1}, 1},
         {{2000, 1, 1}, {2100, 1, 1}, 36525},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LoginGift::DaysBetween(c.from, c.to), c.days) << c.from.ToString() << " to " << c.to.ToString();
+        EXPECT_EQ(LoginGift::DaysBetween(c.from, c.to), c.days)
+            << c.from.ToString() << " to " << c.to.ToString();
     }
 }
 
@@ -39,14 +40,27 @@ TEST(LoginGift, StoredDatesThatAreNoDatesAndSignedInPlayersGetNoOffer) {
         {"the second day", "2024-3-1", "2024-3-1", false, 2, 7, {true, false, true, ""}, false},
         {"no first start", "2024-3-1", std::nullopt, false, 2, 7, {}, false},
         {"an empty first start", "2024-3-1", "", false, 2, 7, {}, false},
-        {"a first start of another shape", "2024-3-1", "3/1/2024", false, 2, 7, {true, false, false, ""}, false},
+        {"a first start of another shape",
+         "2024-3-1",
+         "3/1/2024",
+         false,
+         2,
+         7,
+         {true, false, false, ""},
+         false},
         {"a month that is no number", "2024-3-1", "2024-x-1", false, 2, 7, {}, true},
         {"a day that is not in the month", "2024-3-1", "2024-2-30", false, 2, 7, {}, true},
         {"no second offer", "2024-3-1", "2024-3-1", false, -1, 7, {}, false},
         {"beyond the loop, a last offer that is no date", "2024-99-1", "2024-2-1", false, 2, 7, {}, true},
         {"beyond the loop, a last offer of another shape", "3/1/2024", "2024-2-1", false, 2, 7, {}, false},
         {"beyond the loop, no repeats", "2024-2-20", "2024-2-1", false, 2, -1, {}, false},
-        {"beyond the loop, six days after the last", "2024-2-26", "2024-2-1", false, 2, 7, {true, false, true, ""},
+        {"beyond the loop, six days after the last",
+         "2024-2-26",
+         "2024-2-1",
+         false,
+         2,
+         7,
+         {true, false, true, ""},
          false},
         {"beyond the loop, five days after the last", "2024-2-27", "2024-2-1", false, 2, 7, {}, false},
     };
@@ -80,9 +94,15 @@ class LoginOfferTest : public ScenarioTest {
 };
 
 TEST_F(LoginOfferTest, OffersOnTheSecondAndNinthDayThenAtMostOnceInSixDays) {
-    Play({{"2024-03-01T10:00:00", false}, {"2024-03-03T10:00:00", true},  {"2024-03-05T10:00:00", false},
-          {"2024-03-10T08:00:00", true},  {"2024-03-15T10:00:00", false}, {"2024-03-16T23:00:00", true},
-          {"2024-03-21T10:00:00", false}, {"2024-03-22T07:00:00", true},  {"2024-03-22T20:00:00", false}});
+    Play({{"2024-03-01T10:00:00", false},
+          {"2024-03-03T10:00:00", true},
+          {"2024-03-05T10:00:00", false},
+          {"2024-03-10T08:00:00", true},
+          {"2024-03-15T10:00:00", false},
+          {"2024-03-16T23:00:00", true},
+          {"2024-03-21T10:00:00", false},
+          {"2024-03-22T07:00:00", true},
+          {"2024-03-22T20:00:00", false}});
 }
 
 TEST_F(LoginOfferTest, AStartThatSkipsTheSecondDayMissesThatOffer) {
@@ -113,9 +133,10 @@ TEST_F(LoginOfferTest, TheOffersConfirmOpensTheSignInAndItsCloseOnlyCloses) {
         SCOPED_TRACE(c.button);
         std::filesystem::remove_all(dir / "data");
         ASSERT_EQ(Run("wait 5\n", err, " --clock 2024-03-01T10:00:00 > /dev/null"), 0) << err;
-        ASSERT_EQ(Run("wait 5\ntapbutton loginOffer/" + std::string(c.button) + "\nwait 1\ndumpui " + ui + "\n", err,
-                      " --clock 2024-03-03T10:00:00 > /dev/null"),
-                  0)
+        ASSERT_EQ(
+            Run("wait 5\ntapbutton loginOffer/" + std::string(c.button) + "\nwait 1\ndumpui " + ui + "\n",
+                err, " --clock 2024-03-03T10:00:00 > /dev/null"),
+            0)
             << err;
         json login = Read("ui")["login"];
         EXPECT_EQ(login["dialog"], c.after);

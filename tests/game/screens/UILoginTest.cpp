@@ -7,7 +7,8 @@ namespace game::test {
 namespace {
 using json = nlohmann::json;
 
-constexpr const char* OPEN_FROM_OPTIONS = "tapbutton bottom/uiOptionBtn\nwait 1\ntapbutton options/FBLoginBtn\nwait 1\n";
+constexpr const char* OPEN_FROM_OPTIONS =
+    "tapbutton bottom/uiOptionBtn\nwait 1\ntapbutton options/FBLoginBtn\nwait 1\n";
 constexpr const char* SIGN_IN = "setstore FB_Name text Ann\nsetstore First_Login int 1\n";
 
 class UILoginTest : public ScenarioTest {
@@ -23,7 +24,8 @@ class UILoginTest : public ScenarioTest {
 TEST_F(UILoginTest, FromTheOptionsTheAgreementAndTheServiceComeFirstAndCloseGoesBack) {
     Play(std::string(OPEN_FROM_OPTIONS) + Dump("open.json") + "tapbutton login/uiAgreeBtn\nwait 0.3\n" +
          Dump("unticked.json") + "tapbutton login/uiLoginBtn\nwait 1\n" + Dump("agree.json") +
-         "tapbutton loginBox/uiConfirm\nwait 1\ntapbutton login/uiAgreeBtn\nwait 0.3\ntapbutton login/uiLoginBtn\n"
+         "tapbutton loginBox/uiConfirm\nwait 1\ntapbutton login/uiAgreeBtn\nwait 0.3\ntapbutton "
+         "login/uiLoginBtn\n"
          "wait 1\n" +
          Dump("service.json") + "tapbutton loginBox/uiConfirm\nwait 1\ntapbutton login/uiCloseBtn\nwait 1\n" +
          Dump("closed.json"));
@@ -67,8 +69,9 @@ TEST_F(UILoginTest, FromTheCardFrontPickerItOpensAloneAndItsCloseOnlyCloses) {
 }
 
 TEST_F(UILoginTest, SignedInItOffersTheSignOutWhichCloses) {
-    Play(std::string(SIGN_IN) + OPEN_FROM_OPTIONS + Dump("open.json") + "tapbutton login/uiLoginBtn\nwait 1\n" +
-         Dump("again.json") + "tapbutton login/uiLogoutBtn\nwait 1\n" + Dump("out.json"));
+    Play(std::string(SIGN_IN) + OPEN_FROM_OPTIONS + Dump("open.json") +
+         "tapbutton login/uiLoginBtn\nwait 1\n" + Dump("again.json") +
+         "tapbutton login/uiLogoutBtn\nwait 1\n" + Dump("out.json"));
     json open = Read("open.json");
     EXPECT_TRUE(open["screens"]["login"]["buttons"]["uiLogoutBtn"]["visible"]);
     EXPECT_EQ(open["screens"]["login"]["labels"]["uiUserName"], "Ann");
@@ -88,9 +91,11 @@ TEST_F(UILoginTest, TheSignInsNoticesShowTheirBoxes) {
         int style;                  // the table's card-front style at the end
     } cases[] = {
         {"success over the open dialog", OPEN_FROM_OPTIONS, "FBLoginSuccessCallback", "Signed in.", "", 0},
-        {"failure", OPEN_FROM_OPTIONS, "FBLoginFailCallback", "Signing in failed. Please try again.", "UILogin", 0},
-        {"sign-out with the sign-in style", std::string(SIGN_IN) + "setstore nologincardfront int 2\nsetting style 4\n",
-         "FBLoginOutCallback", "Signed out.", "", 2},
+        {"failure", OPEN_FROM_OPTIONS, "FBLoginFailCallback", "Signing in failed. Please try again.",
+         "UILogin", 0},
+        {"sign-out with the sign-in style",
+         std::string(SIGN_IN) + "setstore nologincardfront int 2\nsetting style 4\n", "FBLoginOutCallback",
+         "Signed out.", "", 2},
         {"sign-out with another style", std::string(SIGN_IN) + "setting style 1\n", "FBLoginOutCallback",
          "Signed out.", "", 1},
     };
@@ -111,15 +116,17 @@ TEST_F(UILoginTest, TheSignInsNoticesShowTheirBoxes) {
 TEST_F(UILoginTest, TheSignInsHooksReachTheControllerAndAFailureClearsTheBrowsersFlag) {
     Play(std::string(OPEN_FROM_OPTIONS) + "cloudhook screensup 1\n" + Dump("up.json") +
          "broadcast FBLoginFailCallback\nwait 1\n" + Dump("failed.json") +
-         "tapbutton loginBox/uiConfirm\nwait 1\ncloudhook message login_success\nwait 1\n" + Dump("message.json"));
+         "tapbutton loginBox/uiConfirm\nwait 1\ncloudhook message login_success\nwait 1\n" +
+         Dump("message.json"));
     EXPECT_TRUE(Read("up.json")["flags"]["isLogin"]);
     EXPECT_FALSE(Read("failed.json")["flags"]["isLogin"]);
     EXPECT_EQ(Read("message.json")["login"]["message"], "Signed in.");
 }
 
 TEST_F(UILoginTest, TheBackKeyClosesTheBoxOverTheDialogFirst) {
-    Play(std::string(OPEN_FROM_OPTIONS) + "tapbutton login/uiAgreeBtn\nwait 0.3\ntapbutton login/uiLoginBtn\n"
-                                          "wait 1\nkey Escape\nwait 1\n" +
+    Play(std::string(OPEN_FROM_OPTIONS) +
+         "tapbutton login/uiAgreeBtn\nwait 0.3\ntapbutton login/uiLoginBtn\n"
+         "wait 1\nkey Escape\nwait 1\n" +
          Dump("a.json") + "key Escape\nwait 1\n" + Dump("b.json"));
     EXPECT_EQ(Read("a.json")["login"]["dialog"], "UILogin");
     json b = Read("b.json");
@@ -147,7 +154,8 @@ TEST(UILoginText, TheLinkOfTheAgreementIsMarkedAndCutOut) {
         UILogin::Agreement expected;
     } cases[] = {
         {"I agree to the [url]Terms of Use[/url]", {"I agree to the ", "Terms of Use", ""}},
-        {"Ich stimme den [url]Nutzungsbedingungen[/url] zu", {"Ich stimme den ", "Nutzungsbedingungen", " zu"}},
+        {"Ich stimme den [url]Nutzungsbedingungen[/url] zu",
+         {"Ich stimme den ", "Nutzungsbedingungen", " zu"}},
         {"[url]Terms[/url]", {"", "Terms", ""}},
         {"No link here", {"No link here", "", ""}},
         {"An [url]unclosed link", {"An [url=/][u]unclosed link", "", ""}},
@@ -165,9 +173,15 @@ TEST(UILoginText, OnlyAWebAddressReplacesTheBuiltInTermsPage) {
         const char* stored;
         bool kept;
     } cases[] = {
-        {"https://example.com/terms", true}, {"http://example.com/t?a=1", true}, {"javascript:alert(1)", false},
-        {"file:///etc/passwd", false},       {"https://", false},                {"https://a b", false},
-        {"https://a\n", false},              {"HTTPS//x", false},                {"ftp://x", false},
+        {"https://example.com/terms", true},
+        {"http://example.com/t?a=1", true},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"https://", false},
+        {"https://a b", false},
+        {"https://a\n", false},
+        {"HTTPS//x", false},
+        {"ftp://x", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(UILogin::TermsUrl(c.stored), c.kept ? std::string(c.stored) : builtIn) << c.stored;
