@@ -106,8 +106,8 @@ UI_LoginDataUse* UI_LoginDataUse::Create(eng::GameObject* parent, int layout) {
     auto* self = f.panel->AddComponent<UI_LoginDataUse>();
     AddLoginText(f.box, "uiText", "login_dataText", {0, h / 2 - 130, 0}, w - 80, 60, 28)->multiLine = true;
     // Portrait stacks the two sides, landscape sets them side by side.
-    eng::Vec3 cloudAt = landscape ? eng::Vec3{-290, 10, 0} : eng::Vec3{0, 140, 0};
-    eng::Vec3 localAt = landscape ? eng::Vec3{290, 10, 0} : eng::Vec3{0, -175, 0};
+    eng::Vec3 cloudAt = landscape ? eng::Vec3{-290, -15, 0} : eng::Vec3{0, 128, 0};
+    eng::Vec3 localAt = landscape ? eng::Vec3{290, -15, 0} : eng::Vec3{0, -184, 0};
     Side cloud =
         AddSide(f.box, "uiCloud", "login_cloudData", cloudAt, "fb_okBtn", "Btn_Green", "login_useCloud");
     Side local = AddSide(f.box, "uiLocal", "login_localData", localAt, "location_okBtn", "Btn_Blue",
