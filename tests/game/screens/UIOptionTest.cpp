@@ -119,6 +119,44 @@ TEST_F(UIOptionTest, ClosingClearsTheFlagsAndTheSignInRowLeavesForTheSignInDialo
     EXPECT_EQ(c["login"]["dialog"], "UILogin");
 }
 
+TEST_F(UIOptionTest, TheSignInRowShowsTheStoredNameAndPictureOrTheDefaults) {
+    const std::filesystem::path picture =
+        std::filesystem::path(KLONDIKE_RES_DIR) / "Textures/UI/BGThumb/BG01.png";
+    struct Case {
+        const char* what;
+        bool signedIn;
+        const char* file; // what lies at Head/head.jpg: a picture, other bytes, or nothing
+        const char* name;
+        bool pictureShown;
+    } cases[] = {
+        {"signed in with a picture", true, "png", "Ann", true},
+        {"signed in without a picture", true, nullptr, "Ann", false},
+        {"signed in with a broken picture", true, "text", "Ann", false},
+        {"signed out with a picture left", false, "png", "Not signed in", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir / "data");
+        std::filesystem::create_directories(dir / "data" / "Head");
+        if (c.file && std::string(c.file) == "png") {
+            std::filesystem::copy_file(picture, dir / "data" / "Head" / "head.jpg");
+        } else if (c.file) {
+            Write("data/Head/head.jpg", "not a picture");
+        }
+        std::string err;
+        std::string signIn = c.signedIn ? "setstore FB_Name text Ann\nsetstore First_Login int 1\n" : "";
+        ASSERT_EQ(RunWithOptions("key Escape\nwait 1\n" + signIn +
+                                     "tapbutton bottom/uiOptionBtn\nwait 1\ndumpui " + File("a.json") + "\n",
+                                 err),
+                  0)
+            << err;
+        json shown = Read("a.json")["screens"]["options"];
+        EXPECT_EQ(shown["labels"]["FBNameText"], c.name);
+        EXPECT_EQ(shown["objects"]["headPicture"], c.pictureShown);
+        EXPECT_EQ(shown["objects"]["fbIcon"], c.signedIn);
+    }
+}
+
 TEST(UIOptionContactTest, TheMailSubjectIsEscapedWithSpacesAsPercentTwenty) {
     EXPECT_EQ(
         UIOption::ContactLink("help@example.org", "1.0.0", "desktop", "Linux"),
