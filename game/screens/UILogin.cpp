@@ -130,14 +130,9 @@ UILogin* UILogin::Create(eng::GameObject* parent, GameControl* control) {
     self->uiAgreeBefore = AddSegment(self->agreeRow, "uiAgreeBefore", LOGIN_INK);
     self->uiAgreeLinkText = AddSegment(self->agreeRow, "uiAgreeLink", LINK_BLUE);
     self->uiAgreeLinkText->touchable = true;
-    eng::Sprite* underline =
-        AddFrame(self->uiAgreeLinkText->gameObject, "Underline", "White", {0, 0, 0}, 0, 2, 5);
-    underline->color = LINK_BLUE;
-    underline->anchors.enabled = true; // follows the link's width, just under its letters
-    underline->anchors.left = {0, 0};
-    underline->anchors.right = {1, 0};
-    underline->anchors.bottom = {0, 6};
-    underline->anchors.top = {0, 8};
+    self->uiAgreeUnderline =
+        AddFrame(self->uiAgreeLinkText->gameObject, "Underline", "White", {0, -TICK / 2 + 7, 0}, 1, 3, 5);
+    self->uiAgreeUnderline->color = LINK_BLUE;
     self->uiAgreeLink = self->uiAgreeLinkText->gameObject->AddComponent<eng::Button>();
     self->uiAgreeAfter = AddSegment(self->agreeRow, "uiAgreeAfter", LOGIN_INK);
 
@@ -222,6 +217,7 @@ void UILogin::PlaceAgreement() {
         l->width = std::max(1.0f, TextWidth(*l));
         total += l->Text().empty() ? 0 : l->width;
     }
+    uiAgreeUnderline->width = uiAgreeLinkText->width; // just under the link's letters
     float scale = total > AGREE_MAX_W ? AGREE_MAX_W / total : 1.0f;
     agreeRow->localScale = {scale, scale, 1};
     float x = -total / 2;

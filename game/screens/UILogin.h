@@ -9,6 +9,7 @@
 namespace eng {
 class Button;
 class Label;
+class Sprite;
 class Toggle;
 } // namespace eng
 
@@ -50,6 +51,7 @@ class UILogin : public UIDialog {
     eng::Label* uiAgreeBefore = nullptr;
     eng::Label* uiAgreeLinkText = nullptr;
     eng::Label* uiAgreeAfter = nullptr;
+    eng::Sprite* uiAgreeUnderline = nullptr;
 
     static UILogin* Create(eng::GameObject* parent, GameControl* control);
     void OnShow() override;
