@@ -12,7 +12,8 @@
 
 namespace game {
 namespace {
-constexpr float W = 600, H = 700;
+constexpr float W = 600, H = 620;
+constexpr float PREVIEW_Y = 80, TEXT_Y = -122, BUTTON_Y = -H / 2 + 72;
 
 // The style's preview on a lit plate, as the card-front picker shows it but larger.
 void AddPreview(eng::GameObject* box, float y) {
@@ -28,10 +29,10 @@ UI_LoginGetCardFront* UI_LoginGetCardFront::Create(eng::GameObject* parent, Game
     auto* self = f.panel->AddComponent<UI_LoginGetCardFront>();
     self->control = control;
     self->uiCloseBtn = AddCloseButton(f.box, {W / 2 - 48, H / 2 - 48, 0}, 4);
-    AddPreview(f.box, 110);
-    AddLoginText(f.box, "uiText", "login_offerText", {0, -100, 0}, W - 80, 110, 32)->multiLine = true;
+    AddPreview(f.box, PREVIEW_Y);
+    AddLoginText(f.box, "uiText", "login_offerText", {0, TEXT_Y, 0}, W - 80, 100, 32)->multiLine = true;
     self->uiConfirmBtn =
-        AddTextButton(f.box, "uiConfirmBtn", "Btn_Blue", "SIGN IN", {0, -H / 2 + 80, 0}, 340, 88, 4);
+        AddTextButton(f.box, "uiConfirmBtn", "Btn_Blue", "SIGN IN", {0, BUTTON_Y, 0}, 340, 88, 4);
     AddLoginClips(self, f.box);
     self->uiConfirmBtn->onClick.push_back([self] { self->OnConfirmBtn(); });
     self->uiCloseBtn->onClick.push_back([self] { self->OnCloseBtn(); });
@@ -80,10 +81,10 @@ UI_GetNewCardFront* UI_GetNewCardFront::Create(eng::GameObject* parent) {
     LoginFrame f =
         BuildLoginFrame(parent, "UI_GetNewCardFront", LoginDepth::NEW_CARD_FRONT, W, H, "CARD FRONT");
     auto* self = f.panel->AddComponent<UI_GetNewCardFront>();
-    AddPreview(f.box, 110);
-    AddLoginText(f.box, "uiText", "login_newCardFront", {0, -100, 0}, W - 80, 110, 32)->multiLine = true;
+    AddPreview(f.box, PREVIEW_Y);
+    AddLoginText(f.box, "uiText", "login_newCardFront", {0, TEXT_Y, 0}, W - 80, 100, 32)->multiLine = true;
     self->uiConfirmBtn =
-        AddTextButton(f.box, "uiConfirmBtn", "Btn_Green", "OK", {0, -H / 2 + 80, 0}, 300, 88, 4);
+        AddTextButton(f.box, "uiConfirmBtn", "Btn_Green", "OK", {0, BUTTON_Y, 0}, 300, 88, 4);
     AddLoginClips(self, f.box);
     self->uiConfirmBtn->onClick.push_back([self] { self->OnConfirmBtn(); });
     self->buttonFields = {{"uiConfirmBtn", self->uiConfirmBtn}};

@@ -122,6 +122,21 @@ TEST_F(LoginOfferTest, NeverOnceSignedInNorWithAFirstStartThatIsNoDate) {
           {"2024-03-03T10:00:00", false}});
 }
 
+TEST_F(LoginOfferTest, ADueOfferWaitsForABoxAlreadyUp) {
+    std::string err;
+    ASSERT_EQ(Run("wait 5\n", err, " --clock 2024-03-01T10:00:00 > /dev/null"), 0) << err;
+    // The box goes up as soon as the game scene is, before the offer's turn.
+    const std::string a = (dir / "a").string(), b = (dir / "b").string();
+    ASSERT_EQ(Run("wait 3\ncloudhook message login_fail\nwait 3\ndumpui " + a +
+                      "\ntapbutton loginBox/uiConfirm\nwait 1\ndumpui " + b + "\n",
+                  err, " --clock 2024-03-03T10:00:00 > /dev/null"),
+              0)
+        << err;
+    EXPECT_TRUE(Read("a")["screens"]["loginBox"]["showing"]);
+    EXPECT_FALSE(Read("a")["screens"]["loginOffer"]["showing"]) << "not under the box";
+    EXPECT_EQ(Read("b")["login"]["dialog"], "UI_LoginGetCardFront") << "once the box is answered";
+}
+
 TEST_F(LoginOfferTest, TheOffersConfirmOpensTheSignInAndItsCloseOnlyCloses) {
     std::string err;
     const std::string ui = (dir / "ui").string();
