@@ -14,12 +14,19 @@
 #include "game/daily/UIDaily30GetMedal.h"
 #include "game/daily/UIDate.h"
 #include "game/deals/Utils.h"
+#include "game/screens/Messenger.h"
 #include "game/screens/UIBottom.h"
 #include "game/screens/UIControl.h"
 #include "game/screens/UIGameTipBox.h"
+#include "game/screens/UILogin.h"
+#include "game/screens/UIMessageBoxNYLogin.h"
 #include "game/screens/UITheme.h"
 #include "game/screens/UITop.h"
+#include "game/screens/UI_LoginDataUse.h"
+#include "game/screens/UI_LoginGetCardFront.h"
+#include "game/settings/FBManager.h"
 #include "game/settings/GameSetting.h"
+#include "game/settings/SignIn.h"
 #include "game/table/CardBase.h"
 #include "game/util/GameAdHelper.h"
 
@@ -384,6 +391,64 @@ CommandResult DumpStore(ScriptRun& run, const Args& a) {
     return CommandResult::Done;
 }
 
+// The sign-in's state: who is signed in, the dialog on top by its class and the box's text.
+Json DumpLogin(const UIControl& ui, const GameControl& gc) {
+    const UIDialog* top = ui.LoginDialogOnTop();
+    std::string dialog;
+    if (top == gc.uiLogin) {
+        dialog = "UILogin";
+    } else if (top && (top == gc.uiLoginDataUse[0] || top == gc.uiLoginDataUse[1])) {
+        dialog = "UI_LoginDataUse";
+    } else if (top == gc.uiLoginGetCardFront) {
+        dialog = "UI_LoginGetCardFront";
+    } else if (top == gc.uiGetNewCardFront) {
+        dialog = "UI_GetNewCardFront";
+    } else if (top && top == gc.uiLoginBox) {
+        dialog = "UIMessageBoxNYLogin";
+    }
+    const FBManager* fb = FBManager::Instance();
+    return {{"signedIn", PlayerSignedIn()},
+            {"isLogin", fb && fb->isLogin},
+            {"available", fb && fb->Available()},
+            {"dialog", dialog},
+            {"message", gc.uiLoginBox ? gc.uiLoginBox->Message() : ""}};
+}
+
+// The sign-in's hooks as the sign-in manager calls them: "datachoice FILE" (a JSON object of
+// texts, the cloud record), "newcardfront", "message KEY", "screensup 1|0".
+CommandResult CloudHook(ScriptRun& run, const Args& a) {
+    FBManager* fb = FBManager::Instance();
+    if (!Control(run) || !fb) {
+        return CommandResult::Failed;
+    }
+    const CloudHooks& h = fb->hooks;
+    if (a[0] == "datachoice" && a.size() == 2 && h.showDataChoice) {
+        std::ifstream in(a[1]);
+        Json j = Json::parse(in, nullptr, false);
+        CloudRecord record;
+        if (!j.is_object()) {
+            run.Fail("cloudhook datachoice: " + a[1] + " is not a JSON object");
+            return CommandResult::Failed;
+        }
+        for (const auto& [key, value] : j.items()) {
+            record[key] = value.is_string() ? value.get<std::string>() : value.dump();
+        }
+        h.showDataChoice(record);
+    } else if (a[0] == "newcardfront" && a.size() == 1 && h.showNewCardFront) {
+        h.showNewCardFront();
+    } else if (a[0] == "message" && a.size() == 2 && h.showMessage) {
+        h.showMessage(a[1]);
+    } else if (a[0] == "screensup" && a.size() == 2 && h.signInScreensUp) {
+        h.signInScreensUp(a[1] == "1");
+    } else {
+        run.Fail("cloudhook wants datachoice FILE, newcardfront, message KEY or screensup 1|0, with the hook "
+                 "set");
+        return CommandResult::Failed;
+    }
+    run.Yield();
+    return CommandResult::Done;
+}
+
 } // namespace
 
 std::string DumpScreens() {
@@ -400,12 +465,14 @@ std::string DumpScreens() {
                           {"designHeight", root ? root->designHeight : 0}};
     out["flags"] = {
         {"isPause", gc->isPause},   {"isSettingUI", gc->isSettingUI},       {"isThemeUI", gc->isThemeUI},
-        {"isDailUI", gc->isDailUI}, {"isStatisticsUI", gc->isStatisticsUI}, {"isGameEndUI", gc->isGameEndUI}};
+        {"isDailUI", gc->isDailUI}, {"isStatisticsUI", gc->isStatisticsUI}, {"isGameEndUI", gc->isGameEndUI},
+        {"isLogin", gc->isLogin}};
     Json screens = Json::object();
     for (const UIControl::Entry& e : ui->Registry()) {
         screens[e.name] = DumpScreen(*ui, e);
     }
     out["screens"] = screens;
+    out["login"] = DumpLogin(*ui, *gc);
     out["top"] = {{"score", Shown(ui->uiTop->uiScore)},
                   {"time", Shown(ui->uiTop->uiTime)},
                   {"moves", Shown(ui->uiTop->uiMoves)}};
@@ -442,6 +509,13 @@ void RegisterScreenCommands(eng::AppContext& app) {
                           }});
     s.Register("promptquit", ControllerCommand("promptquit", [](GameControl& gc) { gc.PromptQuitGame(); }));
     s.Register("setting", {2, 2, "setting NAME VALUE", Setting});
+    s.Register("broadcast", {1, 1, "broadcast EVENT", [](ScriptRun& run, const Args& a) {
+                                 Messenger::Broadcast(a[0]);
+                                 run.Yield();
+                                 return CommandResult::Done;
+                             }});
+    s.Register("cloudhook",
+               {1, 2, "cloudhook datachoice FILE|newcardfront|message KEY|screensup 1|0", CloudHook});
     s.Register("setstore", {3, 3, "setstore KEY int|text VALUE", SetStore});
     s.Register("dumpstore", {2, 64, "dumpstore FILE KEY...", DumpStore});
     s.Register("delstore", {1, 1, "delstore KEY", [](ScriptRun& run, const Args& a) {

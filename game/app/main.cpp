@@ -39,7 +39,7 @@ piles 0-3 foundations, 5 waste, 6 stock, 7-13 columns):
 
 Screen commands for scripts (screens: bottom, gameMenu, options, theme, backdropPicker,
 cardBackPicker, cardFrontPicker, statistics, daily, sevenDay, gameWin, and the boxes box, boxNY,
-boxYN, rateBox, tipInvite):
+boxYN, rateBox, tipInvite; the sign-in's login, loginDataUse, loginOffer, newCardFront, loginBox):
   tapbutton SCREEN/FIELD tap the centre of a screen's button through the touch dispatch, in the
                          layout in use (bottom/uiGameBtn, gameMenu/uiRestartBtn, ...); an area
                          around a panel (gameMenu/uiBackground) is tapped where the panel leaves it
@@ -48,7 +48,8 @@ boxYN, rateBox, tipInvite):
                          the finger lands on whatever covers the tile (a lock)
   dumpui FILE            write the screens as JSON (orientation, screen flags, each screen's
                          labels, buttons and marks, a picker's tiles, the top bar, the bottom
-                         bar, the game menu, the table's backdrop, card back and style)
+                         bar, the game menu, the table's backdrop, card back and style, the
+                         sign-in's state and dialog on top)
   setting NAME VALUE     change a setting (leftHanded, orientation, sound, hint, style, ...) and
                          apply it as the options screen does
   setstore KEY int|text VALUE
@@ -56,6 +57,11 @@ boxYN, rateBox, tipInvite):
   delstore KEY           delete a stored key and flush
   dumpstore FILE KEY...  write the stored value of each key as JSON (text, integer or null)
   promptquit             ask the quit question (yes saves the game in progress and quits)
+  broadcast EVENT        send a notice without arguments on the event bus (FBLoginSuccessCallback, ...)
+  cloudhook datachoice FILE|newcardfront|message KEY|screensup 1|0
+                         call a sign-in hook as the sign-in does: the data choice with the record
+                         in FILE (a JSON object of texts), the new-card-front notice, a message
+                         by its key, the browser's sign-in up or down
 
 Keys: N new game, R restart, H hint, Z or Ctrl+Z undo, refused when their buttons are; Escape the
 back key (closes the screen on top; with none open, saves and minimises the window); F11 fullscreen.

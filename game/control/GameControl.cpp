@@ -207,10 +207,13 @@ void GameControl::Start() {
     if (!restored) {
         NeedShowDailyNotice();
     }
+    SetCloudHooks(true);
+    CheckLoginGift(); // the remote settings it could wait for are not fetched in this game
 }
 
 void GameControl::OnDestroy() {
     StoreWarning::showMessageBox = nullptr;
+    SetCloudHooks(false);
     if (gameControl == this) {
         gameControl = nullptr;
     }

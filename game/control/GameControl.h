@@ -9,8 +9,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/daily/CalendarDate.h"
+#include "game/settings/FBManager.h"
 #include "game/table/TableInput.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +43,11 @@ class CardSlot;
 class UIMessageBox;
 class UIMessageBoxNY;
 class UITipInvite;
+class UILogin;
+class UI_LoginDataUse;
+class UI_LoginGetCardFront;
+class UI_GetNewCardFront;
+class UIMessageBoxNYLogin;
 
 class GameControl : public eng::Component, public eng::KeyHandler, public TableInput {
   public:
@@ -98,6 +105,11 @@ class GameControl : public eng::Component, public eng::KeyHandler, public TableI
     UIMessageBoxNY* uiMessageBoxYN = nullptr;
     UIMessageBoxNY* uiAppStoreRateBox = nullptr;
     UITipInvite* uiTipInvite = nullptr;
+    UILogin* uiLogin = nullptr;
+    std::array<UI_LoginDataUse*, 2> uiLoginDataUse{}; // portrait, landscape
+    UI_LoginGetCardFront* uiLoginGetCardFront = nullptr;
+    UI_GetNewCardFront* uiGetNewCardFront = nullptr;
+    UIMessageBoxNYLogin* uiLoginBox = nullptr;
     std::unique_ptr<HintMoveCtrl> hintCtrl;
     std::vector<eng::GameObject*> allCardSlot;          // portrait holders, at least 14
     std::vector<eng::GameObject*> allCardSlotLandscape; // landscape holders, at least 14
@@ -193,6 +205,18 @@ class GameControl : public eng::Component, public eng::KeyHandler, public TableI
     // Asks "quit game"; yes saves the game in progress and quits.
     void PromptQuitGame();
 
+    // Sign-in. The dialogs open on top; one that is not built shows nothing.
+    void ShowLoginMessageBox(const std::string& text, std::function<void(bool)> cb);
+    // The data choice of the layout set by the `orientation` setting (portrait for 0).
+    void ShowLoginDataUse(const CloudRecord& record);
+    void ShowGetNewLoginCardFront();
+    // The sign-in dialog; fromOptions makes its close return to the options screen.
+    void ShowLogin(bool fromOptions);
+    void ShowLoginGetCardFront(std::function<void()> cb);
+    // Once per start: the offer's dates kept (LoginGift) and, when it is due, the offer shown once no
+    // other box or dialog is up.
+    void CheckLoginGift();
+
   private:
     bool dealing = false;
     eng::RoutineId dealRoutine = 0, autoRoutine = 0, layoutRoutine = 0;
@@ -210,6 +234,10 @@ class GameControl : public eng::Component, public eng::KeyHandler, public TableI
     CardSlot* PlayableFromWaste(CardBase* card);
     eng::Routine CheckHintTimer();
     eng::Routine DoShowMsgBox(std::string text);
+    eng::Routine DoShowLoginOffer();
+    // A box, the splash or a sign-in dialog showing: what a start-up offer waits for.
+    bool OtherDialogUp() const;
+    void SetCloudHooks(bool set);
     eng::Routine PortraitLayoutRoutine();
     eng::Routine LandscapeLayoutRoutine();
     void StartLayoutRoutine(eng::Routine routine);

@@ -5,6 +5,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Sprite.h"
 #include "game/control/GameControl.h"
+#include "game/screens/Messenger.h"
 #include "game/screens/ScreenParts.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SignIn.h"
@@ -77,15 +78,13 @@ UICardFront* UICardFront::Create(eng::GameObject* parent, int layout, GameContro
                               CaptionButton("Btn_Blue", "SIGN IN", 150, 52, 24), 11);
     self->signBtn->onClick.push_back([self] { self->OnLoginBtn(); });
     self->buttonFields["signBtn"] = self->signBtn;
+    self->Listen(); // now: the panel wakes only when first shown
     return self;
 }
 
 void UICardFront::OnShow() {
     PlayOpen();
-    unLockLogin->SetActive(!PlayerSignedIn());
-    if (GameSetting* s = GameSetting::Instance()) {
-        PlaceSelect(s->style);
-    }
+    OnCardFrontChanged();
 }
 
 void UICardFront::PlaceSelect(int style) {
@@ -113,8 +112,27 @@ void UICardFront::OnStyleClick(int style) {
 
 void UICardFront::OnLoginBtn() {
     GameAdHelper::LogEvent("OpenLogin_CardFront");
-    // The sign-in dialog opens here once signing in is built.
+    if (control) {
+        control->ShowLogin(false);
+    }
     OnCloseBtn();
+}
+
+void UICardFront::Listen() {
+    // The bus outlives the scene: a handler of a picker that is gone does nothing.
+    std::weak_ptr<bool> picker = alive;
+    Messenger::AddListener(Messenger::FB_LOGIN_CHANGE_CARD_FRONT, [this, picker] {
+        if (!picker.expired()) {
+            OnCardFrontChanged();
+        }
+    });
+}
+
+void UICardFront::OnCardFrontChanged() {
+    unLockLogin->SetActive(!PlayerSignedIn());
+    if (GameSetting* s = GameSetting::Instance()) {
+        PlaceSelect(s->style);
+    }
 }
 
 void UICardFront::OnCloseBtn() {

@@ -4,11 +4,14 @@
 #include "game/screens/UITheme.h"
 
 #include <array>
+#include <memory>
 
 namespace game {
 
 // A tap on a style stores it and repaints the card fronts at once; the sign-in style does nothing
 // for a player who is not signed in, who sees the lock over it with the sign-in button instead.
+// The lock and the frame follow the sign-in each time the picker shows and whenever the cloud's
+// data is taken ("FBLoginChangeCardFront").
 class UICardFront : public UIThemePicker {
   public:
     static constexpr int STYLE_COUNT = 5;
@@ -32,6 +35,12 @@ class UICardFront : public UIThemePicker {
     void OnLoginBtn();
     void OnCloseBtn() override;
     std::vector<ThemeTile> Tiles() const override;
+    // The lock follows the sign-in and the frame the style in use.
+    void OnCardFrontChanged();
+
+  private:
+    void Listen();
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true); // expires with the picker
 };
 
 } // namespace game

@@ -12,12 +12,16 @@
 #include "game/screens/ScreenParts.h"
 #include "game/screens/UIBottom.h"
 #include "game/screens/UIGameTipBox.h"
+#include "game/screens/UILogin.h"
 #include "game/screens/UIMessageBox.h"
+#include "game/screens/UIMessageBoxNYLogin.h"
 #include "game/screens/UIOption.h"
 #include "game/screens/UISelectLanguage.h"
 #include "game/screens/UITheme.h"
 #include "game/screens/UITipInvite.h"
 #include "game/screens/UITop.h"
+#include "game/screens/UI_LoginDataUse.h"
+#include "game/screens/UI_LoginGetCardFront.h"
 #include "game/settings/GameSetting.h"
 #include "game/stats/UIDaily3.h"
 #include "game/stats/UIGameWin.h"
@@ -95,6 +99,13 @@ UIControl* UIControl::Create(eng::GameObject* root, eng::GameObject* top, GameCo
         control->uiAppStoreRateBox =
             UIMessageBoxNY::Create(root, "UIAppStoreRateBox", UIMessageBoxNY::Look::NY);
         control->uiTipInvite = UITipInvite::Create(root, "UITipInvite", control);
+        control->uiLogin = UILogin::Create(root, control);
+        for (int layout : {ScreenLayout::PORTRAIT, ScreenLayout::LANDSCAPE}) {
+            control->uiLoginDataUse[static_cast<std::size_t>(layout)] = UI_LoginDataUse::Create(root, layout);
+        }
+        control->uiLoginGetCardFront = UI_LoginGetCardFront::Create(root, control);
+        control->uiGetNewCardFront = UI_GetNewCardFront::Create(root);
+        control->uiLoginBox = UIMessageBoxNYLogin::Create(root);
     }
     return self;
 }
@@ -275,9 +286,41 @@ void UIControl::HideAndShowDialogs(int from, int to) {
     MoveScreen(uiStatistics[f], uiStatistics[t]);
     MoveScreen(uiDaily[f], uiDaily[t]);
     MoveScreen(ui7Day[f], ui7Day[t]);
+    if (control) {
+        // The data choice has a variant per layout; the other sign-in dialogs serve both.
+        UI_LoginDataUse* from = control->uiLoginDataUse[f];
+        UI_LoginDataUse* to = control->uiLoginDataUse[t];
+        bool open = from->IsShowing() && !from->IsClosing();
+        from->CompleteClose();
+        from->UIBase::Show(false);
+        if (open) {
+            to->SetData(from->record);
+            to->Show(true, nullptr);
+        }
+    }
+}
+
+UIDialog* UIControl::LoginDialogOnTop() const {
+    if (!control) {
+        return nullptr;
+    }
+    // Highest first: the order of their depths.
+    UIDialog* dialogs[] = {control->uiLoginBox,          control->uiGetNewCardFront,
+                           control->uiLoginGetCardFront, control->uiLoginDataUse[0],
+                           control->uiLoginDataUse[1],   control->uiLogin};
+    for (UIDialog* d : dialogs) {
+        if (d && d->IsShowing() && !d->IsClosing()) {
+            return d;
+        }
+    }
+    return nullptr;
 }
 
 bool UIControl::OnEscapeKeyDown() {
+    if (UIDialog* login = LoginDialogOnTop()) {
+        login->OnEscapeKeyDown();
+        return true;
+    }
     if (uiGameWin && uiGameWin->IsShowing()) {
         uiGameWin->OnConfrimBtn();
         return true;
@@ -342,6 +385,11 @@ std::vector<UIControl::Entry> UIControl::Registry() const {
         entries.push_back({"boxYN", one(control->uiMessageBoxYN)});
         entries.push_back({"rateBox", one(control->uiAppStoreRateBox)});
         entries.push_back({"tipInvite", one(control->uiTipInvite)});
+        entries.push_back({"login", one(control->uiLogin)});
+        entries.push_back({"loginDataUse", {control->uiLoginDataUse[0], control->uiLoginDataUse[1]}});
+        entries.push_back({"loginOffer", one(control->uiLoginGetCardFront)});
+        entries.push_back({"newCardFront", one(control->uiGetNewCardFront)});
+        entries.push_back({"loginBox", one(control->uiLoginBox)});
     }
     return entries;
 }

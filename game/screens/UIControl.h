@@ -90,6 +90,8 @@ class UIControl : public eng::Component {
     std::vector<Entry> Registry() const;
     // The variant in use of a registered screen, or nullptr.
     UIBase* Find(const std::string& name) const;
+    // The highest of the sign-in dialogs that shows and is not closing, or nullptr.
+    UIDialog* LoginDialogOnTop() const;
 
   private:
     eng::Routine LayoutRoutine(int layout);

@@ -5,7 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Renderer.h"
 #include "engine/res/Localization.h"
+#include "engine/res/Resources.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Sprite.h"
@@ -25,6 +27,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #ifndef KLONDIKE_VERSION
 #define KLONDIKE_VERSION "0.0.0"
@@ -190,8 +193,13 @@ UIOption* UIOption::Create(eng::GameObject* parent, int layout, GameControl* con
     self->headTexture = AddFrame(self->FBLoginBtn->gameObject, "headTexture", "Icon_User",
                                  {p.rowW / 2 - 52, 0, 0}, 52, 52, 5);
     self->headTexture->type = eng::Sprite::Type::Simple;
+    // The profile picture, when one is stored, covers the default head.
+    eng::GameObject* pictureGo = self->headTexture->gameObject->CreateChild("headPicture", false);
+    self->headPicture = pictureGo->AddComponent<eng::UITexture>();
+    self->headPicture->width = self->headPicture->height = 52;
+    self->headPicture->depth = 6;
     self->fbIcon =
-        AddFrame(self->headTexture->gameObject, "fbIcon", "Icon_Check", {20, -18, 0}, 24, 24, 6)->gameObject;
+        AddFrame(self->headTexture->gameObject, "fbIcon", "Icon_Check", {20, -18, 0}, 24, 24, 7)->gameObject;
     self->FBNameText = AddLabel(self->FBLoginBtn->gameObject, "FBNameText", UIConstantString::LOGIN,
                                 {p.rowW / 2 - 190, 0, 0}, 200, 40, 26, 5);
     self->FBNameText->align = eng::Label::Align::Right;
@@ -223,6 +231,7 @@ UIOption* UIOption::Create(eng::GameObject* parent, int layout, GameControl* con
                          {"FBNameText", self->FBNameText},
                          {"uiLanguageName", self->uiLanguageName}};
     self->objectFields["fbIcon"] = self->fbIcon;
+    self->objectFields["headPicture"] = pictureGo;
 
     self->uiLanguage = UISelectLanguage::Create(parent, layout, control);
     self->uiLanguage->uiOption = self;
@@ -254,12 +263,40 @@ void UIOption::ShowOrientation(int orientation) {
 
 void UIOption::ShowLoginState() {
     isLogin = PlayerSignedIn();
-    if (isLogin) {
-        FBNameText->SetText(MyPlayerPrefs::GetString("FB_Name"));
-    } else {
-        FBNameText->SetKey(UIConstantString::LOGIN);
-    }
     fbIcon->SetActive(isLogin);
+    if (!MyPlayerPrefs::HasKey("FB_Name")) {
+        FBNameText->SetKey(UIConstantString::LOGIN);
+        ReleaseHeadPicture();
+        headPicture->gameObject->SetActive(false);
+        return;
+    }
+    FBNameText->SetText(MyPlayerPrefs::GetString("FB_Name"));
+    eng::Engine* e = eng::Engine::Current();
+    if (!e || !e->GetServices().resources || !control || control->dataPath.empty()) {
+        return;
+    }
+    // A missing or unreadable picture keeps the one shown.
+    eng::TextureInfo picture =
+        e->Res().LoadTextureFile(std::filesystem::path(control->dataPath) / "Head" / "head.jpg");
+    if (!picture.Valid()) {
+        return;
+    }
+    ReleaseHeadPicture();
+    headPicture->SetTextureInfo(picture);
+    headPicture->gameObject->SetActive(true);
+}
+
+void UIOption::ReleaseHeadPicture() {
+    eng::TextureId id = headPicture->Texture().id;
+    eng::Engine* e = eng::Engine::Current();
+    if (id != 0 && e && e->GetRenderer()) {
+        e->GetRenderer()->ReleaseTexture(id);
+    }
+    headPicture->SetTextureInfo({});
+}
+
+void UIOption::OnDestroy() {
+    ReleaseHeadPicture();
 }
 
 void UIOption::SetLanguage() {
@@ -355,10 +392,13 @@ void UIOption::OnPrivacyPolicyBtn() {
 
 void UIOption::OnLoginBtn() {
     GameAdHelper::LogEvent("OpenLogin_Option");
-    // Signing in is not offered yet: say so over this screen, which stays open.
-    if (control) {
-        control->ShowMessageBox(Utils::GetLocalizationValue(UIConstantString::LOGIN_UNAVAILABLE));
+    if (!control) {
+        return;
     }
+    control->ShowLogin(true);
+    OnClose();
+    control->isSettingUI = false;
+    control->isPause = false;
 }
 
 std::string UIOption::ContactLink(const std::string& address, const std::string& version,

@@ -11,6 +11,7 @@ class Button;
 class Label;
 class Sprite;
 class Toggle;
+class UITexture;
 } // namespace eng
 
 namespace game {
@@ -43,7 +44,8 @@ class UIOption : public UIDialog {
     eng::Button* contactBtn = nullptr;
     eng::Button* FBLoginBtn = nullptr;
     eng::Label* FBNameText = nullptr;
-    eng::Sprite* headTexture = nullptr;
+    eng::Sprite* headTexture = nullptr;    // the default head
+    eng::UITexture* headPicture = nullptr; // the player's picture over it, once loaded
     eng::GameObject* fbIcon = nullptr;
     bool isLogin = false;
 
@@ -53,6 +55,7 @@ class UIOption : public UIDialog {
     void SetLanguage();
     void OnOrientationChange(int orientation);
     void OnEscapeKeyDown() override;
+    void OnDestroy() override;
 
     void OnSoundChange(bool on);
     void OnDraw3Change(bool on);
@@ -70,7 +73,9 @@ class UIOption : public UIDialog {
                                    const std::string& model, const std::string& system);
 
   private:
+    // The stored name and picture (<data>/Head/head.jpg), or "login" and the default head.
     void ShowLoginState();
+    void ReleaseHeadPicture();
     void ShowOrientation(int orientation);
     static void OpenLink(const std::string& url);
 };

@@ -99,23 +99,62 @@ TEST_F(UIOptionTest, TogglesShowTheStoredSettingsAndTheChosenOrientationStaysCho
     EXPECT_EQ(Read("s.json")["orientation"], 1);
 }
 
-TEST_F(UIOptionTest, ClosingClearsTheFlagsAndSignInSaysItIsNotAvailableOverTheOpenScreen) {
+TEST_F(UIOptionTest, ClosingClearsTheFlagsAndTheSignInRowLeavesForTheSignInDialog) {
     std::string err;
     int status = RunWithOptions(
-        "dumpui " + File("a.json") + "\ntapbutton options/FBLoginBtn\nwait 1\ndumpui " + File("b.json") +
-            "\ntapbutton box/uiConfirm\nwait 1\nkey Escape\nwait 1\ndumpui " + File("c.json") + "\n",
+        "dumpui " + File("a.json") + "\nkey Escape\nwait 1\ndumpui " + File("b.json") +
+            "\ntapbutton bottom/uiOptionBtn\nwait 1\ntapbutton options/FBLoginBtn\nwait 1\ndumpui " +
+            File("c.json") + "\n",
         err);
     ASSERT_EQ(status, 0) << err;
     json a = Read("a.json"), b = Read("b.json"), c = Read("c.json");
     EXPECT_TRUE(a["flags"]["isSettingUI"]);
     EXPECT_TRUE(a["flags"]["isPause"]);
     EXPECT_EQ(a["screens"]["options"]["labels"]["versionText"], "v:1.0.0");
-    EXPECT_TRUE(b["screens"]["box"]["showing"]);
-    EXPECT_TRUE(b["screens"]["options"]["showing"]);
-    EXPECT_TRUE(b["flags"]["isSettingUI"]);
-    EXPECT_FALSE(c["screens"]["options"]["showing"]) << "the back key closed the screen";
-    EXPECT_FALSE(c["flags"]["isSettingUI"]);
-    EXPECT_FALSE(c["flags"]["isPause"]);
+    for (const json* closed : {&b, &c}) {
+        EXPECT_FALSE((*closed)["screens"]["options"]["showing"]);
+        EXPECT_FALSE((*closed)["flags"]["isSettingUI"]);
+        EXPECT_FALSE((*closed)["flags"]["isPause"]);
+    }
+    EXPECT_EQ(c["login"]["dialog"], "UILogin");
+}
+
+TEST_F(UIOptionTest, TheSignInRowShowsTheStoredNameAndPictureOrTheDefaults) {
+    const std::filesystem::path picture =
+        std::filesystem::path(KLONDIKE_RES_DIR) / "Textures/UI/BGThumb/BG01.png";
+    struct Case {
+        const char* what;
+        bool signedIn;
+        const char* file; // what lies at Head/head.jpg: a picture, other bytes, or nothing
+        const char* name;
+        bool pictureShown;
+    } cases[] = {
+        {"signed in with a picture", true, "png", "Ann", true},
+        {"signed in without a picture", true, nullptr, "Ann", false},
+        {"signed in with a broken picture", true, "text", "Ann", false},
+        {"signed out with a picture left", false, "png", "Not signed in", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir / "data");
+        std::filesystem::create_directories(dir / "data" / "Head");
+        if (c.file && std::string(c.file) == "png") {
+            std::filesystem::copy_file(picture, dir / "data" / "Head" / "head.jpg");
+        } else if (c.file) {
+            Write("data/Head/head.jpg", "not a picture");
+        }
+        std::string err;
+        std::string signIn = c.signedIn ? "setstore FB_Name text Ann\nsetstore First_Login int 1\n" : "";
+        ASSERT_EQ(RunWithOptions("key Escape\nwait 1\n" + signIn +
+                                     "tapbutton bottom/uiOptionBtn\nwait 1\ndumpui " + File("a.json") + "\n",
+                                 err),
+                  0)
+            << err;
+        json shown = Read("a.json")["screens"]["options"];
+        EXPECT_EQ(shown["labels"]["FBNameText"], c.name);
+        EXPECT_EQ(shown["objects"]["headPicture"], c.pictureShown);
+        EXPECT_EQ(shown["objects"]["fbIcon"], c.signedIn);
+    }
 }
 
 TEST(UIOptionContactTest, TheMailSubjectIsEscapedWithSpacesAsPercentTwenty) {
