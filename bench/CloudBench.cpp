@@ -28,10 +28,11 @@ game::CloudEntries GameRecord() {
     const std::string month = "[0,0,640,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]";
     const std::string stats = R"({"gamePlayed":20,"gameWon":9,"winningStreak":2,"lastGameResult":true,)"
                               R"("bestMoves":99,"bestScore":900,"bestTime":180,"cumulativeScore":7000})";
-    return {{"userId", {"u1", 0}},        {"userName", {"ann", 0}},           {"cardFront", {"3", 0}},
-            {"cardBack", {"Card-Back-BG-04", 0}}, {"BgImage", {"BG05", 0}},   {"allTimeCrown", {"9", 0}},
-            {"2024_3", {month, 0}},       {"2024_2", {month, 0}},             {"draw1ModelStats", {stats, 0}},
-            {"draw3ModelStats", {stats, 0}}};
+    return {{"userId", {"u1", 0}},           {"userName", {"ann", 0}},
+            {"cardFront", {"3", 0}},         {"cardBack", {"Card-Back-BG-04", 0}},
+            {"BgImage", {"BG05", 0}},        {"allTimeCrown", {"9", 0}},
+            {"2024_3", {month, 0}},          {"2024_2", {month, 0}},
+            {"draw1ModelStats", {stats, 0}}, {"draw3ModelStats", {stats, 0}}};
 }
 
 // The network part of a sign-in: the sign-in page, its form (the password's hash on the service),

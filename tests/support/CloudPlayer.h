@@ -50,7 +50,8 @@ class CloudPlayer {
         post.body = eng::FormEncode(form);
         const std::string location = Call(std::move(post)).Header("location");
         const std::size_t query = location.find('?');
-        const std::string code = query == std::string::npos ? "" : eng::ParseQuery(location.substr(query))["code"];
+        const std::string code =
+            query == std::string::npos ? "" : eng::ParseQuery(location.substr(query))["code"];
         std::optional<game::TokenReply> token;
         Wait([&](auto done) {
             client.ExchangeCode(code, verifier, redirect, [&, done](std::optional<game::TokenReply> t) {
