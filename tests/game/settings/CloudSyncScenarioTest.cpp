@@ -20,17 +20,20 @@ std::string FileText(const std::filesystem::path& file) {
 std::string AllFilesUnder(const std::filesystem::path& folder, const std::string& except = "") {
     std::string all;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file() && (except.empty() || entry.path().string().find(except) == std::string::npos)) {
+        if (entry.is_regular_file() &&
+            (except.empty() || entry.path().string().find(except) == std::string::npos)) {
             all += FileText(entry.path());
         }
     }
     return all;
 }
 
-constexpr const char* OPEN_SIGN_IN = "tapbutton bottom/uiOptionBtn\nwait 1\ntapbutton options/FBLoginBtn\nwait 1\n"
-                                     "tapbutton login/uiLoginBtn\nwait 0.5\n";
-const char* const CLOUD_KEYS = "FB_Name First_Login headUrl Cloud_Pending Cloud_Synced style cardback backdrop "
-                               "draw1ModelStats draw3ModelStats 2024_3 allTimeCrown";
+constexpr const char* OPEN_SIGN_IN =
+    "tapbutton bottom/uiOptionBtn\nwait 1\ntapbutton options/FBLoginBtn\nwait 1\n"
+    "tapbutton login/uiLoginBtn\nwait 0.5\n";
+const char* const CLOUD_KEYS =
+    "FB_Name First_Login headUrl Cloud_Pending Cloud_Synced style cardback backdrop "
+    "draw1ModelStats draw3ModelStats 2024_3 allTimeCrown";
 
 class CloudSyncScenarioTest : public ScenarioTest {
   protected:
@@ -49,18 +52,22 @@ class CloudSyncScenarioTest : public ScenarioTest {
         Write("s.txt", "wait 5\n" + script);
         const std::string cmd = std::string(KLONDIKE_BINARY_DIR) +
                                 "/klondike --headless --seed 7 --clock 2024-03-05T10:00:00 --size 720x1280" +
-                                " --cloud-url " + (url.empty() ? service.Url() : url) + " --data-dir " + Data(folder) +
-                                " --script " + File("s.txt") + " > /dev/null 2> " + File("err.txt");
+                                " --cloud-url " + (url.empty() ? service.Url() : url) + " --data-dir " +
+                                Data(folder) + " --script " + File("s.txt") + " > /dev/null 2> " +
+                                File("err.txt");
         const int raw = std::system(cmd.c_str());
         if (WIFEXITED(raw) && WEXITSTATUS(raw) == 0) {
             return testing::AssertionSuccess();
         }
-        return testing::AssertionFailure() << "the game on " << folder << " failed: " << FileText(dir / "err.txt");
+        return testing::AssertionFailure()
+               << "the game on " << folder << " failed: " << FileText(dir / "err.txt");
     }
-    std::string SignIn() const { return std::string(OPEN_SIGN_IN) + "signin ann pw\ncloudwait 5\nwait 1\ncloudwait 5\n"; }
+    std::string SignIn() const {
+        return std::string(OPEN_SIGN_IN) + "signin ann pw\ncloudwait 5\nwait 1\ncloudwait 5\n";
+    }
     std::string Dump(const std::string& name) const {
-        return "dumpui " + File(name + ".ui.json") + "\ndumpstore " + File(name + ".store.json") + " " + CLOUD_KEYS +
-               "\n";
+        return "dumpui " + File(name + ".ui.json") + "\ndumpstore " + File(name + ".store.json") + " " +
+               CLOUD_KEYS + "\n";
     }
     // A won game from one move before its end (a daily challenge with a date "2024-03-04").
     std::string Win(const std::string& daily = "") const {
@@ -92,8 +99,8 @@ TEST_F(CloudSyncScenarioTest, AFirstSignInWithoutACloudRecordShowsTheNewCardFron
     EXPECT_TRUE(ui["login"]["isLogin"]);
     EXPECT_EQ(store["FB_Name"], "ann");
     const auto record = Record();
-    for (const char* key : {"userId", "userName", "cardFront", "cardBack", "BgImage", "allTimeCrown", "2024_3",
-                            "draw1ModelStats", "draw3ModelStats"}) {
+    for (const char* key : {"userId", "userName", "cardFront", "cardBack", "BgImage", "allTimeCrown",
+                            "2024_3", "draw1ModelStats", "draw3ModelStats"}) {
         EXPECT_TRUE(record.contains(key)) << key;
     }
     EXPECT_EQ(record.at("userName"), "ann");
@@ -103,8 +110,9 @@ TEST_F(CloudSyncScenarioTest, AFirstSignInWithoutACloudRecordShowsTheNewCardFron
     EXPECT_EQ(record.at("2024_3"), store["2024_3"]);
 
     // The next start connects again with the stored token; the fifth style is open to the player.
-    ASSERT_TRUE(Play("a", "cloudwait 5\ntapbutton bottom/uiRankBtn\nwait 1\ntapbutton theme/uiCardFrontBtn\nwait 1\n" +
-                              Dump("next")));
+    ASSERT_TRUE(Play(
+        "a", "cloudwait 5\ntapbutton bottom/uiRankBtn\nwait 1\ntapbutton theme/uiCardFrontBtn\nwait 1\n" +
+                 Dump("next")));
     const json next = Read("next.ui.json");
     EXPECT_TRUE(next["login"]["isLogin"]);
     EXPECT_TRUE(next["screens"]["cardFrontPicker"]["showing"]);
@@ -123,8 +131,8 @@ TEST_F(CloudSyncScenarioTest, ASecondDeviceChoosesBetweenBothSidesFiguresAndEach
     for (const Case& c : {Case{"fb_okBtn", 1, 1}, Case{"location_okBtn", 0, 0}}) {
         SCOPED_TRACE(c.button);
         std::filesystem::remove_all(Data("b"));
-        ASSERT_TRUE(Play("b", SignIn() + Dump("choice") + "tapbutton loginDataUse/" + c.button + "\nwait 1\ncloudwait 5\n" +
-                      Dump("chosen")));
+        ASSERT_TRUE(Play("b", SignIn() + Dump("choice") + "tapbutton loginDataUse/" + c.button +
+                                  "\nwait 1\ncloudwait 5\n" + Dump("chosen")));
         const json choice = Read("choice.ui.json");
         EXPECT_EQ(choice["login"]["dialog"], "UI_LoginDataUse");
         EXPECT_FALSE(choice["login"]["signedIn"]) << "not before the choice";
@@ -199,11 +207,12 @@ TEST_F(CloudSyncScenarioTest, TheTokenIsKeptOnlyInTheSecretStoreAndGoesWithTheSi
     const std::filesystem::path secrets = dir / "a" / "secrets";
     const std::string token = AllFilesUnder(secrets);
     ASSERT_GE(token.size(), 16u) << "the token is in the secret store's file";
-    const std::string outside = AllFilesUnder(dir / "a", "secrets") + FileText(File("in.ui.json")) +
-                                FileText(File("in.store.json"));
+    const std::string outside =
+        AllFilesUnder(dir / "a", "secrets") + FileText(File("in.ui.json")) + FileText(File("in.store.json"));
     EXPECT_EQ(outside.find(token), std::string::npos) << "the token leaked into the store, the log or a dump";
     ASSERT_TRUE(Play("a", "tapbutton bottom/uiOptionBtn\nwait 1\ntapbutton options/FBLoginBtn\nwait 1\n"
-              "tapbutton login/uiLogoutBtn\nwait 1\n" + Dump("out")));
+                          "tapbutton login/uiLogoutBtn\nwait 1\n" +
+                              Dump("out")));
     EXPECT_EQ(AllFilesUnder(secrets), "") << "signing out removes the token";
     EXPECT_FALSE(Read("out.ui.json")["login"]["signedIn"]);
     EXPECT_FALSE(std::filesystem::exists(dir / "a" / "Head" / "head.jpg"));
