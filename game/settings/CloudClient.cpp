@@ -73,6 +73,12 @@ void CloudClient::Post(const std::string& path, std::string body, bool withTicke
     request.headers.emplace_back("Content-Type", "application/json");
     if (withTicket) {
         request.headers.emplace_back("Authorization", "Ticket " + ticket);
+        done = [this, done = std::move(done)](const eng::HttpReply& reply) {
+            done(reply);
+            if (reply.transportOk && reply.status == 401 && ticketRefused) {
+                ticketRefused();
+            }
+        };
     }
     request.maxReplyBytes = CloudLimits::MAX_BODY;
     Send(std::move(request), std::move(done));

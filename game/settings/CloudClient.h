@@ -48,6 +48,10 @@ class CloudClient {
     // Drops this client's calls in flight (their callbacks never come); others' calls go on.
     void CancelAll();
 
+    // Called after the callback of a cloud call the service refused for its ticket (401: expired
+    // or unknown), so the owner can log in again.
+    std::function<void()> ticketRefused;
+
   private:
     void Post(const std::string& path, std::string body, bool withTicket,
               std::function<void(const eng::HttpReply&)> done);

@@ -118,6 +118,7 @@ void FBManager::Rebuild() {
         return;
     }
     client = std::make_unique<CloudClient>(*http, url);
+    client->ticketRefused = [this] { OnTicketRefused(); };
     DataManager* data = DataManager::Instance();
     sync = std::make_unique<CloudSync>(
         *client,
@@ -218,6 +219,22 @@ void FBManager::ConnectWith(const std::string& accessToken, bool afterSocialSign
         isLogin = true;
         DataManager::Instance()->GetUserDataToPlayFab(login->playerId, true);
     });
+}
+
+// A ticket lasts a day: a refused one is replaced by logging in again with the token, at most once a
+// minute, so a service that refuses every ticket is not asked in a loop.
+void FBManager::OnTicketRefused() {
+    const double now = eng::Engine::Current() ? eng::Engine::Current()->Time().time : 0;
+    if (token.empty() || now - lastReconnect < 60) {
+        return;
+    }
+    lastReconnect = now;
+    isLogin = false;
+    if (sync) {
+        sync->Closed();
+    }
+    eng::Log("cloud: the ticket was refused; logging in again");
+    ConnectWith(token, false);
 }
 
 void FBManager::LoginPlayFab() {

@@ -77,11 +77,13 @@ class FBManager : public Singleton<FBManager> {
 
   private:
     void ConnectWith(const std::string& accessToken, bool afterSocialSignIn);
+    void OnTicketRefused();
     void OnProfile(const ProfileReply& profile);
     void DownloadPicture();
     void Rebuild();
 
     eng::HttpClient* httpOverride = nullptr;
+    double lastReconnect = -1e9; // frame time of the last login after a refused ticket
     std::unique_ptr<CloudClient> client;
     std::unique_ptr<CloudSync> sync;
 };

@@ -16,13 +16,14 @@ std::string FileText(const std::filesystem::path& file) {
     return s.str();
 }
 
-// Every file under a folder, as one text, to look for a secret in.
-std::string AllFilesUnder(const std::filesystem::path& folder, const std::string& except = "") {
+// Every file under a folder but those under skip, as one text, to look for a secret in.
+std::string AllFilesUnder(const std::filesystem::path& folder, const std::filesystem::path& skip = {}) {
     std::string all;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file() &&
-            (except.empty() || entry.path().string().find(except) == std::string::npos)) {
-            all += FileText(entry.path());
+    for (auto it = std::filesystem::recursive_directory_iterator(folder); it != decltype(it){}; ++it) {
+        if (!skip.empty() && it->path() == skip) {
+            it.disable_recursion_pending();
+        } else if (it->is_regular_file()) {
+            all += FileText(it->path());
         }
     }
     return all;
@@ -208,7 +209,7 @@ TEST_F(CloudSyncScenarioTest, TheTokenIsKeptOnlyInTheSecretStoreAndGoesWithTheSi
     const std::string token = AllFilesUnder(secrets);
     ASSERT_GE(token.size(), 16u) << "the token is in the secret store's file";
     const std::string outside =
-        AllFilesUnder(dir / "a", "secrets") + FileText(File("in.ui.json")) + FileText(File("in.store.json"));
+        AllFilesUnder(dir / "a", secrets) + FileText(File("in.ui.json")) + FileText(File("in.store.json"));
     EXPECT_EQ(outside.find(token), std::string::npos) << "the token leaked into the store, the log or a dump";
     ASSERT_TRUE(Play("a", "tapbutton bottom/uiOptionBtn\nwait 1\ntapbutton options/FBLoginBtn\nwait 1\n"
                           "tapbutton login/uiLogoutBtn\nwait 1\n" +

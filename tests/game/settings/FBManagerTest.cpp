@@ -286,6 +286,27 @@ TEST_F(FBManagerTest, SignOutForgetsTheAccountAndDropsWhatIsInFlight) {
     EXPECT_FALSE(MyPlayerPrefs::HasKey(CloudSync::SYNCED_KEY)) << "an answer after sign-out changes nothing";
 }
 
+TEST_F(FBManagerTest, ARefusedTicketIsReplacedByALoginWithTheTokenAndThePendingKeysGoUpOnIt) {
+    SignedInWithBrowser();
+    AnswerLoginAndProfile();
+    http.AnswerTo("/picture/u7", 200, PNG);
+    http.AnswerTo("/cloud/data/get", 200, R"({"data":{}})");
+    http.AnswerTo("/cloud/data/update", 401, R"({"error":"invalid_ticket","message":"expired"})");
+    EXPECT_FALSE(fb->isLogin);
+    ASSERT_TRUE(http.Waits("/cloud/login"));
+    EXPECT_NE(http.Waiting().front().request.body.find(TOKEN), std::string::npos);
+    http.AnswerTo("/cloud/login", 200, R"({"ticket":"tk-2","playerId":"P1","newlyCreated":false})");
+    EXPECT_TRUE(fb->isLogin);
+    http.AnswerTo("/cloud/data/get", 200, R"({"data":{}})");
+    ASSERT_TRUE(http.Waits("/cloud/data/update"));
+    const eng::HttpRequest& retry = http.Waiting().front().request;
+    EXPECT_NE(std::find(retry.headers.begin(), retry.headers.end(),
+                        std::pair<std::string, std::string>{"Authorization", "Ticket tk-2"}),
+              retry.headers.end());
+    http.AnswerTo("/cloud/data/update", 401, R"({"error":"invalid_ticket","message":"expired"})");
+    EXPECT_FALSE(http.Waits("/cloud/login")) << "not again within the minute";
+}
+
 TEST_F(FBManagerTest, ALaterConnectionMergesTheDaysSolvedOnBothDevices) {
     MyPlayerPrefs::SetBool("First_Login", true);
     MyPlayerPrefs::SaveString("FB_Name", "Ann");
