@@ -29,6 +29,12 @@ std::string AllFilesUnder(const std::filesystem::path& folder, const std::filesy
     return all;
 }
 
+// A 1x1 PNG: the signature, IHDR, IDAT and IEND.
+const char TINY_PNG_BYTES[] =
+    "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1f\x15\xc4\x89"
+    "\0\0\0\rIDATx\x9c\x63\xf8\x0f\0\0\x01\x01\0\x05\x18\xd8N\0\0\0\0IEND\xae\x42\x60\x82";
+const std::string TINY_PNG(TINY_PNG_BYTES, sizeof TINY_PNG_BYTES - 1);
+
 constexpr const char* OPEN_SIGN_IN =
     "tapbutton bottom/uiOptionBtn\nwait 1\ntapbutton options/FBLoginBtn\nwait 1\n"
     "tapbutton login/uiLoginBtn\nwait 0.5\n";
@@ -41,7 +47,8 @@ class CloudSyncScenarioTest : public ScenarioTest {
     CloudSyncScenarioTest() : service(dir / "cloud") {
         ::setenv("KLONDIKE_SECRET_STORE", "file", 1);
         EXPECT_TRUE(service.Running()) << FileText(dir / "cloud" / "cloud.log");
-        EXPECT_TRUE(service.AddAccount("ann", "pw", "ann@example.org"));
+        std::ofstream(dir / "ann.png", std::ios::binary) << TINY_PNG;
+        EXPECT_TRUE(service.AddAccount("ann", "pw", "ann@example.org", dir / "ann.png"));
         Write("table.json", OneMoveFromCompletion().dump());
     }
 
@@ -109,6 +116,7 @@ TEST_F(CloudSyncScenarioTest, AFirstSignInWithoutACloudRecordShowsTheNewCardFron
     EXPECT_EQ(record.at("allTimeCrown"), "1");
     EXPECT_EQ(Parsed(store["Cloud_Pending"]), json::array()) << "everything confirmed";
     EXPECT_EQ(record.at("2024_3"), store["2024_3"]);
+    EXPECT_EQ(FileText(dir / "a" / "Head" / "head.jpg"), TINY_PNG) << "the profile's picture";
 
     // The next start connects again with the stored token; the fifth style is open to the player.
     ASSERT_TRUE(Play(
@@ -208,6 +216,7 @@ TEST_F(CloudSyncScenarioTest, TheTokenIsKeptOnlyInTheSecretStoreAndGoesWithTheSi
     const std::filesystem::path secrets = dir / "a" / "secrets";
     const std::string token = AllFilesUnder(secrets);
     ASSERT_GE(token.size(), 16u) << "the token is in the secret store's file";
+    ASSERT_TRUE(std::filesystem::exists(dir / "a" / "Head" / "head.jpg"));
     const std::string outside =
         AllFilesUnder(dir / "a", secrets) + FileText(File("in.ui.json")) + FileText(File("in.store.json"));
     EXPECT_EQ(outside.find(token), std::string::npos) << "the token leaked into the store, the log or a dump";
