@@ -84,106 +84,113 @@ struct SignIn {
     std::chrono::steady_clock::time_point deadline; // real time: the service answers in it
 };
 
-std::unique_ptr<SignIn> current;
-
-void Send(eng::HttpRequest request) {
+void Send(const std::shared_ptr<SignIn>& signIn, eng::HttpRequest request) {
     request.totalTimeoutMs = static_cast<long>(SIGNIN_SECONDS * 1000);
-    SignIn* waiting = current.get();
-    Http()->Send(std::move(request), [waiting](const eng::HttpReply& reply) {
-        if (current.get() == waiting) {
-            current->reply = reply;
+    Http()->Send(std::move(request), [waiting = std::weak_ptr<SignIn>(signIn)](const eng::HttpReply& reply) {
+        if (auto s = waiting.lock()) {
+            s->reply = reply;
         }
     });
 }
 
-CommandResult Fail(ScriptRun& run, const std::string& why) {
-    current.reset();
-    run.Fail("signin: " + why);
-    return CommandResult::Failed;
-}
-
-CommandResult Start(ScriptRun& run, const Args& a) {
-    const std::string url = LastOpenedUrl();
-    const std::string service = FBManager::ServiceUrl();
-    if (!Http() || service.empty()) {
-        return Fail(run, "no service address (--cloud-url)");
-    }
-    if (url.rfind(service + "/oauth/authorize?", 0) != 0) {
-        return Fail(run, "the game opened no sign-in page (last address: " + url.substr(0, 80) + ")");
-    }
-    current = std::make_unique<SignIn>();
-    current->account = a[0];
-    current->password = a[1];
-    current->serviceUrl = service;
-    current->deadline = std::chrono::steady_clock::now() +
-                        std::chrono::milliseconds(static_cast<long>(SIGNIN_SECONDS * 1000));
-    eng::HttpRequest page;
-    page.url = url;
-    Send(std::move(page));
-    return CommandResult::Again;
-}
-
-CommandResult Next(ScriptRun& run) {
-    SignIn& s = *current;
-    if (!s.reply) {
-        if (std::chrono::steady_clock::now() > s.deadline) {
-            return Fail(run, "no answer in time");
+// The command keeps the sign-in it plays through between its calls; a failed or finished one goes.
+class SignInCommand {
+  public:
+    CommandResult operator()(ScriptRun& run, const Args& a) {
+        if (run.FirstCall() || !*current) {
+            return Start(run, a);
         }
-        // The frames go on (the game answers its own listener), without spinning while nothing comes.
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return Next(run);
+    }
+
+  private:
+    CommandResult Fail(ScriptRun& run, const std::string& why) {
+        current->reset();
+        run.Fail("signin: " + why);
+        return CommandResult::Failed;
+    }
+
+    CommandResult Start(ScriptRun& run, const Args& a) {
+        const std::string url = LastOpenedUrl();
+        const std::string service = FBManager::ServiceUrl();
+        if (!Http() || service.empty()) {
+            return Fail(run, "no service address (--cloud-url)");
+        }
+        if (url.rfind(service + "/oauth/authorize?", 0) != 0) {
+            return Fail(run, "the game opened no sign-in page (last address: " + url.substr(0, 80) + ")");
+        }
+        auto signIn = std::make_shared<SignIn>();
+        *current = signIn;
+        signIn->account = a[0];
+        signIn->password = a[1];
+        signIn->serviceUrl = service;
+        signIn->deadline = std::chrono::steady_clock::now() +
+                           std::chrono::milliseconds(static_cast<long>(SIGNIN_SECONDS * 1000));
+        eng::HttpRequest page;
+        page.url = url;
+        Send(signIn, std::move(page));
         return CommandResult::Again;
     }
-    const eng::HttpReply reply = std::move(*s.reply);
-    s.reply.reset();
-    if (!reply.transportOk) {
-        return Fail(run, "no answer (" + reply.error + ")");
-    }
-    switch (s.step) {
-    case SignIn::Step::page: {
-        if (reply.status != 200) {
-            return Fail(run, "the sign-in page answered " + std::to_string(reply.status));
-        }
-        std::map<std::string, std::string> fields;
-        for (const auto& [name, value] : HiddenFormFields(reply.body)) {
-            fields.emplace(name, value);
-        }
-        fields["account"] = s.account;
-        fields["password"] = s.password;
-        fields["action"] = "allow";
-        eng::HttpRequest form;
-        form.method = "POST";
-        form.url = s.serviceUrl + "/oauth/authorize";
-        form.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
-        form.body = eng::FormEncode(fields);
-        s.step = SignIn::Step::form;
-        Send(std::move(form));
-        return CommandResult::Again;
-    }
-    case SignIn::Step::form: {
-        const std::string location = reply.Header("location");
-        if (reply.status != 302 || location.empty()) {
-            return Fail(run, "the form answered " + std::to_string(reply.status) + " without a redirect");
-        }
-        eng::HttpRequest redirect;
-        redirect.url = location;
-        s.step = SignIn::Step::redirect;
-        Send(std::move(redirect));
-        return CommandResult::Again;
-    }
-    case SignIn::Step::redirect:
-    case SignIn::Step::done:
-        break;
-    }
-    current.reset();
-    return CommandResult::Done;
-}
 
-CommandResult SignInCommand(ScriptRun& run, const Args& a) {
-    if (run.FirstCall() || !current) {
-        return Start(run, a);
+    CommandResult Next(ScriptRun& run) {
+        const std::shared_ptr<SignIn> signIn = *current;
+        SignIn& s = *signIn;
+        if (!s.reply) {
+            if (std::chrono::steady_clock::now() > s.deadline) {
+                return Fail(run, "no answer in time");
+            }
+            // The frames go on (the game answers its own listener), without spinning while nothing comes.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return CommandResult::Again;
+        }
+        const eng::HttpReply reply = std::move(*s.reply);
+        s.reply.reset();
+        if (!reply.transportOk) {
+            return Fail(run, "no answer (" + reply.error + ")");
+        }
+        switch (s.step) {
+        case SignIn::Step::page: {
+            if (reply.status != 200) {
+                return Fail(run, "the sign-in page answered " + std::to_string(reply.status));
+            }
+            std::map<std::string, std::string> fields;
+            for (const auto& [name, value] : HiddenFormFields(reply.body)) {
+                fields.emplace(name, value);
+            }
+            fields["account"] = s.account;
+            fields["password"] = s.password;
+            fields["action"] = "allow";
+            eng::HttpRequest form;
+            form.method = "POST";
+            form.url = s.serviceUrl + "/oauth/authorize";
+            form.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+            form.body = eng::FormEncode(fields);
+            s.step = SignIn::Step::form;
+            Send(signIn, std::move(form));
+            return CommandResult::Again;
+        }
+        case SignIn::Step::form: {
+            const std::string location = reply.Header("location");
+            if (reply.status != 302 || location.empty()) {
+                return Fail(run, "the form answered " + std::to_string(reply.status) + " without a redirect");
+            }
+            eng::HttpRequest redirect;
+            redirect.url = location;
+            s.step = SignIn::Step::redirect;
+            Send(signIn, std::move(redirect));
+            return CommandResult::Again;
+        }
+        case SignIn::Step::redirect:
+        case SignIn::Step::done:
+            break;
+        }
+        current->reset();
+        return CommandResult::Done;
     }
-    return Next(run);
-}
+
+    // Shared, since the script keeps copies of the command.
+    std::shared_ptr<std::shared_ptr<SignIn>> current = std::make_shared<std::shared_ptr<SignIn>>();
+};
 
 } // namespace
 
@@ -206,7 +213,7 @@ std::vector<std::pair<std::string, std::string>> HiddenFormFields(std::string_vi
 }
 
 void RegisterSignInCommands(eng::AppContext& app) {
-    app.script.Register("signin", {2, 2, "signin ACCOUNT PASSWORD", SignInCommand});
+    app.script.Register("signin", {2, 2, "signin ACCOUNT PASSWORD", SignInCommand()});
 }
 
 } // namespace game
