@@ -4,6 +4,7 @@
 #include "game/app/GameScene.h"
 #include "game/app/LoginScene.h"
 #include "game/app/ScreenScript.h"
+#include "game/app/SignInScript.h"
 #include "game/app/TableScript.h"
 #include "game/deals/Utils.h"
 
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
         game::RegisterTableCommands(app);
         game::RegisterGameCommands(app);
         game::RegisterScreenCommands(app);
+        game::RegisterSignInCommands(app);
     };
     return eng::RunApp(argc, argv, hooks);
 }

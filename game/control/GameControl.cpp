@@ -17,7 +17,10 @@
 #include "game/screens/UISplashControl.h"
 #include "game/settings/DataBackdrop.h"
 #include "game/settings/DataCardback.h"
+#include "game/settings/FBManager.h"
+#include "game/settings/FBSdk.h"
 #include "game/settings/GameSetting.h"
+#include "game/settings/MyPlayerPrefs.h"
 #include "game/settings/StoreWarning.h"
 #include "game/stats/Stats.h"
 #include "game/table/CardAnchor.h"
@@ -142,6 +145,16 @@ void GameControl::Awake() {
     std::error_code ec;
     if (!dataPath.empty()) {
         std::filesystem::create_directories(std::filesystem::path(dataPath) / "Head", ec);
+    }
+    StartCloud();
+}
+
+// The privacy statement is accepted by now: a device whose first cloud connection was settled
+// reconnects with its stored token.
+void GameControl::StartCloud() {
+    FBSdk::Init();
+    if (MyPlayerPrefs::HasKey("First_Login")) {
+        FBManager::Instance()->LoginPlayFab();
     }
 }
 

@@ -244,6 +244,7 @@ class GameControl : public eng::Component, public eng::KeyHandler, public TableI
     // Moves the stock's, the waste's and the foundations' landscape holders to the other side.
     void MirrorLandscapeHolders();
     void CreatePack();
+    void StartCloud();
     void ChooseDisplayLanguage();
 };
 

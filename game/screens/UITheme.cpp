@@ -15,6 +15,7 @@
 #include "game/screens/UICardBack.h"
 #include "game/screens/UICardFront.h"
 #include "game/settings/DataBackdrop.h"
+#include "game/settings/DataManager.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/MyPlayerPrefs.h"
 
@@ -24,6 +25,18 @@ namespace game {
 
 bool ThemeCloud::UploadsAllowed() {
     return MyPlayerPrefs::HasKey("First_Login");
+}
+
+void ThemeCloud::SaveBgImageData() {
+    DataManager::Instance()->SaveBgImageDataToPlayFab();
+}
+
+void ThemeCloud::SaveCardBackData() {
+    DataManager::Instance()->SaveCardBackDataToPlayFab();
+}
+
+void ThemeCloud::SaveCardFrontData() {
+    DataManager::Instance()->SaveCardFrontDataToPlayFab();
 }
 
 // --- the pickers' common ground ---

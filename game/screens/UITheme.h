@@ -28,9 +28,9 @@ class GameControl;
 struct ThemeCloud {
     // Uploads are made once the first cloud connection on this device has been settled.
     static bool UploadsAllowed();
-    static void SaveBgImageData() {}
-    static void SaveCardBackData() {}
-    static void SaveCardFrontData() {}
+    static void SaveBgImageData();
+    static void SaveCardBackData();
+    static void SaveCardFrontData();
 };
 
 // One tile of a picker as the player sees it.

@@ -4,6 +4,7 @@
 #include "game/screens/ObrantisOrientation.h"
 
 #include "engine/core/Log.h"
+#include "game/settings/GameSaveData.h"
 #include "game/settings/MyPlayerPrefs.h"
 #include "game/settings/SettingRanges.h"
 #include "game/settings/SignIn.h"
@@ -112,6 +113,35 @@ void GameSetting::SetBackdrop(const std::string& value) {
     backdrop = value;
     Save();
     Tell(hooks.backdropChanged);
+}
+
+void GameSetting::SetLooks(int styleValue, const std::string& cardbackValue,
+                           const std::string& backdropValue) {
+    const bool newStyle = styleValue != style, newBack = cardbackValue != cardback,
+               newBackdrop = backdropValue != backdrop;
+    if (!newStyle && !newBack && !newBackdrop) {
+        return;
+    }
+    style = styleValue;
+    cardback = cardbackValue;
+    backdrop = backdropValue;
+    for (const Field& f : FIELDS) {
+        if (f.number != nullptr) {
+            P::SetInt(f.key, this->*f.number);
+        } else {
+            P::SetString(f.key, this->*f.text);
+        }
+    }
+    GameSaveData::Instance()->Flush();
+    if (newBack) {
+        Tell(hooks.cardbackChanged);
+    }
+    if (newStyle) {
+        Tell(hooks.cardFrontChanged);
+    }
+    if (newBackdrop) {
+        Tell(hooks.backdropChanged);
+    }
 }
 
 void GameSetting::SetLanguage(const std::string& value) {

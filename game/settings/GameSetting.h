@@ -69,6 +69,10 @@ class GameSetting : public Singleton<GameSetting> {
     void SetCardback(const std::string& value);
     void SetCardFront(int value);
     void SetBackdrop(const std::string& value);
+    // The three looks at once, as a cloud record brings them: one save that joins an open
+    // GameSaveData::Batch, then the news of each look that changed. The style chosen while signed
+    // out ("nologincardfront") is left alone, since this style is the account's.
+    void SetLooks(int styleValue, const std::string& cardbackValue, const std::string& backdropValue);
     void SetLanguage(const std::string& value);
     void SetOrientation(int value);
     int GetOrientation() const { return orientation; }

@@ -15,6 +15,7 @@
 #include "game/screens/SoundManager.h"
 #include "game/screens/UIConstantString.h"
 #include "game/settings/DataInvite.h"
+#include "game/settings/DataManager.h"
 #include "game/settings/GameSaveData.h"
 #include "game/settings/GameSetting.h"
 #include "game/stats/ScoreStats.h"
@@ -313,11 +314,12 @@ void UIGameWin::PrepareDailyReward(bool solvedBefore, int earlierCount, int days
 }
 
 void UIGameWin::SaveRecordsToCloud(bool daily) {
-    if (!control || !control->isLogin) {
-        return;
+    // Signed in but offline, the records are remembered as pending and go up with the next connection.
+    DataManager& data = *DataManager::Instance();
+    data.SaveStatsDataToPlayFab();
+    if (daily) {
+        data.SaveDailyDataToPlayFab();
     }
-    // The cloud client comes with sign-in; until then a signed-in player's records stay local.
-    eng::Log(std::string("==SaveRecordsToCloud== statistics") + (daily ? " and daily records" : ""));
 }
 
 eng::Routine UIGameWin::PlayGetBestRecords(bool move, bool score, bool time) {

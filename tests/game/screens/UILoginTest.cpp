@@ -78,7 +78,11 @@ TEST_F(UILoginTest, SignedInItOffersTheSignOutWhichCloses) {
     json again = Read("again.json");
     EXPECT_EQ(again["login"]["dialog"], "UILogin") << "signing in again does nothing";
     EXPECT_EQ(again["login"]["message"], "");
-    EXPECT_EQ(Read("out.json")["login"]["dialog"], "");
+    json out = Read("out.json");
+    EXPECT_FALSE(out["screens"]["login"]["showing"]);
+    EXPECT_EQ(out["login"]["dialog"], "UIMessageBoxNYLogin") << "the sign-out's notice";
+    EXPECT_EQ(out["login"]["message"], "Signed out.");
+    EXPECT_FALSE(out["login"]["signedIn"]);
 }
 
 TEST_F(UILoginTest, TheSignInsNoticesShowTheirBoxes) {

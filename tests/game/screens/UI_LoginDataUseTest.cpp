@@ -114,17 +114,23 @@ TEST_F(UI_LoginDataUseTest, EachAnswerClosesItAndTakingTheCloudsDataRefreshesThe
     const std::string setUp = "setstore FB_Name text Ann\nsetstore First_Login int 1\n"
                               "tapbutton bottom/uiRankBtn\nwait 1\ntapbutton theme/uiCardFrontBtn\nwait 1\n" +
                               Dump("picker.json") + "setting style 4\n";
+    // Each answer settles the sign-in, and the notice of how it ended shows over the table.
     struct Case {
         const char* button;
         bool refreshed;
-    } cases[] = {{"fb_okBtn", true}, {"location_okBtn", false}, {"uiLogout", false}};
+        const char* notice;
+    } cases[] = {{"fb_okBtn", true, "Signed in."},
+                 {"location_okBtn", false, "Signed in."},
+                 {"uiLogout", false, "Signed out."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         std::filesystem::remove_all(dir / "data");
         Play(setUp + Choice({}) + "tapbutton loginDataUse/" + c.button + "\nwait 1\n" + Dump("a.json"),
              "720x1280");
         json before = Read("picker.json")["screens"]["cardFrontPicker"], a = Read("a.json");
-        EXPECT_EQ(a["login"]["dialog"], "");
+        EXPECT_FALSE(a["screens"]["loginDataUse"]["showing"]);
+        EXPECT_EQ(a["login"]["dialog"], "UIMessageBoxNYLogin");
+        EXPECT_EQ(a["login"]["message"], c.notice);
         json picker = a["screens"]["cardFrontPicker"];
         ASSERT_TRUE(picker["showing"]);
         EXPECT_EQ(picker["frame"]["y"] != before["frame"]["y"], c.refreshed) << "the frame moved to style 4";
