@@ -89,6 +89,26 @@ std::string MergeStats(const std::string& l, const std::string& r, const std::st
     return WriteJsonRecord(m);
 }
 
+// Days that both sides solved since the base: each side counted a crown for them, the merge keeps one.
+std::int64_t SolvedOnBothSides(const CloudRecord& local, const CloudRecord& remote, const CloudRecord& base) {
+    std::int64_t both = 0;
+    for (const auto& [key, l] : local) {
+        const std::string* r = Find(remote, key);
+        if (!r || !IsMonthKey(key)) {
+            continue;
+        }
+        auto lm = Month(&l), rm = Month(r);
+        if (!lm || !rm) {
+            continue;
+        }
+        auto bm = Month(Find(base, key)).value_or(std::vector<int>(DataDaily::MONTH_ENTRIES, 0));
+        for (std::size_t d = 0; d < lm->size(); ++d) {
+            both += (*lm)[d] != 0 && (*rm)[d] != 0 && bm[d] == 0 ? 1 : 0;
+        }
+    }
+    return both;
+}
+
 bool IsThemeKey(const std::string& key) {
     return std::find(std::begin(THEME_KEYS), std::end(THEME_KEYS), key) != std::end(THEME_KEYS);
 }
@@ -136,8 +156,13 @@ CloudRecord MergeCloudRecords(const CloudRecord& local, const CloudRecord& remot
             merged[key] = MergeMonth(l, *r);
         } else if (key == DataDaily::ALLTIMECROWN) {
             auto ln = Number(&l), rn = Number(r);
-            merged[key] =
-                !ln || !rn ? (ln ? l : *r) : std::to_string(AddCounter(*ln, *rn, Number(b).value_or(0)));
+            if (!ln || !rn) {
+                merged[key] = ln ? l : *r;
+                continue;
+            }
+            const std::int64_t added = AddCounter(*ln, *rn, Number(b).value_or(0));
+            const std::int64_t once = added - SolvedOnBothSides(local, remote, base);
+            merged[key] = std::to_string(std::max({once, *ln, *rn}));
         } else if (key == TotalStats::DRAW1MODELSTATS || key == TotalStats::DRAW3MODELSTATS) {
             merged[key] = MergeStats(l, *r, b);
         } else if (IsThemeKey(key)) {

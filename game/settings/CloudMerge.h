@@ -12,7 +12,8 @@ namespace game {
 // A key only one side changed since the base takes that side's text. Otherwise, by kind of key:
 // - a month ("2024_3", 31 scores): day by day, a day solved on either side stays solved with the
 //   higher score;
-// - "allTimeCrown" and the counters of a statistics record: local + remote - base, never below
+// - "allTimeCrown" and the counters of a statistics record: local + remote - base (a day both
+//   sides solved since the base is one crown, not two), never below
 //   either side, stopping at 2147483647 (equal texts with no base are taken as the same record);
 // - a statistics record's bests: the larger best score, the smaller non-zero best moves and time;
 //   its last game's result is this device's;

@@ -93,6 +93,17 @@ TEST(CloudMergeTest, EachKindOfKeyKeepsWhatEitherSideGained) {
     }
 }
 
+// Each side counted a crown for every day it solved; a day both solved since the last sync is one
+// crown, while days solved on one side only still add.
+TEST(CloudMergeTest, ADaySolvedOnBothSidesIsOneCrown) {
+    const CloudRecord base{{"allTimeCrown", "3"}, {"2024_3", MonthText({{1, 100}})}};
+    const CloudRecord local{{"allTimeCrown", "5"}, {"2024_3", MonthText({{1, 100}, {4, 300}, {5, 200}})}};
+    const CloudRecord remote{{"allTimeCrown", "5"}, {"2024_3", MonthText({{1, 100}, {4, 900}, {6, 50}})}};
+    const CloudRecord merged = MergeCloudRecords(local, remote, base);
+    EXPECT_EQ(merged.at("2024_3"), MonthText({{1, 100}, {4, 900}, {5, 200}, {6, 50}}));
+    EXPECT_EQ(merged.at("allTimeCrown"), "6") << "day 1 before the sync, day 4 on both, days 5 and 6 on one";
+}
+
 TEST(CloudMergeTest, ThemesTakeTheLaterChangeWithItsTime) {
     struct ThemeCase {
         const char* what;
