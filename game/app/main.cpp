@@ -57,6 +57,9 @@ boxYN, rateBox, tipInvite; the sign-in's login, loginDataUse, loginOffer, newCar
   delstore KEY           delete a stored key and flush
   dumpstore FILE KEY...  write the stored value of each key as JSON (text, integer or null)
   promptquit             ask the quit question (yes saves the game in progress and quits)
+  signin ACCOUNT PASSWORD
+                         do what the player does in the browser once the game opened the
+                         sign-in page: post the account and password, follow the redirect back
   broadcast EVENT        send a notice without arguments on the event bus (FBLoginSuccessCallback, ...)
   cloudhook datachoice FILE|newcardfront|message KEY|screensup 1|0
                          call a sign-in hook as the sign-in does: the data choice with the record
