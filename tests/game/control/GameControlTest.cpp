@@ -3,6 +3,7 @@
 
 #include "game/control/SavedGame.h"
 #include "game/control/UIAutoComplete.h"
+#include "game/deals/DealShuffle.h"
 #include "game/deals/SolvableData.h"
 #include "game/deals/Utils.h"
 #include "game/settings/GameSetting.h"
@@ -133,6 +134,37 @@ TEST_F(GameControlTest, ShufflesArePlayableByTheThreeTests) {
     EXPECT_FALSE(GameControl::CheckAble2Win({}, columns)) << "two pairs only";
     EXPECT_TRUE(GameControl::CheckAble2Win({Card(C, 1)}, columns)) << "an ace in the rest and two pairs";
     EXPECT_FALSE(GameControl::CheckAble2Win({Card(C, 1), Card(C, 2)}, {columns[0]}));
+}
+
+// The deal-file tools sample stock orders with the shared shuffle: the game must deal exactly what
+// it gives for the same seed, the pack in the order it was made, the first card left on top. The
+// first game deals a fixed line; a later one draws its line first.
+TEST_F(GameControlTest, TheStockIsTheSharedShuffleOfTheSeed) {
+    ASSERT_TRUE(RunUntil([] { return !SolvableData::Instance()->roundList.empty(); }));
+    const int lines = static_cast<int>(SolvableData::Instance()->roundList.size());
+    for (std::uint64_t seed : {7u, 20240305u}) {
+        Utils::Seed(seed);
+        std::mt19937_64 rng(seed);
+        if (GameSetting::Instance()->firstPlay > 0) {
+            DealShuffle::RandomBelow(rng, lines);
+        }
+        std::vector<CardValue> pack = DealShuffle::OrderedPack();
+        ASSERT_TRUE(DealShuffle::ShuffleUntilPlayable(rng, pack));
+        Deal();
+        std::set<std::pair<int, int>> dealt;
+        for (int k = 0; k < MoveRule::ANCHOR_COUNT; ++k) {
+            for (const auto& card : Cards(Column(k))) {
+                dealt.insert(card);
+            }
+        }
+        std::vector<std::pair<int, int>> expected;
+        for (const CardValue& c : pack) {
+            if (!dealt.count({c.suit, c.rank})) {
+                expected.emplace_back(c.suit, c.rank);
+            }
+        }
+        EXPECT_EQ(Cards(STOCK), expected) << "seed " << seed;
+    }
 }
 
 TEST_F(GameControlTest, RestartAfterMovesGivesBackTheDealWithEverythingAtZero) {
