@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include <sys/resource.h>
+
 namespace solver::test {
 namespace {
 
@@ -420,6 +422,28 @@ TEST(SolverTest, WinningLinesOfFullDealsReplay) {
         }
     }
     EXPECT_GT(wins, 20);
+}
+
+// A draw-three deal that no search settles within millions of positions: with a long state budget
+// the search would keep growing its stores until the memory budget stops it.
+TEST(SolverTest, MemoryBudgetEndsAHardSolveAsUnknown) {
+    std::vector<Card> pack = FullPack();
+    Rng rng(Rng::Derive(1, 194));
+    rng.Shuffle(pack);
+    const Table table = TableFromPack(pack).value();
+    for (std::size_t megabytes : {4, 12}) {
+        const std::size_t budget = megabytes << 20;
+        Solver solver(SolveLimits{40'000'000, budget});
+        SolveResult result = solver.Solve(table, 3);
+        EXPECT_EQ(result.outcome, Outcome::Unknown) << megabytes << " MB";
+        EXPECT_LT(result.states, 40'000'000u) << megabytes << " MB";
+        EXPECT_GT(result.peakBytes, budget / 2) << megabytes << " MB: the budget was used";
+        EXPECT_LE(result.peakBytes, budget) << megabytes << " MB";
+    }
+    // The process as a whole, loosely: unbounded, these searches grew to gigabytes.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "peak resident kilobytes";
 }
 
 } // namespace
