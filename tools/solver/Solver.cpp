@@ -187,6 +187,7 @@ void StateTable::Grow() {
 SolveResult Solver::Solve(const Table& table, int drawCount) {
     auto start = std::chrono::steady_clock::now();
     SolveResult result;
+    ReleaseStores();
     peakBytes = 0;
     // Columns are kept in fixed room: a deeper pile of face-down cards cannot be searched.
     for (int k = 0; k < COLUMNS; ++k) {
@@ -458,6 +459,20 @@ bool Solver::WithinBudget() {
     const std::size_t beside = BytesBesideTable();
     peakBytes = std::max(peakBytes, visited.Bytes() + beside);
     return visited.MostBytes() + beside <= Usable();
+}
+
+// Each solve starts from empty stores, so that what one holds, which the budget counts, never
+// depends on the solves before it: an answer depends on its table and limits alone.
+void Solver::ReleaseStores() {
+    seen.Release();
+    std::vector<std::pair<int, std::uint32_t>>().swap(open);
+    std::vector<Level>().swap(levels);
+    levelBytes = 0;
+    std::vector<Move>().swap(scratch);
+    std::vector<std::uint64_t>().swap(keys);
+    std::vector<std::uint8_t>().swap(keyReaches);
+    std::vector<Move>().swap(winningPath);
+    ChainSteps().swap(chains);
 }
 
 bool Solver::RoomToKeep() {

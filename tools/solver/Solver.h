@@ -172,7 +172,7 @@ template <class T, std::size_t CHUNK = 1024> class ChunkedList {
 // Solves one table at a time, with every card known. The search visits each position (up to
 // column order) once; its pruning only drops moves that cannot help, so running out of moves
 // proves the table lost, while running out of budget answers Unknown. One solver per thread:
-// it keeps its buffers between solves.
+// it keeps its visited table between solves (reset before every search, so it carries nothing).
 class Solver {
   public:
     explicit Solver(SolveLimits limits = {}) : limits(limits) {}
@@ -206,6 +206,7 @@ class Solver {
     // The budget less the room kept for growth between two looks at it.
     std::size_t Usable() const;
     bool WithinBudget();
+    void ReleaseStores();
     // Makes room in the best-first search's store for one more position, growing it only as far as
     // the budget allows; false when there is no room left.
     bool RoomToKeep();
