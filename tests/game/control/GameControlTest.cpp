@@ -236,6 +236,12 @@ TEST_F(GameControlTest, ASavedGameComesBackWholeAfterARestart) {
 TEST_F(GameControlTest, DamagedSavedGamesAreNotRestoredAndTheNextSaveWorks) {
     Deal();
     engine->SendApplicationPause(true);
+    // A stock that holds the first column's card, which the columns hold too, whatever the deal.
+    auto stockWithAColumnCard = [this] {
+        const CardBase* dealt = Pile(Column(0))->GetTopCard();
+        return R"({"anchorIndex":6,"cards":[{"suit":)" + std::to_string(dealt ? dealt->suit : 0) +
+               R"(,"rank":)" + std::to_string(dealt ? dealt->rank : 1) + R"(,"flip":false}]})";
+    };
     struct Case {
         const char* key;
         std::string value;
@@ -243,8 +249,7 @@ TEST_F(GameControlTest, DamagedSavedGamesAreNotRestoredAndTheNextSaveWorks) {
     } cases[] = {
         {"SaveHistory_CardSite_0", R"({"anchorIndex":0,"cards":[{"suit":9,"rank":1,"flip":true}]})",
          "a card with suit 9 rank 1"},
-        {"SaveHistory_CardDeck", R"({"anchorIndex":6,"cards":[{"suit":0,"rank":1,"flip":false}]})",
-         "appears twice"},
+        {"SaveHistory_CardDeck", "", "appears twice"}, // the value: stockWithAColumnCard()
         {"SaveHistory_CardDraw", "{oops", "parse error"},
         {"MoveHistory", R"([{"from":6,"to":99,"count":1,"flip":false,"score":0,"reverse":true}])",
          "no move between piles 6 and 99"},
@@ -257,7 +262,7 @@ TEST_F(GameControlTest, DamagedSavedGamesAreNotRestoredAndTheNextSaveWorks) {
         {"Stats", "[]", "saved game not restored"},
     };
     for (const Case& c : cases) {
-        store.SetString(c.key, c.value);
+        store.SetString(c.key, c.value.empty() ? stockWithAColumnCard() : c.value);
         Relaunch();
         Frames(5);
         EXPECT_TRUE(gc->gameInit) << c.key;
