@@ -44,6 +44,8 @@ constexpr std::uint64_t KEY_SLACK = 4096;
 // steps of long moves): the search stops this far short of the budget, a 32nd of it or 256 kB.
 constexpr std::size_t HEADROOM_SHARE = 32;
 constexpr std::size_t MIN_HEADROOM = std::size_t(256) << 10;
+// The share of the budget allowed for the depth-first levels kept from the solves before.
+constexpr std::size_t RETAINED_SHARE = 32;
 
 // Whether a position just reached is a dead end worth cutting off. The test is asked only after
 // a run has moved on its own, which the moves do only to turn up a card: that is where closed
@@ -271,11 +273,6 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
 // fetched together, and keeps the children that are new in `levels[depth]`.
 bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& states) {
     Level& level = levels[depth];
-    auto ownBytes = [&level] {
-        return level.children.capacity() * sizeof(Position) + level.moves.capacity() * sizeof(Move) +
-               level.kept.capacity() * sizeof(std::uint16_t);
-    };
-    const std::size_t bytesBefore = ownBytes();
     std::vector<Move>& moves = level.moves;
     moves.clear();
     // The long moves of the levels above keep their steps; this level's earlier ones are done with.
@@ -296,7 +293,16 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
         keys.resize(count);
         keyReaches.resize(count);
     }
-    levelBytes += ownBytes() - bytesBefore;
+    // Counted by what this solve uses, which never depends on the solves before (see ReleaseStores):
+    // room for twice the most children seen at this depth, as a growing vector may take.
+    if (count > level.used) {
+        levelBytes += 2 * (count - level.used) * (sizeof(Position) + sizeof(Move) + sizeof(std::uint16_t));
+        level.used = count;
+    }
+    if (depth + 1 > levelsUsed) {
+        levelBytes += 2 * sizeof(Level);
+        levelsUsed = depth + 1;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const Move& move = moves[i];
         Position& child = level.children[i];
@@ -443,10 +449,14 @@ Outcome Solver::BestFirst(const Position& root, int outOfReach, std::uint64_t bu
 }
 
 std::size_t Solver::BytesBesideTable() const {
-    return seen.Bytes() + open.capacity() * sizeof(open[0]) + levels.capacity() * sizeof(Level) + levelBytes +
+    return seen.Bytes() + open.capacity() * sizeof(open[0]) + levelBytes + RetainedLevelBytes() +
            scratch.capacity() * sizeof(Move) + keys.capacity() * sizeof(std::uint64_t) +
            keyReaches.capacity() + winningPath.capacity() * sizeof(Move) +
            chains.capacity() * sizeof(chains[0]);
+}
+
+std::size_t Solver::RetainedLevelBytes() const {
+    return limits.maxBytes / RETAINED_SHARE;
 }
 
 std::size_t Solver::Usable() const {
@@ -462,12 +472,24 @@ bool Solver::WithinBudget() {
 }
 
 // Each solve starts from empty stores, so that what one holds, which the budget counts, never
-// depends on the solves before it: an answer depends on its table and limits alone.
+// depends on the solves before it: an answer depends on its table and limits alone. The levels of
+// the depth-first path alone are kept, since building them afresh would cost the short solves
+// dearly: they are counted by what this solve uses, with a fixed allowance for what is kept, and
+// dropped when they hold more than that.
 void Solver::ReleaseStores() {
     seen.Release();
     std::vector<std::pair<int, std::uint32_t>>().swap(open);
-    std::vector<Level>().swap(levels);
+    std::size_t kept = levels.capacity() * sizeof(Level);
+    for (Level& level : levels) {
+        level.used = 0;
+        kept += level.children.capacity() * sizeof(Position) + level.moves.capacity() * sizeof(Move) +
+                level.kept.capacity() * sizeof(std::uint16_t);
+    }
+    if (kept > RetainedLevelBytes()) {
+        std::vector<Level>().swap(levels);
+    }
     levelBytes = 0;
+    levelsUsed = 0;
     std::vector<Move>().swap(scratch);
     std::vector<std::uint64_t>().swap(keys);
     std::vector<std::uint8_t>().swap(keyReaches);

@@ -147,7 +147,7 @@ class StateTable {
 // A list that grows by whole chunks of items, which never move: growing copies nothing and never
 // holds an old block beside the new one, so what it holds is what it counts. Room is added only
 // by AddChunk; push_back needs size() < capacity().
-template <class T, std::size_t CHUNK = 1024> class ChunkedList {
+template <class T, std::size_t CHUNK = 128> class ChunkedList {
   public:
     std::size_t size() const { return count; }
     std::size_t capacity() const { return chunks.size() * CHUNK; }
@@ -190,6 +190,8 @@ class Solver {
         std::size_t next = 0;
         // Where the steps of this level's long moves end in `chains`.
         std::size_t chainsEnd = 0;
+        // The most children this level has had in the current solve.
+        std::size_t used = 0;
     };
 
     Outcome SearchInTurn(const Table& table, const Position& root, std::uint64_t& states);
@@ -203,6 +205,8 @@ class Solver {
     // The bytes the search holds beside the visited table, and whether all of them, the table at the
     // size it may grow to included, are within the budget (noting the peak held).
     std::size_t BytesBesideTable() const;
+    // What the levels kept from earlier solves may hold (more, and they are dropped).
+    std::size_t RetainedLevelBytes() const;
     // The budget less the room kept for growth between two looks at it.
     std::size_t Usable() const;
     bool WithinBudget();
@@ -232,8 +236,9 @@ class Solver {
     ChainSteps chains;
     // Set while a search runs with a shaken move order: the sequence that shakes it.
     std::optional<Rng> shaker;
-    // The bytes held by the levels' own buffers, kept up to date as they grow.
+    // The bytes the levels need in the current solve, and how many of them it has used.
     std::size_t levelBytes = 0;
+    std::size_t levelsUsed = 0;
     std::size_t peakBytes = 0;
 };
 
