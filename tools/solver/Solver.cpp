@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 namespace solver {
@@ -353,6 +354,8 @@ Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t
                                 Usable()) {
         seen.Release();
         std::vector<std::pair<int, std::uint32_t>>().swap(open);
+        // Freed chunks in the middle of the heap would stay resident; hand their pages back.
+        malloc_trim(0);
     }
     visited.Reset(limits.maxBytes / TABLE_SHARE, budget);
     if (!WithinBudget()) {
