@@ -454,6 +454,11 @@ TEST(SolverTest, AnswersDoNotDependOnEarlierSolves) {
 // the search would keep growing its stores until the memory budget stops it.
 TEST(SolverTest, MemoryBudgetEndsAHardSolveAsUnknown) {
     const Table table = BenchDeal(1, 194);
+    // The process as a whole, loosely: unbounded, these searches grew to gigabytes. Tests before
+    // this one in the same process may have raised the peak already; it must not grow by much.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const long peakBefore = usage.ru_maxrss;
     for (std::size_t megabytes : {4, 12}) {
         const std::size_t budget = megabytes << 20;
         Solver solver(SolveLimits{40'000'000, budget});
@@ -463,10 +468,8 @@ TEST(SolverTest, MemoryBudgetEndsAHardSolveAsUnknown) {
         EXPECT_GT(result.peakBytes, budget / 2) << megabytes << " MB: the budget was used";
         EXPECT_LE(result.peakBytes, budget) << megabytes << " MB";
     }
-    // The process as a whole, loosely: unbounded, these searches grew to gigabytes.
-    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "peak resident kilobytes";
+    EXPECT_LT(usage.ru_maxrss - peakBefore, 128 * 1024) << "growth of the peak, in kilobytes";
 }
 
 } // namespace
