@@ -4,6 +4,7 @@
 #include "game/control/GameControl.h"
 #include "game/control/SavedGame.h"
 #include "game/control/UIAutoComplete.h"
+#include "game/deals/DealShuffle.h"
 #include "game/deals/SolvableData.h"
 #include "game/deals/Utils.h"
 #include "game/settings/GameSaveData.h"
@@ -118,33 +119,16 @@ void GameControl::StartDailyGame(CalendarDate dt) {
 
 bool GameControl::CheckAble2Win(const std::vector<CardBase*>& rest,
                                 const std::vector<CardAnchor*>& anchorList) {
-    int aces = 0, pairs = 0, drops = 0;
-    for (std::size_t i = 0; i < anchorList.size(); ++i) {
-        CardBase* t = anchorList[i]->GetTopCard();
-        if (!t) {
-            continue;
-        }
-        if (t->rank == KlondikeRules::ACE) {
-            ++aces;
-        }
-        for (std::size_t k = 0; k < anchorList.size(); ++k) {
-            if (k != i && anchorList[k]->CanDropCard(t)) {
-                ++pairs;
-            }
-        }
+    // The test itself lives in DealShuffle, where the deal-file tools run it too.
+    std::vector<std::optional<CardValue>> tops;
+    for (CardAnchor* a : anchorList) {
+        tops.push_back(a->TopValue());
     }
+    std::vector<CardValue> restValues;
     for (CardBase* c : rest) {
-        if (c->rank == KlondikeRules::ACE) {
-            ++aces;
-        }
-        for (CardAnchor* a : anchorList) {
-            if (a->CanDropCard(c)) {
-                ++drops;
-            }
-        }
+        restValues.push_back(c->ToCardData());
     }
-    int holds = (aces > 0 ? 1 : 0) + (pairs > 1 ? 1 : 0) + (drops > 5 ? 1 : 0);
-    return holds >= 2;
+    return DealShuffle::Playable(tops, restValues);
 }
 
 eng::Routine GameControl::DoStartNewGame2(std::optional<CardSolvableRound> round) {

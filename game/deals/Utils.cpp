@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <limits>
 
 namespace game {
 
@@ -21,18 +20,7 @@ std::uint64_t ClockSeed() {
 std::mt19937_64 Utils::rng{ClockSeed()};
 
 int Utils::GetRandomInt(int max) {
-    if (max <= 0) {
-        return 0;
-    }
-    const auto range = static_cast<std::uint64_t>(max);
-    // The largest multiple of range the generator can reach; draws above it would favour low values.
-    const std::uint64_t limit =
-        std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % range;
-    std::uint64_t draw = rng();
-    while (draw >= limit) {
-        draw = rng();
-    }
-    return static_cast<int>(draw % range);
+    return DealShuffle::RandomBelow(rng, max);
 }
 
 int Utils::GetUnixTime() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "game/deals/DealShuffle.h"
 
 #include <cstdint>
 #include <random>
@@ -26,13 +27,8 @@ class Utils {
     static int GetRandomInt(int max);
 
     // Shuffles in place: for n from the size down to 2, swap element n - 1 with a uniformly drawn one.
-    template <class List> static void Shuffle(List& list) {
-        for (auto n = static_cast<long long>(list.size()); n > 1; --n) {
-            const int k = GetRandomInt(static_cast<int>(n));
-            using std::swap;
-            swap(list[k], list[n - 1]);
-        }
-    }
+    // The same shuffle as the deal-file tools sample (DealShuffle), on the program's source.
+    template <class List> static void Shuffle(List& list) { DealShuffle::Shuffle(rng, list); }
 
     // Whole seconds since 1970-01-01 00:00 UTC, from the engine's clock.
     static int GetUnixTime();

@@ -1,6 +1,8 @@
 // The sub-commands of klondike-solver: one solve, the benchmark, deal-file checks and generation.
 #include "tools/solver/Commands.h"
 
+#include "game/deals/DealShuffle.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -20,6 +22,7 @@ namespace {
 // when they are given the same seed.
 constexpr std::uint64_t GENERATE_STOCK_SALT = 0x5f0c3a1b;
 constexpr std::uint64_t VERIFY_STOCK_SALT = 0x7e11d4c9;
+constexpr std::uint64_t CHECK_STOCK_SALT = 0x3a96e52d;
 constexpr double DECIDED_MS = 1000.0;
 constexpr std::size_t GENERATE_BATCH = 256;
 constexpr int BENCH_THREADS = 8;
@@ -38,13 +41,6 @@ double PeakRssMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
-
-std::vector<Card> ShuffledStock(const Layout& layout, std::uint64_t seed) {
-    std::vector<Card> stock = CardsOutside(layout);
-    Rng rng(seed);
-    rng.Shuffle(stock);
-    return stock;
 }
 
 double Quantile(std::vector<double> values, double q) {
@@ -85,7 +81,7 @@ std::optional<Table> TableFromOptions(const Options& options, std::string* error
         return std::nullopt;
     }
     if (options.stock.empty()) {
-        return TableFromLayout(*layout, ShuffledStock(*layout, options.seed), error);
+        return TableFromLayout(*layout, GameStock(*layout, options.seed), error);
     }
     std::optional<std::vector<Card>> stock = ParseCardList(options.stock, error);
     return stock ? TableFromLayout(*layout, *stock, error) : std::nullopt;
@@ -119,13 +115,34 @@ bool AllSamplesWin(const Layout& layout, int samples, std::uint64_t seed, std::u
     for (int mode : {3, 1}) {
         for (int j = 0; j < samples; ++j) {
             std::uint64_t stockSeed = Rng::Derive(seed ^ GENERATE_STOCK_SALT, candidate, std::uint64_t(j));
-            std::optional<Table> table = TableFromLayout(layout, ShuffledStock(layout, stockSeed));
+            std::optional<Table> table = TableFromLayout(layout, GameStock(layout, stockSeed));
             if (!table || solver.Solve(*table, mode).outcome != Outcome::Winnable) {
                 return false;
             }
         }
     }
     return true;
+}
+
+// The second, costlier stage of generation, on stock orders of its own: a layout passes when at
+// most `mostLost` of them fail in draw three and none in draw one. It stops at the first failure
+// too many, which is where most layouts that fail it end. Gives the draw-three wins of a pass.
+std::optional<std::uint64_t> CheckLayout(const Layout& layout, int samples, int mostLost, std::uint64_t seed,
+                                         std::uint64_t candidate, Solver& solver) {
+    std::uint64_t wins = 0;
+    int failed = 0;
+    for (int mode : {3, 1}) {
+        for (int j = 0; j < samples; ++j) {
+            std::uint64_t stockSeed = Rng::Derive(seed ^ CHECK_STOCK_SALT, candidate, std::uint64_t(j));
+            std::optional<Table> table = TableFromLayout(layout, GameStock(layout, stockSeed));
+            if (table && solver.Solve(*table, mode).outcome == Outcome::Winnable) {
+                wins += mode == 3;
+            } else if (mode == 1 || ++failed > mostLost) {
+                return std::nullopt;
+            }
+        }
+    }
+    return wins;
 }
 
 } // namespace
@@ -152,6 +169,26 @@ void RunParallel(std::size_t jobs, int threads, const SolveLimits& limits,
     }
 }
 
+std::vector<Card> GameStock(const Layout& layout, std::uint64_t seed) {
+    std::mt19937_64 rng(seed);
+    std::vector<game::CardValue> pack = game::DealShuffle::OrderedPack();
+    game::DealShuffle::ShuffleUntilPlayable(rng, pack);
+    std::array<bool, CARDS> inLayout{};
+    for (const std::vector<Card>& column : layout.columns) {
+        for (Card card : column) {
+            inLayout[card] = true;
+        }
+    }
+    std::vector<Card> stock;
+    for (const game::CardValue& value : pack) {
+        const Card card = MakeCard(value.suit, value.rank);
+        if (!inLayout[card]) {
+            stock.push_back(card);
+        }
+    }
+    return stock;
+}
+
 std::vector<std::string> SplitDealFile(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -168,10 +205,15 @@ std::vector<std::string> SplitDealFile(const std::string& text) {
 
 VerifyTally VerifyLayout(const Layout& layout, int samples, std::uint64_t seed, std::uint64_t lineIndex,
                          Solver& solver) {
+    return TallyLayout(layout, samples, seed ^ VERIFY_STOCK_SALT, lineIndex, solver);
+}
+
+VerifyTally TallyLayout(const Layout& layout, int samples, std::uint64_t seed, std::uint64_t lineIndex,
+                        Solver& solver) {
     VerifyTally tally;
     for (int j = 0; j < samples; ++j) {
-        std::uint64_t stockSeed = Rng::Derive(seed ^ VERIFY_STOCK_SALT, lineIndex, std::uint64_t(j));
-        std::optional<Table> table = TableFromLayout(layout, ShuffledStock(layout, stockSeed));
+        std::uint64_t stockSeed = Rng::Derive(seed, lineIndex, std::uint64_t(j));
+        std::optional<Table> table = TableFromLayout(layout, GameStock(layout, stockSeed));
         for (int mode = 0; mode < 2 && table; ++mode) {
             Outcome outcome = solver.Solve(*table, mode == 0 ? 1 : 3).outcome;
             ++(outcome == Outcome::Winnable      ? tally.won
@@ -197,7 +239,7 @@ int RunSolve(const Options& options, std::ostream& out, std::ostream& err) {
 int RunBench(const Options& options, std::ostream& out, std::ostream& /*err*/) {
     const std::size_t deals = std::size_t(std::max(0, options.deals));
     std::vector<SolveResult> results(deals);
-    // Every thread may fill a table of --memory-mb, so the benchmark keeps to a few of them.
+    // Every thread may hold up to --memory-mb, so the benchmark keeps to a few of them.
     const int threads = options.threads > 0 ? options.threads : BENCH_THREADS;
     RunParallel(deals, threads, options.limits, [&](std::size_t i, Solver& solver) {
         std::vector<Card> pack = FullPack();
@@ -259,8 +301,14 @@ int RunVerify(const Options& options, std::ostream& out, std::ostream& err) {
             tallies[i] = VerifyLayout(*layouts[i], options.samples, options.seed, i, solver);
         }
     });
+    out << "stock orders as the game deals them: its shuffle, repeated until the trial layout passes\n";
     VerifyTally total;
+    double weakest = 100;
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (layouts[i]) {
+            const VerifyTally& t = tallies[i];
+            weakest = std::min(weakest, Percent(t.won[1], t.won[1] + t.lost[1] + t.unknown[1]));
+        }
         out << "line=" << i;
         PrintTallyFields(tallies[i], out);
         out << "\n";
@@ -275,8 +323,8 @@ int RunVerify(const Options& options, std::ostream& out, std::ostream& err) {
     out << "\n";
     std::uint64_t pairs = total.won[0] + total.lost[0] + total.unknown[0];
     std::uint64_t pairs3 = total.won[1] + total.lost[1] + total.unknown[1];
-    out << "lines=" << lines.size() << " samples=" << options.samples
-        << " draw1_win_pct=" << Fixed(Percent(total.won[0], pairs))
+    out << "lines=" << lines.size() << " samples=" << options.samples << " stock=game"
+        << " weakest_draw3_pct=" << Fixed(weakest) << " draw1_win_pct=" << Fixed(Percent(total.won[0], pairs))
         << " draw1_unknown_pct=" << Fixed(Percent(total.unknown[0], pairs))
         << " draw3_win_pct=" << Fixed(Percent(total.won[1], pairs3))
         << " draw3_unknown_pct=" << Fixed(Percent(total.unknown[1], pairs3)) << "\n";
@@ -288,26 +336,37 @@ int RunGenerate(const Options& options, std::ostream& out, std::ostream& err) {
     // A fixed batch size keeps the output the same on machines with any number of cores.
     const std::size_t batch = GENERATE_BATCH;
     auto start = std::chrono::steady_clock::now();
-    std::vector<Layout> kept;
+    // Each kept layout with the draw-three wins of its check, by which the output is ordered.
+    std::vector<std::pair<Layout, std::uint64_t>> kept;
     std::uint64_t tried = 0;
     while (kept.size() < wanted) {
         std::vector<Layout> candidates(batch);
         std::vector<char> good(batch, 0);
+        std::vector<std::uint64_t> strength(batch, 0);
         RunParallel(batch, options.threads, options.limits, [&](std::size_t i, Solver& solver) {
             Rng rng(Rng::Derive(options.seed, tried + i));
             candidates[i] = RandomLayout(rng);
             good[i] = AllSamplesWin(candidates[i], options.samples, options.seed, tried + i, solver);
+            if (good[i] && options.check > 0) {
+                std::optional<std::uint64_t> wins = CheckLayout(
+                    candidates[i], options.check, options.mostLost, options.seed, tried + i, solver);
+                good[i] = wins.has_value();
+                strength[i] = wins.value_or(0);
+            }
         });
         for (std::size_t i = 0; i < batch && kept.size() < wanted; ++i) {
             if (good[i]) {
-                kept.push_back(candidates[i]);
+                kept.emplace_back(candidates[i], strength[i]);
             }
         }
         tried += batch;
         std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
         err << "tried=" << tried << " kept=" << kept.size() << " seconds=" << Fixed(spent.count(), 1) << "\n";
     }
-    for (const Layout& layout : kept) {
+    // The strongest first: the daily games deal the first lines of the file.
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (const auto& [layout, wins] : kept) {
         out << FormatLayoutLine(layout) << "\n";
     }
     return 0;

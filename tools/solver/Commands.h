@@ -21,6 +21,10 @@ struct Options {
     int limit = 0; // verify: only the first lines
     bool verbose = false;
     int from = 0; // bench: index of the first deal
+    // generate: stock orders solved again for each layout that passed the first samples, and how
+    // many of them may lose in draw three (none may in draw one).
+    int check = 0;
+    int mostLost = 0;
     std::string line;
     std::string stock;
     std::string pack;
@@ -41,6 +45,11 @@ int RunBench(const Options& options, std::ostream& out, std::ostream& err);
 int RunVerify(const Options& options, std::ostream& out, std::ostream& err);
 int RunGenerate(const Options& options, std::ostream& out, std::ostream& err);
 
+// The stock the game deals under a layout for a seed of its random source: the pack, in the game's
+// order, shuffled again and again until its trial layout passes the game's playability test, then
+// the cards the layout leaves, in pack order, the first on top (as the game fills its stock).
+std::vector<Card> GameStock(const Layout& layout, std::uint64_t seed);
+
 // The lines of a deal file as the game reads them: split at LF, empty pieces dropped.
 std::vector<std::string> SplitDealFile(const std::string& text);
 
@@ -51,7 +60,10 @@ struct VerifyTally {
     std::uint64_t unknown[2] = {};
 };
 
-// Solves `samples` random stock orders under one layout in both modes.
+// Solves `samples` stock orders under one layout in both modes, dealt as the game deals them, from
+// seeds derived from seed and lineIndex; VerifyLayout salts the seed with verify's own salt.
+VerifyTally TallyLayout(const Layout& layout, int samples, std::uint64_t seed, std::uint64_t lineIndex,
+                        Solver& solver);
 VerifyTally VerifyLayout(const Layout& layout, int samples, std::uint64_t seed, std::uint64_t lineIndex,
                          Solver& solver);
 

@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 namespace solver {
@@ -34,6 +35,18 @@ constexpr std::uint64_t RELAXED_SHARE = 2;
 // What a stock or waste card out of reach weighs in the draw-three best-first try: as much as
 // four face-down cards.
 constexpr int OUT_OF_REACH = 16;
+// The visited table may take this share of the memory budget; the rest is for the other stores.
+constexpr std::size_t TABLE_SHARE = 2;
+// The best-first store's first room, in positions.
+constexpr std::size_t FIRST_KEPT = 1024;
+// Keys a search may add past its budget: it looks at the budget once per position expanded.
+constexpr std::uint64_t KEY_SLACK = 4096;
+// The stores grow a little between two looks at the budget (a level's children, the path, the
+// steps of long moves): the search stops this far short of the budget, a 32nd of it or 256 kB.
+constexpr std::size_t HEADROOM_SHARE = 32;
+constexpr std::size_t MIN_HEADROOM = std::size_t(256) << 10;
+// The share of the budget allowed for the depth-first levels kept from the solves before.
+constexpr std::size_t RETAINED_SHARE = 32;
 
 // Whether a position just reached is a dead end worth cutting off. The test is asked only after
 // a run has moved on its own, which the moves do only to turn up a card: that is where closed
@@ -57,9 +70,13 @@ const char* OutcomeName(Outcome outcome) {
     return "unknown";
 }
 
+std::size_t SlotBlock::BytesFor(std::size_t count) {
+    return (count * sizeof(std::uint64_t) + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+}
+
 // Fresh anonymous pages are already zero, and unmapping gives them back at once.
 SlotBlock::SlotBlock(std::size_t count) : count(count) {
-    bytes = (count * sizeof(std::uint64_t) + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+    bytes = BytesFor(count);
     void* mapped =
         mmap(nullptr, bytes + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) {
@@ -90,22 +107,40 @@ void SlotBlock::Swap(SlotBlock& other) noexcept {
     std::swap(bytes, other.bytes);
 }
 
-void StateTable::Reset(std::size_t maxBytes, std::uint64_t expectedKeys) {
-    maxSlots = FIRST_SLOTS;
-    while (maxSlots * 2 * sizeof(std::uint64_t) <= maxBytes) {
-        maxSlots *= 2;
+StateTable::Plan StateTable::PlanFor(std::size_t maxBytes, std::uint64_t expectedKeys) {
+    Plan plan;
+    plan.maxSlots = FIRST_SLOTS;
+    while (plan.maxSlots * 2 * sizeof(std::uint64_t) <= maxBytes) {
+        plan.maxSlots *= 2;
     }
     // A long search gets room for the keys it expects at once, so that it need not grow the
     // table step by step (each step allocates afresh and moves every key); a short one starts
     // small, since most of them end early and a small table is quick to clear and stays in cache.
     // Growth stops at the same size either way, so what the table holds is the same.
-    std::size_t first = FIRST_SLOTS;
-    while (expectedKeys > LONG_SEARCH && first < maxSlots &&
-           first / GROW_DENOMINATOR * GROW_NUMERATOR < expectedKeys) {
-        first *= 2;
+    plan.first = FIRST_SLOTS;
+    while (expectedKeys > LONG_SEARCH && plan.first < plan.maxSlots &&
+           plan.first / GROW_DENOMINATOR * GROW_NUMERATOR < expectedKeys) {
+        plan.first *= 2;
     }
-    if (slots.size() != first || first != FIRST_SLOTS) {
-        slots = SlotBlock(first);
+    // The table grows only past its growth mark, and the search stops soon after its budget of
+    // keys: this is as large as it can get before the next Reset.
+    std::size_t most = plan.first;
+    while (most < plan.maxSlots && most / GROW_DENOMINATOR * GROW_NUMERATOR < expectedKeys + KEY_SLACK) {
+        most *= 2;
+    }
+    // While it grows the last time, the old half is held beside the new block.
+    plan.mostBytes = SlotBlock::BytesFor(most) + (most > plan.first ? SlotBlock::BytesFor(most / 2) : 0);
+    return plan;
+}
+
+void StateTable::Reset(std::size_t maxBytes, std::uint64_t expectedKeys) {
+    const Plan plan = PlanFor(maxBytes, expectedKeys);
+    maxSlots = plan.maxSlots;
+    mostBytes = plan.mostBytes;
+    if (slots.size() != plan.first || plan.first != FIRST_SLOTS) {
+        // The old block goes before the new one comes, so that the two are never held together.
+        slots = SlotBlock();
+        slots = SlotBlock(plan.first);
     } else {
         std::fill(slots.begin(), slots.end(), 0);
     }
@@ -155,6 +190,8 @@ void StateTable::Grow() {
 SolveResult Solver::Solve(const Table& table, int drawCount) {
     auto start = std::chrono::steady_clock::now();
     SolveResult result;
+    ReleaseStores();
+    peakBytes = 0;
     // Columns are kept in fixed room: a deeper pile of face-down cards cannot be searched.
     for (int k = 0; k < COLUMNS; ++k) {
         if (table.columns[k].size() > MAX_COLUMN || table.faceDown[k] + RANKS > MAX_COLUMN) {
@@ -173,6 +210,7 @@ SolveResult Solver::Solve(const Table& table, int drawCount) {
     }
     std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
     result.milliseconds = spent.count();
+    result.peakBytes = peakBytes;
     return result;
 }
 
@@ -256,6 +294,16 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
         keys.resize(count);
         keyReaches.resize(count);
     }
+    // Counted by what this solve uses, which never depends on the solves before (see ReleaseStores):
+    // room for twice the most children seen at this depth, as a growing vector may take.
+    if (count > level.used) {
+        levelBytes += 2 * (count - level.used) * (sizeof(Position) + sizeof(Move) + sizeof(std::uint16_t));
+        level.used = count;
+    }
+    if (depth + 1 > levelsUsed) {
+        levelBytes += 2 * sizeof(Level);
+        levelsUsed = depth + 1;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const Move& move = moves[i];
         Position& child = level.children[i];
@@ -300,7 +348,19 @@ Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t
     if (root.IsDecided()) {
         return Outcome::Winnable;
     }
-    visited.Reset(limits.maxTableBytes, budget);
+    // The best-first store is not needed here: its room goes back when the table needs it.
+    if (seen.Bytes() > 0 && visited.Bytes() + BytesBesideTable() +
+                                    StateTable::PlanFor(limits.maxBytes / TABLE_SHARE, budget).mostBytes >
+                                Usable()) {
+        seen.Release();
+        std::vector<std::pair<int, std::uint32_t>>().swap(open);
+        // Freed chunks in the middle of the heap would stay resident; hand their pages back.
+        malloc_trim(0);
+    }
+    visited.Reset(limits.maxBytes / TABLE_SHARE, budget);
+    if (!WithinBudget()) {
+        return Outcome::Unknown;
+    }
     visited.Insert(root.Key(), root.Reach());
     states = 1;
     if (levels.empty()) {
@@ -318,7 +378,7 @@ Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t
             --depth;
             continue;
         }
-        if (states > budget || visited.Full()) {
+        if (states > budget || visited.Full() || !WithinBudget()) {
             return Outcome::Unknown;
         }
         if (levels.size() <= depth + 1) {
@@ -344,13 +404,16 @@ Outcome Solver::BestFirst(const Position& root, int outOfReach, std::uint64_t bu
     seen.clear();
     open.clear();
     chains.clear();
-    visited.Reset(limits.maxTableBytes, budget);
+    visited.Reset(limits.maxBytes / TABLE_SHARE, budget);
+    if (!RoomToKeep()) {
+        return Outcome::Unknown;
+    }
     visited.Insert(root.Key(), root.Reach());
     seen.push_back({root, NO_PARENT, {}});
     open.push_back({-root.Distance(outOfReach), 0});
     states = 1;
     while (!open.empty()) {
-        if (states > budget || visited.Full()) {
+        if (states > budget || visited.Full() || !WithinBudget()) {
             return Outcome::Unknown;
         }
         std::pop_heap(open.begin(), open.end());
@@ -377,12 +440,91 @@ Outcome Solver::BestFirst(const Position& root, int outOfReach, std::uint64_t bu
             if (DeadAfter(move, child)) {
                 continue;
             }
+            if (!RoomToKeep()) {
+                return Outcome::Unknown;
+            }
             seen.push_back({child, at, move});
             open.push_back({-child.Distance(outOfReach), std::uint32_t(seen.size() - 1)});
             std::push_heap(open.begin(), open.end());
         }
     }
     return Outcome::NotWinnable;
+}
+
+std::size_t Solver::BytesBesideTable() const {
+    return seen.Bytes() + open.capacity() * sizeof(open[0]) + levelBytes + RetainedLevelBytes() +
+           scratch.capacity() * sizeof(Move) + keys.capacity() * sizeof(std::uint64_t) +
+           keyReaches.capacity() + winningPath.capacity() * sizeof(Move) +
+           chains.capacity() * sizeof(chains[0]);
+}
+
+std::size_t Solver::RetainedLevelBytes() const {
+    return limits.maxBytes / RETAINED_SHARE;
+}
+
+std::size_t Solver::Usable() const {
+    const std::size_t headroom = std::max(limits.maxBytes / HEADROOM_SHARE, MIN_HEADROOM);
+    return limits.maxBytes - std::min(limits.maxBytes, headroom);
+}
+
+// The table is counted at the size it may grow to, which it does in the middle of a move.
+bool Solver::WithinBudget() {
+    const std::size_t beside = BytesBesideTable();
+    peakBytes = std::max(peakBytes, visited.Bytes() + beside);
+    return visited.MostBytes() + beside <= Usable();
+}
+
+// Each solve starts from empty stores, so that what one holds, which the budget counts, never
+// depends on the solves before it: an answer depends on its table and limits alone. The levels of
+// the depth-first path alone are kept, since building them afresh would cost the short solves
+// dearly: they are counted by what this solve uses, with a fixed allowance for what is kept, and
+// dropped when they hold more than that.
+void Solver::ReleaseStores() {
+    seen.Release();
+    std::vector<std::pair<int, std::uint32_t>>().swap(open);
+    std::size_t kept = levels.capacity() * sizeof(Level);
+    for (Level& level : levels) {
+        level.used = 0;
+        kept += level.children.capacity() * sizeof(Position) + level.moves.capacity() * sizeof(Move) +
+                level.kept.capacity() * sizeof(std::uint16_t);
+    }
+    if (kept > RetainedLevelBytes()) {
+        std::vector<Level>().swap(levels);
+    }
+    levelBytes = 0;
+    levelsUsed = 0;
+    std::vector<Move>().swap(scratch);
+    std::vector<std::uint64_t>().swap(keys);
+    std::vector<std::uint8_t>().swap(keyReaches);
+    std::vector<Move>().swap(winningPath);
+    ChainSteps().swap(chains);
+}
+
+bool Solver::RoomToKeep() {
+    if (seen.size() < seen.capacity() && open.size() < open.capacity()) {
+        return WithinBudget();
+    }
+    using Open = std::pair<int, std::uint32_t>;
+    const std::size_t others =
+        visited.MostBytes() + BytesBesideTable() - seen.Bytes() - open.capacity() * sizeof(Open);
+    // One more chunk of positions, and the queue grown to match: while it moves, the queue's old
+    // block is held beside its new one.
+    const std::size_t wanted = seen.capacity() + seen.ChunkBytes() / sizeof(Seen);
+    const std::size_t after =
+        others + seen.Bytes() + seen.ChunkBytes() + (open.capacity() + wanted) * sizeof(Open);
+    if (after > Usable()) {
+        return false;
+    }
+    seen.AddChunk();
+    if (open.capacity() < wanted) {
+        // Doubling where the budget allows it, else just enough.
+        std::size_t grown = std::max(wanted, 2 * open.capacity());
+        if (others + seen.Bytes() + (open.capacity() + grown) * sizeof(Open) > Usable()) {
+            grown = wanted;
+        }
+        open.reserve(grown);
+    }
+    return WithinBudget();
 }
 
 std::vector<Move> Solver::PathTo(std::size_t depth, const Move& last) const {

@@ -3,9 +3,11 @@
 
 #include "tools/solver/Position.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,10 +17,12 @@ enum class Outcome : std::uint8_t { Winnable, NotWinnable, Unknown };
 
 const char* OutcomeName(Outcome outcome);
 
-// How much one solve may spend before it answers Unknown.
+// How much one solve may spend before it answers Unknown. maxBytes bounds all the memory that grows
+// with the search: the table of visited positions (at most half of it), the best-first search's
+// kept positions and queue, the depth-first path with its children, and the steps of long moves.
 struct SolveLimits {
     std::uint64_t maxStates = 2'000'000;
-    std::size_t maxTableBytes = std::size_t(32) << 20;
+    std::size_t maxBytes = std::size_t(128) << 20;
 };
 
 struct SolveResult {
@@ -27,6 +31,8 @@ struct SolveResult {
     std::vector<GameMove> line;
     std::uint64_t states = 0;
     double milliseconds = 0;
+    // The most bytes the search held at once, by the solver's own count (see SolveLimits::maxBytes).
+    std::size_t peakBytes = 0;
 };
 
 // Zeroed key slots in one block; large blocks ask for huge pages, since the table is probed at
@@ -35,6 +41,8 @@ class SlotBlock {
   public:
     SlotBlock() = default;
     explicit SlotBlock(std::size_t count);
+    // The bytes a block of count slots takes: whole huge pages.
+    static std::size_t BytesFor(std::size_t count);
     SlotBlock(SlotBlock&& other) noexcept { Swap(other); }
     SlotBlock& operator=(SlotBlock&& other) noexcept {
         Swap(other);
@@ -43,6 +51,7 @@ class SlotBlock {
     ~SlotBlock();
 
     std::size_t size() const { return count; }
+    std::size_t Bytes() const { return bytes; }
     std::uint64_t& operator[](std::size_t i) { return data[i]; }
     const std::uint64_t& operator[](std::size_t i) const { return data[i]; }
     std::uint64_t* begin() { return data; }
@@ -61,6 +70,14 @@ class SlotBlock {
 // one seen; Full() tells when the budget is spent and nothing more can be kept.
 class StateTable {
   public:
+    // The sizes Reset picks: the most slots the budget allows, the first size, and the bytes the
+    // table may hold at once before the next Reset (the last growth included).
+    struct Plan {
+        std::size_t maxSlots = 0;
+        std::size_t first = 0;
+        std::size_t mostBytes = 0;
+    };
+    static Plan PlanFor(std::size_t maxBytes, std::uint64_t expectedKeys);
     // Empties the table for a search that expects to keep about `expectedKeys` keys.
     void Reset(std::size_t maxBytes, std::uint64_t expectedKeys);
     // A position that reaches no talon place more than one already seen (the same but for the waste
@@ -99,6 +116,9 @@ class StateTable {
     void Prefetch(std::uint64_t key) const;
     bool Full() const { return full; }
     std::size_t Size() const { return count; }
+    std::size_t Bytes() const { return slots.Bytes(); }
+    // The bytes the table may hold at once before the next Reset, while growing included.
+    std::size_t MostBytes() const { return std::max(slots.Bytes(), mostBytes); }
 
   private:
     // Past the growth mark: grows the table, or at the memory budget marks it full near the end.
@@ -119,13 +139,40 @@ class StateTable {
     // The number of keys past which the table grows (or, at the budget, may be full).
     std::size_t growAt = 0;
     std::size_t maxSlots = 0;
+    // The bytes the table may hold at once in the current search.
+    std::size_t mostBytes = 0;
     bool full = false;
+};
+
+// A list that grows by whole chunks of items, which never move: growing copies nothing and never
+// holds an old block beside the new one, so what it holds is what it counts. Room is added only
+// by AddChunk; push_back needs size() < capacity().
+template <class T, std::size_t CHUNK = 128> class ChunkedList {
+  public:
+    std::size_t size() const { return count; }
+    std::size_t capacity() const { return chunks.size() * CHUNK; }
+    std::size_t Bytes() const { return capacity() * sizeof(T) + chunks.capacity() * sizeof(chunks[0]); }
+    static constexpr std::size_t ChunkBytes() { return CHUNK * sizeof(T); }
+    T& operator[](std::size_t i) { return chunks[i / CHUNK][i % CHUNK]; }
+    const T& operator[](std::size_t i) const { return chunks[i / CHUNK][i % CHUNK]; }
+    void push_back(const T& item) { (*this)[count++] = item; }
+    void clear() { count = 0; }
+    void AddChunk() { chunks.push_back(std::make_unique_for_overwrite<T[]>(CHUNK)); }
+    void Release() {
+        chunks.clear();
+        chunks.shrink_to_fit();
+        count = 0;
+    }
+
+  private:
+    std::vector<std::unique_ptr<T[]>> chunks;
+    std::size_t count = 0;
 };
 
 // Solves one table at a time, with every card known. The search visits each position (up to
 // column order) once; its pruning only drops moves that cannot help, so running out of moves
 // proves the table lost, while running out of budget answers Unknown. One solver per thread:
-// it keeps its buffers between solves.
+// it keeps its visited table between solves (reset before every search, so it carries nothing).
 class Solver {
   public:
     explicit Solver(SolveLimits limits = {}) : limits(limits) {}
@@ -143,6 +190,8 @@ class Solver {
         std::size_t next = 0;
         // Where the steps of this level's long moves end in `chains`.
         std::size_t chainsEnd = 0;
+        // The most children this level has had in the current solve.
+        std::size_t used = 0;
     };
 
     Outcome SearchInTurn(const Table& table, const Position& root, std::uint64_t& states);
@@ -153,6 +202,18 @@ class Solver {
     bool Expand(const Position& position, std::size_t depth, std::uint64_t& states);
     void Shake(std::vector<Move>& moves);
     std::vector<Move> PathTo(std::size_t depth, const Move& last) const;
+    // The bytes the search holds beside the visited table, and whether all of them, the table at the
+    // size it may grow to included, are within the budget (noting the peak held).
+    std::size_t BytesBesideTable() const;
+    // What the levels kept from earlier solves may hold (more, and they are dropped).
+    std::size_t RetainedLevelBytes() const;
+    // The budget less the room kept for growth between two looks at it.
+    std::size_t Usable() const;
+    bool WithinBudget();
+    void ReleaseStores();
+    // Makes room in the best-first search's store for one more position, growing it only as far as
+    // the budget allows; false when there is no room left.
+    bool RoomToKeep();
     std::vector<GameMove> LineFor(const Table& table, int drawCount, const std::vector<Move>& path) const;
 
     SolveLimits limits;
@@ -165,7 +226,7 @@ class Solver {
         std::uint32_t parent;
         Move move;
     };
-    std::vector<Seen> seen;
+    ChunkedList<Seen> seen;
     std::vector<std::pair<int, std::uint32_t>> open;
     std::vector<Move> scratch;
     std::vector<std::uint64_t> keys;
@@ -175,6 +236,10 @@ class Solver {
     ChainSteps chains;
     // Set while a search runs with a shaken move order: the sequence that shakes it.
     std::optional<Rng> shaker;
+    // The bytes the levels need in the current solve, and how many of them it has used.
+    std::size_t levelBytes = 0;
+    std::size_t levelsUsed = 0;
+    std::size_t peakBytes = 0;
 };
 
 } // namespace solver

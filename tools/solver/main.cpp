@@ -15,8 +15,13 @@ constexpr const char* USAGE = R"(usage:
   klondike-solver solve --draw 1|3 --pack "<52 cards in dealing order>"
   klondike-solver bench --deals N --seed S --draw 1|3 [--threads T]
   klondike-solver verify FILE --samples K --seed S [--limit L] [--threads T]
-  klondike-solver generate --count N --seed S [--samples K] [--threads T] [--out FILE]
-every command also takes --states N (search budget per solve) and --memory-mb M (table budget)
+  klondike-solver generate --count N --seed S [--samples K] [--check C --most-lost L] [--threads T]
+                           [--out FILE]
+verify and generate deal each stock order as the game does: its shuffle, repeated until the trial
+layout passes the game's playability test
+every command also takes --states N (search budget per solve) and --memory-mb M (memory budget per
+solve, default 128: the visited table, the best-first store and queue, the search path and the
+steps of long moves; a solve that would need more answers unknown)
 cards: Ah 2d Ts Kc ... or deal-file tokens such as 1-12; see tools/solver/README.md
 )";
 
@@ -27,10 +32,10 @@ template <class T> bool ParseNumber(std::string_view text, T& value) {
 
 bool ParseNumberOption(const std::string& key, const std::string& value, solver::Options& options) {
     std::uint64_t memoryMb = 0;
-    std::map<std::string, int*> ints = {{"--draw", &options.draw},       {"--threads", &options.threads},
-                                        {"--count", &options.count},     {"--deals", &options.deals},
-                                        {"--samples", &options.samples}, {"--limit", &options.limit},
-                                        {"--from", &options.from}};
+    std::map<std::string, int*> ints = {
+        {"--draw", &options.draw},   {"--threads", &options.threads}, {"--count", &options.count},
+        {"--deals", &options.deals}, {"--samples", &options.samples}, {"--limit", &options.limit},
+        {"--from", &options.from},   {"--check", &options.check},     {"--most-lost", &options.mostLost}};
     if (auto it = ints.find(key); it != ints.end()) {
         return ParseNumber(value, *it->second);
     }
@@ -41,7 +46,7 @@ bool ParseNumberOption(const std::string& key, const std::string& value, solver:
         return ParseNumber(value, options.limits.maxStates);
     }
     if (key == "--memory-mb" && ParseNumber(value, memoryMb)) {
-        options.limits.maxTableBytes = std::size_t(memoryMb) << 20;
+        options.limits.maxBytes = std::size_t(memoryMb) << 20;
         return true;
     }
     return false;

@@ -101,6 +101,11 @@ TEST_F(SolverReplayTest, TheSolversWinningLineWinsTheGameThroughItsOwnTouches) {
     std::string head;
     std::getline(lines, head);
     ASSERT_NE(head.find("result=winnable"), std::string::npos) << answer;
+    // The solver draws its stock orders through the game's own shuffle: for the game's seed it
+    // solves the very table the game dealt (the answer's first line only differs in its time).
+    auto movesOf = [](const std::string& text) { return text.substr(text.find('\n')); };
+    EXPECT_EQ(movesOf(Capture(solver + " solve --draw 1 --line \"" + line + "\" --seed 11")),
+              movesOf(answer));
 
     // Turn the line into touches, keeping our own plain copy of the table to know which card moves.
     std::string script = "wait 3.5\n";

@@ -3,6 +3,7 @@
 
 #include "game/control/SavedGame.h"
 #include "game/control/UIAutoComplete.h"
+#include "game/deals/DealShuffle.h"
 #include "game/deals/SolvableData.h"
 #include "game/deals/Utils.h"
 #include "game/settings/GameSetting.h"
@@ -135,6 +136,37 @@ TEST_F(GameControlTest, ShufflesArePlayableByTheThreeTests) {
     EXPECT_FALSE(GameControl::CheckAble2Win({Card(C, 1), Card(C, 2)}, {columns[0]}));
 }
 
+// The deal-file tools sample stock orders with the shared shuffle: the game must deal exactly what
+// it gives for the same seed, the pack in the order it was made, the first card left on top. The
+// first game deals a fixed line; a later one draws its line first.
+TEST_F(GameControlTest, TheStockIsTheSharedShuffleOfTheSeed) {
+    ASSERT_TRUE(RunUntil([] { return !SolvableData::Instance()->roundList.empty(); }));
+    const int lines = static_cast<int>(SolvableData::Instance()->roundList.size());
+    for (std::uint64_t seed : {7u, 20240305u}) {
+        Utils::Seed(seed);
+        std::mt19937_64 rng(seed);
+        if (GameSetting::Instance()->firstPlay > 0) {
+            DealShuffle::RandomBelow(rng, lines);
+        }
+        std::vector<CardValue> pack = DealShuffle::OrderedPack();
+        ASSERT_TRUE(DealShuffle::ShuffleUntilPlayable(rng, pack));
+        Deal();
+        std::set<std::pair<int, int>> dealt;
+        for (int k = 0; k < MoveRule::ANCHOR_COUNT; ++k) {
+            for (const auto& card : Cards(Column(k))) {
+                dealt.insert(card);
+            }
+        }
+        std::vector<std::pair<int, int>> expected;
+        for (const CardValue& c : pack) {
+            if (!dealt.count({c.suit, c.rank})) {
+                expected.emplace_back(c.suit, c.rank);
+            }
+        }
+        EXPECT_EQ(Cards(STOCK), expected) << "seed " << seed;
+    }
+}
+
 TEST_F(GameControlTest, RestartAfterMovesGivesBackTheDealWithEverythingAtZero) {
     Deal();
     std::vector<std::vector<std::pair<int, int>>> before;
@@ -204,6 +236,12 @@ TEST_F(GameControlTest, ASavedGameComesBackWholeAfterARestart) {
 TEST_F(GameControlTest, DamagedSavedGamesAreNotRestoredAndTheNextSaveWorks) {
     Deal();
     engine->SendApplicationPause(true);
+    // A stock that holds the first column's card, which the columns hold too, whatever the deal.
+    auto stockWithAColumnCard = [this] {
+        const CardBase* dealt = Pile(Column(0))->GetTopCard();
+        return R"({"anchorIndex":6,"cards":[{"suit":)" + std::to_string(dealt ? dealt->suit : 0) +
+               R"(,"rank":)" + std::to_string(dealt ? dealt->rank : 1) + R"(,"flip":false}]})";
+    };
     struct Case {
         const char* key;
         std::string value;
@@ -211,8 +249,7 @@ TEST_F(GameControlTest, DamagedSavedGamesAreNotRestoredAndTheNextSaveWorks) {
     } cases[] = {
         {"SaveHistory_CardSite_0", R"({"anchorIndex":0,"cards":[{"suit":9,"rank":1,"flip":true}]})",
          "a card with suit 9 rank 1"},
-        {"SaveHistory_CardDeck", R"({"anchorIndex":6,"cards":[{"suit":0,"rank":1,"flip":false}]})",
-         "appears twice"},
+        {"SaveHistory_CardDeck", "", "appears twice"}, // the value: stockWithAColumnCard()
         {"SaveHistory_CardDraw", "{oops", "parse error"},
         {"MoveHistory", R"([{"from":6,"to":99,"count":1,"flip":false,"score":0,"reverse":true}])",
          "no move between piles 6 and 99"},
@@ -225,7 +262,7 @@ TEST_F(GameControlTest, DamagedSavedGamesAreNotRestoredAndTheNextSaveWorks) {
         {"Stats", "[]", "saved game not restored"},
     };
     for (const Case& c : cases) {
-        store.SetString(c.key, c.value);
+        store.SetString(c.key, c.value.empty() ? stockWithAColumnCard() : c.value);
         Relaunch();
         Frames(5);
         EXPECT_TRUE(gc->gameInit) << c.key;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include <sys/resource.h>
+
 namespace solver::test {
 namespace {
 
@@ -420,6 +422,54 @@ TEST(SolverTest, WinningLinesOfFullDealsReplay) {
         }
     }
     EXPECT_GT(wins, 20);
+}
+
+Table BenchDeal(std::uint64_t seed, std::uint64_t deal) {
+    std::vector<Card> pack = FullPack();
+    Rng rng(Rng::Derive(seed, deal));
+    rng.Shuffle(pack);
+    return TableFromPack(pack).value();
+}
+
+// What a solver holds after a long search must not change a later answer, nor how it was found:
+// the memory budget counts what the solve holds, and a command's answers must not depend on which
+// thread solved what before.
+TEST(SolverTest, AnswersDoNotDependOnEarlierSolves) {
+    const SolveLimits limits{1'500'000, std::size_t(24) << 20};
+    Solver used(limits);
+    used.Solve(BenchDeal(1, 194), 3);
+    for (std::uint64_t deal : {122, 290, 7}) {
+        const Table table = BenchDeal(1, deal);
+        for (int draw : {3, 1}) {
+            SolveResult again = used.Solve(table, draw);
+            SolveResult fresh = Solver(limits).Solve(table, draw);
+            EXPECT_EQ(again.outcome, fresh.outcome) << "deal " << deal << " draw " << draw;
+            EXPECT_EQ(again.states, fresh.states) << "deal " << deal << " draw " << draw;
+            EXPECT_EQ(again.line.size(), fresh.line.size()) << "deal " << deal << " draw " << draw;
+        }
+    }
+}
+
+// A draw-three deal that no search settles within millions of positions: with a long state budget
+// the search would keep growing its stores until the memory budget stops it.
+TEST(SolverTest, MemoryBudgetEndsAHardSolveAsUnknown) {
+    const Table table = BenchDeal(1, 194);
+    // The process as a whole, loosely: unbounded, these searches grew to gigabytes. Tests before
+    // this one in the same process may have raised the peak already; it must not grow by much.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const long peakBefore = usage.ru_maxrss;
+    for (std::size_t megabytes : {4, 12}) {
+        const std::size_t budget = megabytes << 20;
+        Solver solver(SolveLimits{40'000'000, budget});
+        SolveResult result = solver.Solve(table, 3);
+        EXPECT_EQ(result.outcome, Outcome::Unknown) << megabytes << " MB";
+        EXPECT_LT(result.states, 40'000'000u) << megabytes << " MB";
+        EXPECT_GT(result.peakBytes, budget / 2) << megabytes << " MB: the budget was used";
+        EXPECT_LE(result.peakBytes, budget) << megabytes << " MB";
+    }
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss - peakBefore, 128 * 1024) << "growth of the peak, in kilobytes";
 }
 
 } // namespace
