@@ -35,6 +35,9 @@ class Renderer {
   public:
     virtual ~Renderer() = default;
     virtual TextureInfo LoadTexture(const std::filesystem::path& file) = 0;
+    // The same for a file known to be good (one shipped with the game): a renderer may read only its
+    // size now and decode it when it is first drawn, so that a loaded but unseen image costs nothing.
+    virtual TextureInfo LoadTextureWhenShown(const std::filesystem::path& file) { return LoadTexture(file); }
     // White text on transparent; tinted by the vertex colour when drawn.
     virtual TextureInfo RenderText(const TextRequest& request) = 0;
     virtual void ReleaseTexture(TextureId id) = 0;

@@ -2,6 +2,7 @@
 #include "engine/sdl/SdlRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/res/ImageSize.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -93,10 +95,39 @@ void SdlRenderer::ReplaceSurface(SDL_Renderer* r, SDL_Surface* s) {
     SDL_FreeSurface(surface);
     renderer = r;
     surface = s;
-    for (auto& [id, entry] : textures) {
+    // Every texture is made again on the new renderer when it is next drawn.
+}
+
+void SdlRenderer::SetBlend(const Entry& entry) {
+    // Opaque images are copied without blending, which costs on a GPU emulated in software too.
+    SDL_SetTextureBlendMode(entry.texture, entry.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlRenderer::Resident(Entry& entry) {
+    if (!entry.texture && !entry.broken) {
         entry.texture = MakeTexture(entry);
+        entry.broken = !entry.texture;
         if (entry.texture) {
-            SDL_SetTextureBlendMode(entry.texture, entry.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SetBlend(entry);
+        }
+    }
+    entry.lastDrawn = frameTicks;
+    entry.lastFrame = frameNumber;
+    return entry.texture;
+}
+
+std::size_t SdlRenderer::ResidentCount() const {
+    return static_cast<std::size_t>(std::count_if(textures.begin(), textures.end(),
+                                                  [](const auto& e) { return e.second.texture != nullptr; }));
+}
+
+void SdlRenderer::EvictUnused() {
+    for (auto& [id, entry] : textures) {
+        // Text is small and cannot be read back from a file: it stays until it is released.
+        if (entry.texture && !entry.file.empty() && entry.lastFrame != frameNumber &&
+            frameTicks - entry.lastDrawn >= evictAfterMs) {
+            SDL_DestroyTexture(entry.texture);
+            entry.texture = nullptr;
         }
     }
 }
@@ -105,16 +136,15 @@ TextureInfo SdlRenderer::Adopt(SDL_Texture* tex, Entry source, TextureId id) {
     if (!tex) {
         return {};
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     int w = 0, h = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
     if (id == 0) {
         id = nextId++;
     }
-    if (source.opaque) {
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-    }
     source.texture = tex;
+    source.lastDrawn = frameTicks;
+    source.lastFrame = frameNumber;
+    SetBlend(source);
     textures[id] = std::move(source);
     return {id, w, h};
 }
@@ -159,6 +189,18 @@ TextureInfo SdlRenderer::LoadTexture(const fs::path& file) {
     return Adopt(tex, std::move(e));
 }
 
+TextureInfo SdlRenderer::LoadTextureWhenShown(const fs::path& file) {
+    std::optional<ImageSize> size = ReadImageFileSize(file);
+    if (!size) {
+        return LoadTexture(file); // not a header we read: decode it now, and say so when it fails
+    }
+    Entry e;
+    e.file = file;
+    TextureId id = nextId++;
+    textures[id] = std::move(e);
+    return {id, size->width, size->height};
+}
+
 TextureInfo SdlRenderer::RenderText(const TextRequest& req) {
     Entry e;
     e.text = req;
@@ -188,6 +230,8 @@ int SdlRenderer::OutputHeight() const {
 }
 
 void SdlRenderer::BeginFrame(Color c) {
+    frameTicks = SDL_GetTicks64();
+    ++frameNumber;
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
@@ -345,19 +389,31 @@ void SdlRenderer::DrawTriangles(TextureId texture, const Vertex* v, int count, c
     SDL_Texture* tex = nullptr;
     bool opaque = false;
     if (auto it = textures.find(texture); it != textures.end()) {
-        tex = it->second.texture;
+        tex = Resident(it->second);
         opaque = it->second.opaque;
+        if (!tex) {
+            return; // an image that does not decode draws nothing rather than a white box
+        }
     }
-    // Quads (four vertices, indices 0 1 2 0 2 3) that are upright rectangles are blitted; runs of the
-    // others go to the triangle path.
+    if (!tileLargeQuads) {
+        // A GPU takes the whole batch in one call; an opaque image blends only while it fades.
+        bool fading = opaque && std::any_of(indices, indices + indexCount,
+                                            [&](int i) { return i >= 0 && i < count && v[i].color.a < 1; });
+        if (fading) {
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        }
+        Submit(tex, v, count, indices, indexCount);
+        if (fading) {
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        }
+        return;
+    }
+    // The software rasteriser: quads (four vertices, indices 0 1 2 0 2 3) that are upright rectangles
+    // are blitted; runs of the others go to the triangle path.
     int runStart = 0;
     auto flush = [&](int end) {
         if (end > runStart) {
-            if (tileLargeQuads) {
-                SubmitTiled(tex, v, count, indices + runStart, end - runStart);
-            } else {
-                Submit(tex, v, count, indices + runStart, end - runStart);
-            }
+            SubmitTiled(tex, v, count, indices + runStart, end - runStart);
         }
     };
     for (int i = 0; i + 5 < indexCount; i += 6) {
@@ -404,6 +460,7 @@ void SdlRenderer::EndFrame() {
         captureError.clear();
         Capture();
     }
+    EvictUnused();
     if (!surface) {
         SDL_RenderPresent(renderer);
     } else {
