@@ -53,6 +53,14 @@ class Renderer {
     virtual void RequestCapture(const std::filesystem::path& file) = 0;
     // The outcome of the last capture: empty when it was written, else why not.
     virtual std::string TakeCaptureError() = 0;
+    // A kept picture of the frame's lower layers, for frames that change only above them (a card
+    // dragged over a still table): the UI draws those layers into it once, between BeginBase and
+    // EndBase (which then shows it), and later frames start from DrawBase. A renderer that cannot
+    // keep one answers false to KeepsBase, or to BeginBase, and the UI draws every layer itself.
+    virtual bool KeepsBase() const { return false; }
+    virtual bool BeginBase() { return false; }
+    virtual void EndBase() {}
+    virtual void DrawBase() {}
     // Gives an offscreen output a new size, keeping every texture under its handle; false when it
     // cannot (a window's output follows the window instead).
     virtual bool ResizeOutput(int /*width*/, int /*height*/) { return false; }

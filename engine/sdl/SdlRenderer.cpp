@@ -68,6 +68,10 @@ bool SdlRenderer::ResizeOutput(int width, int height) {
 }
 
 void SdlRenderer::DestroyTextures() {
+    if (base) {
+        SDL_DestroyTexture(base);
+        base = nullptr;
+    }
     for (auto& [id, entry] : textures) {
         if (entry.texture) {
             SDL_DestroyTexture(entry.texture);
@@ -230,14 +234,55 @@ int SdlRenderer::OutputHeight() const {
 }
 
 void SdlRenderer::BeginFrame(Color c) {
+    clearColor = c;
     frameTicks = SDL_GetTicks64();
     ++frameNumber;
+    Clear();
+}
+
+void SdlRenderer::Clear() {
+    const Color& c = clearColor;
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
                            static_cast<Uint8>(c.b * 255), 255);
     SDL_RenderClear(renderer);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderer::BeginBase() {
+    int w = OutputWidth(), h = OutputHeight();
+    int bw = 0, bh = 0;
+    if (base && (SDL_QueryTexture(base, nullptr, nullptr, &bw, &bh) != 0 || bw != w || bh != h)) {
+        SDL_DestroyTexture(base);
+        base = nullptr;
+    }
+    if (!base) {
+        base = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    }
+    if (!base || SDL_SetRenderTarget(renderer, base) != 0) {
+        LogWarning(std::string("SdlRenderer: no kept picture, every layer is drawn each frame: ") +
+                   SDL_GetError());
+        baseFailed = true;
+        return false;
+    }
+    Clear();
+    return true;
+}
+
+void SdlRenderer::EndBase() {
+    SDL_SetRenderTarget(renderer, nullptr);
+    DrawBase();
+}
+
+void SdlRenderer::DrawBase() {
+    if (!base) {
+        return;
+    }
+    // Copied pixel for pixel over the whole output: the frame is the same as if drawn in full.
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetTextureBlendMode(base, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, base, nullptr, nullptr);
 }
 
 void SdlRenderer::SetClip(const Rect* r) {

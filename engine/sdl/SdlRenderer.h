@@ -46,6 +46,12 @@ class SdlRenderer final : public Renderer {
     void EndFrame() override;
     void RequestCapture(const std::filesystem::path& file) override { captureFile = file; }
     std::string TakeCaptureError() override;
+    // A GPU keeps the lower layers in a texture of the output's size; the software rasteriser
+    // draws them again, as copying the kept picture would cost it as much.
+    bool KeepsBase() const override { return !tileLargeQuads && !baseFailed; }
+    bool BeginBase() override;
+    void EndBase() override;
+    void DrawBase() override;
     // Only the offscreen surface can change size: it is made again at the new size.
     bool ResizeOutput(int width, int height) override;
 
@@ -81,6 +87,7 @@ class SdlRenderer final : public Renderer {
     SDL_Texture* Resident(Entry& entry);
     void SetBlend(const Entry& entry);
     void EvictUnused();
+    void Clear(); // the current target, in the frame's clear colour
     void Capture();
     void DropAll();
     void DestroyTextures();
@@ -99,6 +106,9 @@ class SdlRenderer final : public Renderer {
     TextureId nextId = 1;
     std::uint64_t frameTicks = 0; // when the frame being drawn began
     std::uint64_t frameNumber = 0;
+    SDL_Texture* base = nullptr; // the kept lower layers
+    bool baseFailed = false;
+    Color clearColor;
     std::filesystem::path captureFile;
     std::string captureError;
 };
