@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 #include <optional>
 
 namespace eng {
@@ -180,6 +181,11 @@ SDL_Texture* SdlRenderer::MakeTexture(Entry& source) {
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, img);
     SDL_FreeSurface(img);
+    if (!source.file.empty()) {
+        // The decoded picture was megabytes, freed now that the texture holds it: hand the memory
+        // back to the system rather than leave it in the allocator's pool.
+        malloc_trim(0);
+    }
     if (!tex) {
         LogWarning(std::string("SdlRenderer: texture failed: ") + SDL_GetError());
     }
