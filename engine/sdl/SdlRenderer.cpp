@@ -256,6 +256,22 @@ void SdlRenderer::Clear() {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
+Uint32 SdlRenderer::BaseFormat() const {
+    // The software rasteriser blends into the kept picture exactly as into the output only when both
+    // have the same pixel format; a GPU blends alike into any 8-bit target.
+    if (surface) {
+        return surface->format->format;
+    }
+    if (tileLargeQuads) {
+        if (SDL_Window* w = SDL_RenderGetWindow(renderer); w) {
+            if (SDL_Surface* s = SDL_GetWindowSurface(w); s) {
+                return s->format->format;
+            }
+        }
+    }
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
 bool SdlRenderer::BeginBase() {
     int w = OutputWidth(), h = OutputHeight();
     int bw = 0, bh = 0;
@@ -264,7 +280,7 @@ bool SdlRenderer::BeginBase() {
         base = nullptr;
     }
     if (!base) {
-        base = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        base = SDL_CreateTexture(renderer, BaseFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
     }
     if (!base || SDL_SetRenderTarget(renderer, base) != 0) {
         LogWarning(std::string("SdlRenderer: no kept picture, every layer is drawn each frame: ") +

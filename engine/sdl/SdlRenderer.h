@@ -46,9 +46,8 @@ class SdlRenderer final : public Renderer {
     void EndFrame() override;
     void RequestCapture(const std::filesystem::path& file) override { captureFile = file; }
     std::string TakeCaptureError() override;
-    // A GPU keeps the lower layers in a texture of the output's size; the software rasteriser
-    // draws them again, as copying the kept picture would cost it as much.
-    bool KeepsBase() const override { return !tileLargeQuads && !baseFailed; }
+    // The lower layers are kept in a target texture of the output's size and format.
+    bool KeepsBase() const override { return !baseFailed; }
     bool BeginBase() override;
     void EndBase() override;
     void DrawBase() override;
@@ -88,6 +87,7 @@ class SdlRenderer final : public Renderer {
     void SetBlend(const Entry& entry);
     void EvictUnused();
     void Clear(); // the current target, in the frame's clear colour
+    std::uint32_t BaseFormat() const;
     void Capture();
     void DropAll();
     void DestroyTextures();
