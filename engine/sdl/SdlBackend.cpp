@@ -13,7 +13,7 @@
 namespace eng {
 
 namespace {
-// Frames drawn without a change before the loop slows down to ten a second.
+// Frames without a change before the loop slows down to four a second.
 constexpr int STILL_FRAMES = 2;
 
 std::vector<ScreenRect> UsableScreens() {
@@ -319,9 +319,9 @@ double SdlBackend::NextFrameDelta() {
 
 void SdlBackend::Idle(int idleFrames) {
     // Nothing changed on screen: sleep until input arrives or the next frame is due. After a few still
-    // frames the game only looks in ten times a second (input still wakes it at once),
-    // so a table left alone costs next to nothing, even with its clock redrawn every second.
-    SDL_WaitEventTimeout(nullptr, idleFrames > STILL_FRAMES ? 100 : 16);
+    // frames the game looks in only four times a second (input still wakes it at once), so a table
+    // left alone costs next to nothing, even with its clock redrawn every second.
+    SDL_WaitEventTimeout(nullptr, idleFrames > STILL_FRAMES ? 250 : 16);
 }
 
 void SdlBackend::Resize(int width, int height, DeviceInfo& device) {
