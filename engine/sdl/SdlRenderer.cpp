@@ -118,6 +118,7 @@ SDL_Texture* SdlRenderer::Resident(Entry& entry) {
     }
     entry.lastDrawn = frameTicks;
     entry.lastFrame = frameNumber;
+    entry.inBase = entry.inBase || drawingBase;
     return entry.texture;
 }
 
@@ -288,11 +289,16 @@ bool SdlRenderer::BeginBase() {
         baseFailed = true;
         return false;
     }
+    for (auto& [id, entry] : textures) {
+        entry.inBase = false;
+    }
+    drawingBase = true;
     Clear();
     return true;
 }
 
 void SdlRenderer::EndBase() {
+    drawingBase = false;
     SDL_SetRenderTarget(renderer, nullptr);
     DrawBase();
 }
@@ -300,6 +306,14 @@ void SdlRenderer::EndBase() {
 void SdlRenderer::DrawBase() {
     if (!base) {
         return;
+    }
+    // What the kept picture shows is on screen: its images are not given back, so that the next
+    // change below the top does not wait for them to be decoded again.
+    for (auto& [id, entry] : textures) {
+        if (entry.inBase) {
+            entry.lastDrawn = frameTicks;
+            entry.lastFrame = frameNumber;
+        }
     }
     // Copied pixel for pixel over the whole output: the frame is the same as if drawn in full.
     SDL_RenderSetClipRect(renderer, nullptr);

@@ -76,6 +76,7 @@ class SdlRenderer final : public Renderer {
         bool broken = false;         // an image file that failed to decode: not tried again
         std::uint64_t lastDrawn = 0; // SDL ticks
         std::uint64_t lastFrame = 0; // the frame it was last drawn in
+        bool inBase = false;         // drawn into the kept picture, so shown while it is
     };
     // The offscreen surface is replaced when the screen is resized; every texture is made again on
     // the new renderer under the same id, so handles held elsewhere stay good.
@@ -108,6 +109,7 @@ class SdlRenderer final : public Renderer {
     std::uint64_t frameNumber = 0;
     SDL_Texture* base = nullptr; // the kept lower layers
     bool baseFailed = false;
+    bool drawingBase = false;
     Color clearColor;
     std::filesystem::path captureFile;
     std::string captureError;

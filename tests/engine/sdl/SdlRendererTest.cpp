@@ -65,6 +65,26 @@ TEST_F(SdlRendererTest, AnImageIsDecodedWhenFirstDrawnAndGivenBackWhenUnseen) {
     EXPECT_EQ(DrawRed(t.id), 200) << "decoded again under the same handle";
 }
 
+TEST_F(SdlRendererTest, AnImageInTheKeptPictureStaysWhileThePictureIsShown) {
+    out->evictAfterMs = 0;
+    TextureInfo t = out->LoadTextureWhenShown(Picture("red.png", 4, 4, 120));
+    Vertex v[4] = {{0, 8, 0, 1, {}}, {0, 0, 0, 0, {}}, {8, 0, 1, 0, {}}, {8, 8, 1, 1, {}}};
+    int indices[6] = {0, 1, 2, 0, 2, 3};
+    out->BeginFrame(Color::Rgb(0x000000));
+    ASSERT_TRUE(out->BeginBase());
+    out->DrawTriangles(t.id, v, 4, indices, 6);
+    out->EndBase();
+    out->EndFrame();
+    for (int frame = 0; frame < 3; ++frame) {
+        out->BeginFrame(Color::Rgb(0x000000));
+        out->DrawBase();
+        out->EndFrame();
+        EXPECT_EQ(out->ResidentCount(), 1u) << "frame " << frame;
+    }
+    EXPECT_EQ(DrawRed(0), 0);
+    EXPECT_EQ(out->ResidentCount(), 0u) << "the kept picture no longer shown";
+}
+
 TEST_F(SdlRendererTest, AnImageStaysWhileItIsDrawnAndThroughAResize) {
     TextureInfo t = out->LoadTextureWhenShown(Picture("red.png", 4, 4, 90));
     EXPECT_EQ(DrawRed(t.id), 90);
