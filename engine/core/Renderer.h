@@ -35,6 +35,9 @@ class Renderer {
   public:
     virtual ~Renderer() = default;
     virtual TextureInfo LoadTexture(const std::filesystem::path& file) = 0;
+    // The same for a file known to be good (one shipped with the game): a renderer may read only its
+    // size now and decode it when it is first drawn, so that a loaded but unseen image costs nothing.
+    virtual TextureInfo LoadTextureWhenShown(const std::filesystem::path& file) { return LoadTexture(file); }
     // White text on transparent; tinted by the vertex colour when drawn.
     virtual TextureInfo RenderText(const TextRequest& request) = 0;
     virtual void ReleaseTexture(TextureId id) = 0;
@@ -50,6 +53,14 @@ class Renderer {
     virtual void RequestCapture(const std::filesystem::path& file) = 0;
     // The outcome of the last capture: empty when it was written, else why not.
     virtual std::string TakeCaptureError() = 0;
+    // A kept picture of the frame's lower layers, for frames that change only above them (a card
+    // dragged over a still table): the UI draws those layers into it once, between BeginBase and
+    // EndBase (which then shows it), and later frames start from DrawBase. A renderer that cannot
+    // keep one answers false to KeepsBase, or to BeginBase, and the UI draws every layer itself.
+    virtual bool KeepsBase() const { return false; }
+    virtual bool BeginBase() { return false; }
+    virtual void EndBase() {}
+    virtual void DrawBase() {}
     // Gives an offscreen output a new size, keeping every texture under its handle; false when it
     // cannot (a window's output follows the window instead).
     virtual bool ResizeOutput(int /*width*/, int /*height*/) { return false; }

@@ -38,10 +38,21 @@ TextureInfo Resources::LoadTexture(std::string_view path) {
     }
     TextureInfo info;
     if (auto file = FindFile(path, {".png", ".jpg"})) {
-        info = LoadTextureFile(*file);
+        info = LoadShippedTexture(*file);
         textures.emplace(std::string(path), info);
     }
     return info;
+}
+
+TextureInfo Resources::LoadShippedTexture(const fs::path& file) {
+    if (!renderer) {
+        return {};
+    }
+    TextureInfo t = renderer->LoadTextureWhenShown(file);
+    if (!t.Valid()) {
+        LogWarning("Resources: cannot load image " + file.string());
+    }
+    return t;
 }
 
 TextureInfo Resources::LoadTextureFile(const fs::path& file) {
@@ -106,7 +117,7 @@ TextureInfo Resources::AtlasTexture(const AtlasFile& atlas) {
     if (auto it = atlasTextures.find(atlas.name); it != atlasTextures.end()) {
         return it->second;
     }
-    TextureInfo t = LoadTextureFile(root / "Atlas" / atlas.image);
+    TextureInfo t = LoadShippedTexture(root / "Atlas" / atlas.image);
     atlasTextures.emplace(atlas.name, t);
     return t;
 }

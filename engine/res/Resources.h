@@ -43,7 +43,9 @@ class Resources {
     std::optional<std::filesystem::path> FindFile(std::string_view path,
                                                   std::initializer_list<const char*> extensions) const;
     // "Textures/UI/BG/BG01" → the image; invalid when missing.
+    // Images of the resource folder are decoded when first drawn (see Renderer::LoadTextureWhenShown).
     TextureInfo LoadTexture(std::string_view path);
+    // Any other file (a picture in the data folder) is decoded at once: invalid when it does not.
     TextureInfo LoadTextureFile(const std::filesystem::path& file);
     bool HasTexture(std::string_view path) const;
     // Names (without extension) of the images or other files in a resource folder, sorted by name.
@@ -67,6 +69,7 @@ class Resources {
   private:
     void IndexAtlases();
     TextureInfo AtlasTexture(const AtlasFile& atlas);
+    TextureInfo LoadShippedTexture(const std::filesystem::path& file);
 
     std::filesystem::path root;
     Renderer* renderer = nullptr;

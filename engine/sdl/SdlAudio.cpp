@@ -9,18 +9,25 @@
 
 namespace eng {
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio() = default;
+
+bool SdlAudio::Open() {
+    if (tried) {
+        return open;
+    }
+    tried = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         LogWarning(std::string("Audio: no audio device, sound is silent (") + SDL_GetError() + ")");
-        return;
+        return false;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         LogWarning(std::string("Audio: cannot open the audio device, sound is silent (") + Mix_GetError() +
                    ")");
-        return;
+        return false;
     }
     Mix_AllocateChannels(16);
     open = true;
+    return true;
 }
 
 SdlAudio::~SdlAudio() {
@@ -37,7 +44,7 @@ AudioClip SdlAudio::Load(const std::filesystem::path& file, const std::string& n
     AudioClip clip;
     clip.name = name;
     clip.duration = WavDuration(file);
-    if (!open) {
+    if (!Open()) {
         clip.id = -1; // known but silent: plays are still logged
         return clip;
     }

@@ -9,6 +9,8 @@ struct Mix_Chunk;
 
 namespace eng {
 
+// The device is opened when the first clip is loaded, not at start: the first frame does not wait
+// for the sound system (slow to answer on some machines, and absent on others).
 class SdlAudio final : public Audio {
   public:
     SdlAudio();
@@ -17,10 +19,11 @@ class SdlAudio final : public Audio {
     SdlAudio& operator=(const SdlAudio&) = delete;
     AudioClip Load(const std::filesystem::path& file, const std::string& name) override;
     void Play(const AudioClip& clip, float volume) override;
-    bool Available() const { return open; }
+    bool Available() { return Open(); }
 
   private:
-    bool open = false;
+    bool Open();
+    bool tried = false, open = false;
     std::vector<Mix_Chunk*> chunks; // id - 1
 };
 

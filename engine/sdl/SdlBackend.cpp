@@ -13,6 +13,9 @@
 namespace eng {
 
 namespace {
+// Frames without a change before the loop slows down to four a second.
+constexpr int STILL_FRAMES = 2;
+
 std::vector<ScreenRect> UsableScreens() {
     std::vector<ScreenRect> screens;
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
@@ -97,9 +100,16 @@ bool SdlBackend::Init(const BackendConfig& config, DeviceInfo& device) {
     }
     SDL_SetWindowMinimumSize(window, 240, 240);
     SetIcon(window, config.iconFile);
+    // A software renderer draws straight into the window: SDL would otherwise open OpenGL (tens of
+    // megabytes) only to find out whether to show the picture through it.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver && SDL_strcasecmp(driver, "software") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) {
         Log(std::string("Window: no GPU renderer (") + SDL_GetError() + "), using the software renderer");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r) {
@@ -325,10 +335,10 @@ double SdlBackend::NextFrameDelta() {
 }
 
 void SdlBackend::Idle(int idleFrames) {
-    // Nothing changed on screen: sleep until input arrives or the next frame is due. After a second
-    // of stillness the game only looks in ten times a second (input still wakes it at once), so a
-    // table left alone costs next to nothing.
-    SDL_WaitEventTimeout(nullptr, idleFrames > 60 ? 100 : 16);
+    // Nothing changed on screen: sleep until input arrives or the next frame is due. After a few still
+    // frames the game looks in only four times a second (input still wakes it at once), so a table
+    // left alone costs next to nothing, even with its clock redrawn every second.
+    SDL_WaitEventTimeout(nullptr, idleFrames > STILL_FRAMES ? 250 : 16);
 }
 
 void SdlBackend::Resize(int width, int height, DeviceInfo& device) {

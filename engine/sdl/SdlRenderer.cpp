@@ -2,6 +2,7 @@
 #include "engine/sdl/SdlRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/res/ImageSize.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
+#include <optional>
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -66,6 +69,10 @@ bool SdlRenderer::ResizeOutput(int width, int height) {
 }
 
 void SdlRenderer::DestroyTextures() {
+    if (base) {
+        SDL_DestroyTexture(base);
+        base = nullptr;
+    }
     for (auto& [id, entry] : textures) {
         if (entry.texture) {
             SDL_DestroyTexture(entry.texture);
@@ -93,10 +100,40 @@ void SdlRenderer::ReplaceSurface(SDL_Renderer* r, SDL_Surface* s) {
     SDL_FreeSurface(surface);
     renderer = r;
     surface = s;
-    for (auto& [id, entry] : textures) {
+    // Every texture is made again on the new renderer when it is next drawn.
+}
+
+void SdlRenderer::SetBlend(const Entry& entry) {
+    // Opaque images are copied without blending, which costs on a GPU emulated in software too.
+    SDL_SetTextureBlendMode(entry.texture, entry.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlRenderer::Resident(Entry& entry) {
+    if (!entry.texture && !entry.broken) {
         entry.texture = MakeTexture(entry);
+        entry.broken = !entry.texture;
         if (entry.texture) {
-            SDL_SetTextureBlendMode(entry.texture, entry.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SetBlend(entry);
+        }
+    }
+    entry.lastDrawn = frameTicks;
+    entry.lastFrame = frameNumber;
+    entry.inBase = entry.inBase || drawingBase;
+    return entry.texture;
+}
+
+std::size_t SdlRenderer::ResidentCount() const {
+    return static_cast<std::size_t>(std::count_if(textures.begin(), textures.end(),
+                                                  [](const auto& e) { return e.second.texture != nullptr; }));
+}
+
+void SdlRenderer::EvictUnused() {
+    for (auto& [id, entry] : textures) {
+        // Text is small and cannot be read back from a file: it stays until it is released.
+        if (entry.texture && !entry.file.empty() && entry.lastFrame != frameNumber &&
+            frameTicks - entry.lastDrawn >= evictAfterMs) {
+            SDL_DestroyTexture(entry.texture);
+            entry.texture = nullptr;
         }
     }
 }
@@ -105,16 +142,15 @@ TextureInfo SdlRenderer::Adopt(SDL_Texture* tex, Entry source, TextureId id) {
     if (!tex) {
         return {};
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     int w = 0, h = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
     if (id == 0) {
         id = nextId++;
     }
-    if (source.opaque) {
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-    }
     source.texture = tex;
+    source.lastDrawn = frameTicks;
+    source.lastFrame = frameNumber;
+    SetBlend(source);
     textures[id] = std::move(source);
     return {id, w, h};
 }
@@ -146,6 +182,11 @@ SDL_Texture* SdlRenderer::MakeTexture(Entry& source) {
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, img);
     SDL_FreeSurface(img);
+    if (!source.file.empty()) {
+        // The decoded picture was megabytes, freed now that the texture holds it: hand the memory
+        // back to the system rather than leave it in the allocator's pool.
+        malloc_trim(0);
+    }
     if (!tex) {
         LogWarning(std::string("SdlRenderer: texture failed: ") + SDL_GetError());
     }
@@ -157,6 +198,18 @@ TextureInfo SdlRenderer::LoadTexture(const fs::path& file) {
     e.file = file;
     SDL_Texture* tex = MakeTexture(e); // before e is moved into Adopt
     return Adopt(tex, std::move(e));
+}
+
+TextureInfo SdlRenderer::LoadTextureWhenShown(const fs::path& file) {
+    std::optional<ImageSize> size = ReadImageFileSize(file);
+    if (!size) {
+        return LoadTexture(file); // not a header we read: decode it now, and say so when it fails
+    }
+    Entry e;
+    e.file = file;
+    TextureId id = nextId++;
+    textures[id] = std::move(e);
+    return {id, size->width, size->height};
 }
 
 TextureInfo SdlRenderer::RenderText(const TextRequest& req) {
@@ -188,12 +241,84 @@ int SdlRenderer::OutputHeight() const {
 }
 
 void SdlRenderer::BeginFrame(Color c) {
+    clearColor = c;
+    frameTicks = SDL_GetTicks64();
+    ++frameNumber;
+    Clear();
+}
+
+void SdlRenderer::Clear() {
+    const Color& c = clearColor;
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
                            static_cast<Uint8>(c.b * 255), 255);
     SDL_RenderClear(renderer);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+Uint32 SdlRenderer::BaseFormat() const {
+    // The software rasteriser blends into the kept picture exactly as into the output only when both
+    // have the same pixel format; a GPU blends alike into any 8-bit target.
+    if (surface) {
+        return surface->format->format;
+    }
+    if (tileLargeQuads) {
+        if (SDL_Window* w = SDL_RenderGetWindow(renderer); w) {
+            if (SDL_Surface* s = SDL_GetWindowSurface(w); s) {
+                return s->format->format;
+            }
+        }
+    }
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+bool SdlRenderer::BeginBase() {
+    int w = OutputWidth(), h = OutputHeight();
+    int bw = 0, bh = 0;
+    if (base && (SDL_QueryTexture(base, nullptr, nullptr, &bw, &bh) != 0 || bw != w || bh != h)) {
+        SDL_DestroyTexture(base);
+        base = nullptr;
+    }
+    if (!base) {
+        base = SDL_CreateTexture(renderer, BaseFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
+    }
+    if (!base || SDL_SetRenderTarget(renderer, base) != 0) {
+        LogWarning(std::string("SdlRenderer: no kept picture, every layer is drawn each frame: ") +
+                   SDL_GetError());
+        baseFailed = true;
+        return false;
+    }
+    for (auto& [id, entry] : textures) {
+        entry.inBase = false;
+    }
+    drawingBase = true;
+    Clear();
+    return true;
+}
+
+void SdlRenderer::EndBase() {
+    drawingBase = false;
+    SDL_SetRenderTarget(renderer, nullptr);
+    DrawBase();
+}
+
+void SdlRenderer::DrawBase() {
+    if (!base) {
+        return;
+    }
+    // What the kept picture shows is on screen: its images are not given back, so that the next
+    // change below the top does not wait for them to be decoded again.
+    for (auto& [id, entry] : textures) {
+        if (entry.inBase) {
+            entry.lastDrawn = frameTicks;
+            entry.lastFrame = frameNumber;
+        }
+    }
+    // Copied pixel for pixel over the whole output: the frame is the same as if drawn in full.
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetTextureBlendMode(base, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, base, nullptr, nullptr);
 }
 
 void SdlRenderer::SetClip(const Rect* r) {
@@ -345,19 +470,31 @@ void SdlRenderer::DrawTriangles(TextureId texture, const Vertex* v, int count, c
     SDL_Texture* tex = nullptr;
     bool opaque = false;
     if (auto it = textures.find(texture); it != textures.end()) {
-        tex = it->second.texture;
+        tex = Resident(it->second);
         opaque = it->second.opaque;
+        if (!tex) {
+            return; // an image that does not decode draws nothing rather than a white box
+        }
     }
-    // Quads (four vertices, indices 0 1 2 0 2 3) that are upright rectangles are blitted; runs of the
-    // others go to the triangle path.
+    if (!tileLargeQuads) {
+        // A GPU takes the whole batch in one call; an opaque image blends only while it fades.
+        bool fading = opaque && std::any_of(indices, indices + indexCount,
+                                            [&](int i) { return i >= 0 && i < count && v[i].color.a < 1; });
+        if (fading) {
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        }
+        Submit(tex, v, count, indices, indexCount);
+        if (fading) {
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        }
+        return;
+    }
+    // The software rasteriser: quads (four vertices, indices 0 1 2 0 2 3) that are upright rectangles
+    // are blitted; runs of the others go to the triangle path.
     int runStart = 0;
     auto flush = [&](int end) {
         if (end > runStart) {
-            if (tileLargeQuads) {
-                SubmitTiled(tex, v, count, indices + runStart, end - runStart);
-            } else {
-                Submit(tex, v, count, indices + runStart, end - runStart);
-            }
+            SubmitTiled(tex, v, count, indices + runStart, end - runStart);
         }
     };
     for (int i = 0; i + 5 < indexCount; i += 6) {
@@ -404,6 +541,7 @@ void SdlRenderer::EndFrame() {
         captureError.clear();
         Capture();
     }
+    EvictUnused();
     if (!surface) {
         SDL_RenderPresent(renderer);
     } else {

@@ -1,9 +1,15 @@
 // The renderer over SDL2: a window's GPU or software renderer, or an offscreen software surface.
+//
+// An image is decoded when it is first drawn, not when it is loaded: loading reads only the size
+// from the file's header, so a handle costs nothing until something shows it. An image file that has
+// not been drawn for evictAfterMs while frames were drawn gives its pixels back, and is decoded again
+// when it is next drawn; handles stay good throughout.
 #pragma once
 
 #include "engine/core/Renderer.h"
 #include "engine/sdl/FontChain.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +34,7 @@ class SdlRenderer final : public Renderer {
                                                       std::filesystem::path fontFolder);
 
     TextureInfo LoadTexture(const std::filesystem::path& file) override;
+    TextureInfo LoadTextureWhenShown(const std::filesystem::path& file) override;
     TextureInfo RenderText(const TextRequest& request) override;
     void ReleaseTexture(TextureId id) override;
     int OutputWidth() const override;
@@ -39,14 +46,25 @@ class SdlRenderer final : public Renderer {
     void EndFrame() override;
     void RequestCapture(const std::filesystem::path& file) override { captureFile = file; }
     std::string TakeCaptureError() override;
+    // The lower layers are kept in a target texture of the output's size and format.
+    bool KeepsBase() const override { return !baseFailed; }
+    bool BeginBase() override;
+    void EndBase() override;
+    void DrawBase() override;
     // Only the offscreen surface can change size: it is made again at the new size.
     bool ResizeOutput(int width, int height) override;
 
     SDL_Renderer* Raw() const { return renderer; }
-    // SDL's software rasteriser overflows on large triangles; with this set, big quads are drawn as
-    // tiles. On by default for the software surface and the software window fallback.
+    // Set for SDL's software rasteriser (on for the software surface and a software window). It
+    // overflows on large triangles, so big quads are drawn as tiles, and it copies rectangles much
+    // faster than it fills triangles, so upright quads are blitted one by one. Without it (a GPU),
+    // each batch goes to the GPU in one call.
     bool tileLargeQuads = false;
     std::size_t TextureCount() const { return textures.size(); }
+    // Textures whose pixels are held now (decoded images and rendered text).
+    std::size_t ResidentCount() const;
+    // How long an image file may go undrawn before its pixels are given back.
+    std::uint64_t evictAfterMs = 2000;
     const FontChain& Fonts() const { return fonts; }
 
   private:
@@ -54,13 +72,23 @@ class SdlRenderer final : public Renderer {
         SDL_Texture* texture = nullptr;
         std::filesystem::path file; // empty for text
         TextRequest text;
-        bool opaque = false; // an image without an alpha channel: copied without blending
+        bool opaque = false;         // an image without an alpha channel: copied without blending
+        bool broken = false;         // an image file that failed to decode: not tried again
+        std::uint64_t lastDrawn = 0; // SDL ticks
+        std::uint64_t lastFrame = 0; // the frame it was last drawn in
+        bool inBase = false;         // drawn into the kept picture, so shown while it is
     };
     // The offscreen surface is replaced when the screen is resized; every texture is made again on
     // the new renderer under the same id, so handles held elsewhere stay good.
     void ReplaceSurface(SDL_Renderer* newRenderer, SDL_Surface* newSurface);
     TextureInfo Adopt(SDL_Texture* tex, Entry source, TextureId id = 0);
     SDL_Texture* MakeTexture(Entry& source);
+    // The entry's texture, decoded now when it is not held.
+    SDL_Texture* Resident(Entry& entry);
+    void SetBlend(const Entry& entry);
+    void EvictUnused();
+    void Clear(); // the current target, in the frame's clear colour
+    std::uint32_t BaseFormat() const;
     void Capture();
     void DropAll();
     void DestroyTextures();
@@ -77,6 +105,12 @@ class SdlRenderer final : public Renderer {
     FontChain fonts;
     std::vector<unsigned char> sdlVertices; // reused between draws
     TextureId nextId = 1;
+    std::uint64_t frameTicks = 0; // when the frame being drawn began
+    std::uint64_t frameNumber = 0;
+    SDL_Texture* base = nullptr; // the kept lower layers
+    bool baseFailed = false;
+    bool drawingBase = false;
+    Color clearColor;
     std::filesystem::path captureFile;
     std::string captureError;
 };

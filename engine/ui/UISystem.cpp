@@ -306,20 +306,74 @@ bool UISystem::Draw(Renderer& renderer, bool force) {
     if (same && !force) {
         return false;
     }
+    std::size_t unchanged = 0;
+    if (renderer.KeepsBase()) {
+        unchanged = w == lastWidth && h == lastHeight ? UnchangedBatches() : 0;
+    }
     renderer.BeginFrame(clearColor);
-    for (const Batch& b : batches) {
+    std::size_t from = 0;
+    // Layers that stood still over two frames are kept (again, when more of them stand still than are
+    // kept), so that frames which change everywhere (a deal, a scroll) are not slowed by copying a
+    // picture they then draw over.
+    std::size_t still = std::min(unchanged, lastUnchanged);
+    if (keptBatches > 0 && unchanged >= keptBatches && still <= keptBatches) {
+        renderer.DrawBase();
+        from = keptBatches;
+    } else {
+        keptBatches = still;
+        if (keptBatches > 0 && renderer.BeginBase()) {
+            DrawBatches(renderer, 0, keptBatches);
+            renderer.EndBase();
+            from = keptBatches;
+        } else {
+            keptBatches = 0;
+        }
+    }
+    DrawBatches(renderer, from, batches.size());
+    renderer.SetClip(nullptr);
+    renderer.EndFrame();
+    lastUnchanged = unchanged;
+    lastVertices = sink.vertices;
+    lastIndices = sink.indices;
+    lastBatches = batches;
+    lastClips = clips;
+    lastWidth = w;
+    lastHeight = h;
+    return true;
+}
+
+void UISystem::DrawBatches(Renderer& renderer, std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k) {
+        const Batch& b = batches[k];
         renderer.SetClip(b.clip >= 0 ? &clips[static_cast<std::size_t>(b.clip)] : nullptr);
         renderer.DrawTriangles(b.texture, sink.vertices.data(), static_cast<int>(sink.vertices.size()),
                                sink.indices.data() + b.firstIndex, b.indexCount);
     }
-    renderer.SetClip(nullptr);
-    renderer.EndFrame();
-    lastVertices = sink.vertices;
-    lastIndices = sink.indices;
-    lastBatches = batches;
-    lastWidth = w;
-    lastHeight = h;
-    return true;
+}
+
+std::size_t UISystem::UnchangedBatches() const {
+    std::size_t k = 0;
+    for (; k < batches.size() && k < lastBatches.size(); ++k) {
+        const Batch& b = batches[k];
+        if (!(b == lastBatches[k])) {
+            break;
+        }
+        if (b.clip >= 0 &&
+            !(clips[static_cast<std::size_t>(b.clip)] == lastClips[static_cast<std::size_t>(b.clip)])) {
+            break;
+        }
+        bool same = true;
+        for (int i = b.firstIndex; same && i < b.firstIndex + b.indexCount; ++i) {
+            auto at = static_cast<std::size_t>(i);
+            int v = sink.indices[at];
+            same = v == lastIndices[at] && static_cast<std::size_t>(v) < lastVertices.size() &&
+                   sink.vertices[static_cast<std::size_t>(v)] == lastVertices[static_cast<std::size_t>(v)];
+        }
+        if (!same) {
+            break;
+        }
+    }
+    return k;
 }
 
 } // namespace eng

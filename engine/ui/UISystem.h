@@ -4,7 +4,9 @@
 // threshold turns it into a drag, delivered to the first object from there upward that wants drags;
 // a release without a drag over the pressed widget is a tap. One finger at a time.
 // Drawing: widgets sorted by (panel depth, panel order, widget depth, tree order), batched by
-// texture and clip; a frame whose geometry equals the last one is not drawn again.
+// texture and clip; a frame whose geometry equals the last one is not drawn again. When the first
+// batches stayed the same over the last two frames and the renderer can keep a picture, they are
+// drawn once into it, and frames after start from it while only the batches above them change.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -49,6 +51,9 @@ class UISystem final : public EngineSystem {
     void HandlePointer(const PointerEvent& e);
     GameObject* DragReceiver(GameObject* from) const;
     template <class H> void Send(GameObject* target, H&& call);
+    // How many leading batches are the same as in the last frame drawn, geometry and clip.
+    std::size_t UnchangedBatches() const;
+    void DrawBatches(Renderer& renderer, std::size_t from, std::size_t to);
 
     Engine& engine;
     std::vector<Item> items;
@@ -59,7 +64,10 @@ class UISystem final : public EngineSystem {
     std::vector<Vertex> lastVertices;
     std::vector<int> lastIndices;
     std::vector<Batch> lastBatches;
+    std::vector<Rect> lastClips;
     int lastWidth = 0, lastHeight = 0;
+    std::size_t lastUnchanged = 0; // leading batches the last frame shared with the one before
+    std::size_t keptBatches = 0;   // leading batches in the renderer's kept picture; 0: none
 
     int activeFinger = -1;
     GameObject* pressed = nullptr;

@@ -1,4 +1,5 @@
-// Tests of hit testing and touch dispatch: depth, panels, clipping, taps, drags and drag routing.
+// Tests of hit testing and touch dispatch (depth, panels, clipping, taps, drags, drag routing), and of
+// the still layers drawn once into a kept picture.
 #include "engine/ui/UISystem.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Sprite.h"
@@ -216,6 +217,76 @@ TEST_F(UISystemTest, DestroyingThePressedObjectEndsTheTouchQuietly) {
     Pointer(PointerPhase::Up, 0, 100);
     engine.Frame(1.0 / 60);
     EXPECT_EQ(Take(), (Trace{"press"}));
+}
+
+} // namespace
+} // namespace eng
+
+namespace eng {
+namespace {
+
+// Records what the UI asks of a renderer that can keep a picture of the lower layers.
+class LayerRecorder final : public Renderer {
+  public:
+    bool keeps = true, takesBase = true;
+    Trace calls;
+    TextureInfo LoadTexture(const std::filesystem::path&) override { return {}; }
+    TextureInfo RenderText(const TextRequest&) override { return {}; }
+    void ReleaseTexture(TextureId) override {}
+    int OutputWidth() const override { return 720; }
+    int OutputHeight() const override { return 1280; }
+    void BeginFrame(Color) override { calls.clear(); }
+    void SetClip(const Rect*) override {}
+    void DrawTriangles(TextureId texture, const Vertex*, int, const int*, int) override {
+        calls.push_back("t" + std::to_string(texture));
+    }
+    void EndFrame() override {}
+    void RequestCapture(const std::filesystem::path&) override {}
+    std::string TakeCaptureError() override { return {}; }
+    bool KeepsBase() const override { return keeps; }
+    bool BeginBase() override {
+        calls.push_back(takesBase ? "begin" : "refused");
+        return takesBase;
+    }
+    void EndBase() override { calls.push_back("end"); }
+    void DrawBase() override { calls.push_back("base"); }
+};
+
+TEST_F(UISystemTest, LayersThatStandStillAreDrawnOnceIntoTheKeptPicture) {
+    // Three layers of three textures, bottom to top.
+    GameObject* layers[3];
+    for (int k = 0; k < 3; ++k) {
+        layers[k] = rootObj->CreateChild("L" + std::to_string(k));
+        auto* t = layers[k]->AddComponent<UITexture>();
+        t->SetSize(100, 100);
+        t->depth = k;
+        t->SetTextureInfo({static_cast<TextureId>(k + 1), 4, 4});
+    }
+    struct Frame {
+        const char* what;
+        int moves; // the layer that moves before the frame
+        bool keeps, takesBase;
+        Trace calls;
+    } frames[] = {
+        {"the first frame draws all", 2, true, true, {"t1", "t2", "t3"}},
+        {"still for one frame only", 2, true, true, {"t1", "t2", "t3"}},
+        {"still for two: kept", 2, true, true, {"begin", "t1", "t2", "end", "t3"}},
+        {"then started from", 2, true, true, {"base", "t3"}},
+        {"a renderer that cannot keep one", 2, false, true, {"t1", "t2", "t3"}},
+        {"able again, still for one frame", 2, true, true, {"t1", "t2", "t3"}},
+        {"but refusing", 2, true, false, {"refused", "t1", "t2", "t3"}},
+        {"kept once more", 2, true, true, {"begin", "t1", "t2", "end", "t3"}},
+        {"a kept layer moves: what stood still is kept", 1, true, true, {"begin", "t1", "end", "t2", "t3"}},
+        {"the bottom moves: nothing stood still", 0, true, true, {"t1", "t2", "t3"}},
+    };
+    LayerRecorder out;
+    for (const Frame& f : frames) {
+        out.keeps = f.keeps;
+        out.takesBase = f.takesBase;
+        layers[f.moves]->localPosition.x += 10;
+        ASSERT_TRUE(ui.Draw(out)) << f.what;
+        EXPECT_EQ(out.calls, f.calls) << f.what;
+    }
 }
 
 } // namespace
