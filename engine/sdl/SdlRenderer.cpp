@@ -416,6 +416,15 @@ bool SdlRenderer::BlitQuad(SDL_Texture* tex, bool opaque, const Vertex* q) {
     const Color& c = q[0].color;
     float x0 = std::min(q[0].x, q[2].x), x1 = std::max(q[0].x, q[2].x);
     float y0 = std::min(q[0].y, q[1].y), y1 = std::max(q[0].y, q[1].y);
+    if (surface || tileLargeQuads) {
+        // The software rasteriser cuts a float rectangle's place and size to whole pixels apart, so
+        // two slices of a frame that meet between pixels leave a pixel's gap between them: snap the
+        // edges instead, and neighbours meet exactly.
+        x0 = std::round(x0);
+        x1 = std::round(x1);
+        y0 = std::round(y0);
+        y1 = std::round(y1);
+    }
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (dst.w <= 0 || dst.h <= 0) {
         return true;

@@ -116,5 +116,25 @@ TEST_F(SdlRendererTest, ABrokenImageDrawsNothingAndAnUnreadableOneHasNoHandle) {
     EXPECT_TRUE(res.LoadTextureFile(good).Valid());
 }
 
+// A frame drawn in slices at a scale that puts their seams between pixels: on the software
+// rasteriser every slice used to lose its fraction apart, leaving a dark line through dialogs.
+TEST_F(SdlRendererTest, SlicesThatMeetBetweenPixelsLeaveNoGap) {
+    out->BeginFrame(Color::Rgb(0x000000));
+    const Color white = Color::Rgb(0xffffff);
+    const float seams[][2] = {{0.6f, 3.4f}, {3.4f, 7.6f}};
+    for (const auto& s : seams) {
+        Vertex v[4] = {
+            {s[0], 8, 0, 1, white}, {s[0], 0, 0, 0, white}, {s[1], 0, 1, 0, white}, {s[1], 8, 1, 1, white}};
+        int indices[6] = {0, 1, 2, 0, 2, 3};
+        out->DrawTriangles(0, v, 4, indices, 6);
+    }
+    out->EndFrame();
+    Uint32 px[64];
+    SDL_RenderReadPixels(out->Raw(), nullptr, SDL_PIXELFORMAT_ARGB8888, px, 8 * 4);
+    for (int x = 1; x < 8; ++x) {
+        EXPECT_EQ(px[4 * 8 + x] & 0xFFFFFF, 0xFFFFFFu) << "column " << x;
+    }
+}
+
 } // namespace
 } // namespace eng
