@@ -287,10 +287,14 @@ void GetMe(const httplib::Request& req, httplib::Response& res, ServiceContext& 
     }
     std::optional<TokenGrant> grant;
     std::optional<Account> account;
+    bool hasPicture = false;
     context.store.Transact([&](StoreTransaction& tx) {
         grant = tx.FindToken(Sha256Hex(*token), UnixNow());
         if (grant) {
             account = tx.AccountById(grant->accountId);
+        }
+        if (account) {
+            hasPicture = tx.Picture(account->publicId).has_value();
         }
     });
     if (!grant || !account) {
@@ -313,7 +317,8 @@ void GetMe(const httplib::Request& req, httplib::Response& res, ServiceContext& 
             body["gender"] = account->gender;
         } else if (field == "email" && emailGranted) {
             body["email"] = account->email;
-        } else if (field == "picture") {
+        } else if (field == "picture" && hasPicture) {
+            // An account without a picture has none to point at: the game keeps its own.
             body["picture"]["data"]["url"] =
                 "http://" + LinkAddress(req, context) + "/picture/" + account->publicId;
         }

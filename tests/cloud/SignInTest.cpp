@@ -249,12 +249,13 @@ TEST(CloudSignInTest, ProfileNeedsALiveTokenAndTheEmailScope) {
     ASSERT_EQ(token->status, 200);
     std::string accessToken = nlohmann::json::parse(token->body)["access_token"];
 
-    auto me = client.Get("/me?fields=id,name,email", {{"Authorization", "Bearer " + accessToken}});
+    auto me = client.Get("/me?fields=id,name,email,picture", {{"Authorization", "Bearer " + accessToken}});
     ASSERT_TRUE(me);
     ASSERT_EQ(me->status, 200);
     auto profile = nlohmann::json::parse(me->body);
     EXPECT_EQ(profile["name"], "dave");
     EXPECT_FALSE(profile.contains("email"));
+    EXPECT_FALSE(profile.contains("picture")) << "an account without a picture points at none";
 
     for (const std::string& header :
          {std::string("Bearer wrong"), std::string(""), "Ticket " + accessToken}) {
