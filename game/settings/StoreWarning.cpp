@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/deals/Utils.h"
 #include "game/settings/MyPlayerPrefs.h"
 #include "game/util/Singleton.h"
 
@@ -25,7 +26,8 @@ void StoreWarning::Check() {
         return;
     }
     told = true;
-    const std::string text = "Progress cannot be saved: " + why;
+    // The reason is the store's own words; the sentence before it is the player's language.
+    const std::string text = Utils::GetLocalizationValue("store_cannotSave") + ": " + why;
     eng::Log("==store== progress cannot be saved: " + why);
     if (showMessageBox) {
         showMessageBox(text);

@@ -2,6 +2,7 @@
 // player once, and never touches the file.
 #include "game/settings/StoreWarning.h"
 
+#include "engine/res/Localization.h"
 #include "game/control/SavedGame.h"
 #include "game/deals/SolvableData.h"
 #include "game/deals/Utils.h"
@@ -84,7 +85,22 @@ TEST_F(StoreWarningTest, AReadOnlyStoreRestoresTheGameTellsThePlayerOnceAndLoses
     const std::map<std::string, std::string> before = Files();
 
     store.Use(eng::OpenSqliteStore(file, eng::StoreAccess::readOnly));
-    Relaunch();
+    // Started again as Relaunch does, with a language table in place before the scene wakes: the
+    // sentence is the player's language, the reason the store's own words.
+    eng::Localization table;
+    ASSERT_TRUE(
+        table.Load("key,English,German\nstore_cannotSave,Saving is off,Speichern ist aus\n", nullptr));
+    ASSERT_TRUE(table.SetLanguage("German"));
+    ui.reset();
+    OpenEngine();
+    engine->GetServices().localization = &table;
+    struct Unhook {
+        eng::Engine* e;
+        ~Unhook() { e->GetServices().localization = nullptr; }
+    } unhook{engine.get()};
+    GameControl::gameControl = nullptr;
+    BuildScene();
+    UISplashControl::remove_load_Complete();
     Frames(10);
     for (int i = 0; i < MoveRule::PILE_COUNT; ++i) {
         EXPECT_EQ(Pile(i)->ToJsonString(), piles[static_cast<std::size_t>(i)]) << "pile " << i;
@@ -95,7 +111,7 @@ TEST_F(StoreWarningTest, AReadOnlyStoreRestoresTheGameTellsThePlayerOnceAndLoses
     ASSERT_NE(gc->uiMessageBox, nullptr);
     EXPECT_TRUE(gc->uiMessageBox->IsShowing()) << "in the notice box";
     const std::string shown = gc->uiMessageBox->uiText ? gc->uiMessageBox->uiText->Text() : "";
-    EXPECT_NE(shown.find("Progress cannot be saved: opened read-only"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Saving is off: opened read-only"), std::string::npos) << shown;
 
     // Play and saves go on in memory; the player is not told again, and the file stays as it was.
     static_cast<CardDeck*>(Pile(STOCK))->OnTapCard(Pile(STOCK)->GetTopCard());
