@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
 
 namespace cloud {
 
@@ -75,13 +76,15 @@ bool LimitFlag(FlagReader& reader, Limits& limits, bool& ok, std::string& error)
     return true;
 }
 
-Command ParseServe(const std::vector<std::string>& args) {
-    ServeSettings settings;
-    bool clientsGiven = false;
-    FlagReader reader(args, 0);
+// Walks one command's flags from `reader`: help, the shared limits and --db here, the command's
+// own flags in `own(flag, reader, ok, error, stop)`, false for a flag it does not know (it may set
+// `stop` to end with that error). Answers a Command only when the walk ends early (help or an
+// error); then --db is required.
+template <class Settings, class Own>
+std::optional<Command> WalkFlags(FlagReader& reader, Settings& settings, Own own) {
     std::string error;
     while (!reader.Done()) {
-        std::string flag = reader.Flag();
+        const std::string flag = reader.Flag();
         bool ok = true;
         if (flag == "--help" || flag == "-h") {
             return HelpRequest{};
@@ -90,27 +93,14 @@ Command ParseServe(const std::vector<std::string>& args) {
             // handled
         } else if (flag == "--db") {
             ok = reader.Value(settings.dbPath, error);
-        } else if (flag == "--port-file") {
-            ok = reader.Value(settings.portFile, error);
-        } else if (flag == "--listen") {
-            std::string text;
-            ok = reader.Value(text, error);
-            if (ok && !ParseListen(text, settings.host, settings.port)) {
-                return ArgsError{"--listen takes ADDRESS:PORT (port 0 to 65535), not '" + text + "'"};
-            }
-        } else if (flag == "--client") {
-            std::string id;
-            ok = reader.Value(id, error);
-            if (ok && id.empty()) {
-                return ArgsError{"--client takes a non-empty client id"};
-            }
-            if (!clientsGiven) {
-                settings.clients.clear();
-                clientsGiven = true;
-            }
-            settings.clients.push_back(id);
         } else {
-            return ArgsError{"unknown argument '" + flag + "'"};
+            std::optional<ArgsError> stop;
+            if (!own(flag, reader, ok, error, stop)) {
+                return ArgsError{"unknown argument '" + flag + "'"};
+            }
+            if (stop) {
+                return *stop;
+            }
         }
         if (!ok) {
             return ArgsError{error};
@@ -118,6 +108,43 @@ Command ParseServe(const std::vector<std::string>& args) {
     }
     if (settings.dbPath.empty()) {
         return ArgsError{"--db FILE is required"};
+    }
+    return std::nullopt;
+}
+
+Command ParseServe(const std::vector<std::string>& args) {
+    ServeSettings settings;
+    bool clientsGiven = false;
+    FlagReader reader(args, 0);
+    auto own = [&](const std::string& flag, FlagReader& r, bool& ok, std::string& error,
+                   std::optional<ArgsError>& stop) {
+        if (flag == "--port-file") {
+            ok = r.Value(settings.portFile, error);
+        } else if (flag == "--listen") {
+            std::string text;
+            ok = r.Value(text, error);
+            if (ok && !ParseListen(text, settings.host, settings.port)) {
+                stop = ArgsError{"--listen takes ADDRESS:PORT (port 0 to 65535), not '" + text + "'"};
+            }
+        } else if (flag == "--client") {
+            std::string id;
+            ok = r.Value(id, error);
+            if (ok && id.empty()) {
+                stop = ArgsError{"--client takes a non-empty client id"};
+                return true;
+            }
+            if (!clientsGiven) {
+                settings.clients.clear();
+                clientsGiven = true;
+            }
+            settings.clients.push_back(id);
+        } else {
+            return false;
+        }
+        return true;
+    };
+    if (std::optional<Command> ended = WalkFlags(reader, settings, own)) {
+        return *ended;
     }
     if (settings.port == 0 && settings.portFile.empty()) {
         return ArgsError{"--listen with port 0 needs --port-file FILE to tell the chosen port"};
@@ -132,34 +159,23 @@ Command ParseAddAccount(const std::vector<std::string>& args) {
     }
     settings.name = args[1];
     FlagReader reader(args, 2);
-    std::string error;
-    while (!reader.Done()) {
-        std::string flag = reader.Flag();
-        bool ok = true;
-        if (flag == "--help" || flag == "-h") {
-            return HelpRequest{};
-        }
-        if (LimitFlag(reader, settings.limits, ok, error)) {
-            // handled
-        } else if (flag == "--db") {
-            ok = reader.Value(settings.dbPath, error);
-        } else if (flag == "--password-file") {
-            ok = reader.Value(settings.passwordFile, error);
+    auto own = [&](const std::string& flag, FlagReader& r, bool& ok, std::string& error,
+                   std::optional<ArgsError>& stop) {
+        if (flag == "--password-file") {
+            ok = r.Value(settings.passwordFile, error);
         } else if (flag == "--email") {
-            ok = reader.Value(settings.email, error);
+            ok = r.Value(settings.email, error);
         } else if (flag == "--picture") {
-            ok = reader.Value(settings.picturePath, error);
+            ok = r.Value(settings.picturePath, error);
         } else if (flag == "--password") {
-            return ArgsError{"a password is never taken on the command line; use --password-file FILE"};
+            stop = ArgsError{"a password is never taken on the command line; use --password-file FILE"};
         } else {
-            return ArgsError{"unknown argument '" + flag + "'"};
+            return false;
         }
-        if (!ok) {
-            return ArgsError{error};
-        }
-    }
-    if (settings.dbPath.empty()) {
-        return ArgsError{"--db FILE is required"};
+        return true;
+    };
+    if (std::optional<Command> ended = WalkFlags(reader, settings, own)) {
+        return *ended;
     }
     if (settings.passwordFile.empty()) {
         return ArgsError{"--password-file FILE is required"};

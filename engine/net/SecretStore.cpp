@@ -129,7 +129,8 @@ bool KeyringAnswers(std::string& why) {
 }
 } // namespace
 
-std::unique_ptr<SecretStore> MakeSecretStore(const std::filesystem::path& dataFolder) {
+namespace {
+std::unique_ptr<SecretStore> ChooseSecretStore(const std::filesystem::path& dataFolder) {
     std::unique_ptr<SecretStore> store;
     const char* choice = std::getenv(SECRET_STORE_ENVIRONMENT);
     std::string why = "asked for by " + std::string(SECRET_STORE_ENVIRONMENT);
@@ -143,6 +144,34 @@ std::unique_ptr<SecretStore> MakeSecretStore(const std::filesystem::path& dataFo
     }
     Log("Secrets: kept in " + store->Where() + " (" + why + ")");
     return store;
+}
+
+// Decides where the secrets go when one is first needed: a run that never signs in never asks the
+// session bus, and no start waits on it.
+class ChosenOnFirstUse final : public SecretStore {
+  public:
+    explicit ChosenOnFirstUse(std::filesystem::path folder) : folder(std::move(folder)) {}
+    bool Put(const std::string& name, const std::string& secret) override {
+        return Chosen().Put(name, secret);
+    }
+    std::optional<std::string> Get(const std::string& name) override { return Chosen().Get(name); }
+    bool Remove(const std::string& name) override { return Chosen().Remove(name); }
+    std::string Where() const override { return Chosen().Where(); }
+
+  private:
+    SecretStore& Chosen() const {
+        if (!chosen) {
+            chosen = ChooseSecretStore(folder);
+        }
+        return *chosen;
+    }
+    std::filesystem::path folder;
+    mutable std::unique_ptr<SecretStore> chosen;
+};
+} // namespace
+
+std::unique_ptr<SecretStore> MakeSecretStore(const std::filesystem::path& dataFolder) {
+    return std::make_unique<ChosenOnFirstUse>(dataFolder);
 }
 
 } // namespace eng

@@ -28,8 +28,9 @@ class SecretStore {
 inline constexpr const char* SECRET_STORE_ENVIRONMENT = "KLONDIKE_SECRET_STORE";
 
 // The keyring (the Secret Service, through libsecret) when the session has a D-Bus and a keyring
-// answers it within about a second, else files in "<dataFolder>/secrets". Decided once per call:
-// a run makes one.
+// answers it within about a second, else files in "<dataFolder>/secrets". Decided once per store,
+// when it is first used (not when it is made, so a start never waits on the session bus): a run
+// makes one.
 std::unique_ptr<SecretStore> MakeSecretStore(const std::filesystem::path& dataFolder);
 
 // The files alone: the folder is made (and kept) readable by the user only, each secret one file

@@ -222,39 +222,37 @@ std::optional<ProfileReply> ParseProfileReply(std::string_view body, std::string
     return p;
 }
 
-std::optional<CloudEntries> ParseDataReply(std::string_view body, std::string& why) {
+namespace {
+// The "data" object of a read (values and revisions) or of an update's answer (revisions only).
+std::optional<CloudEntries> DataMember(std::string_view body, bool withValues, std::string& why) {
     auto j = ParseObject(body, why);
     if (!j) {
         return std::nullopt;
     }
     auto data = j->find("data");
-    CloudEntries entries;
     if (data == j->end()) {
         why = "data missing";
         return std::nullopt;
     }
-    if (!Entries(*data, true, entries, why)) {
+    CloudEntries entries;
+    if (!Entries(*data, withValues, entries, why)) {
         return std::nullopt;
     }
     return entries;
 }
+} // namespace
+
+std::optional<CloudEntries> ParseDataReply(std::string_view body, std::string& why) {
+    return DataMember(body, true, why);
+}
 
 std::optional<std::map<std::string, std::int64_t>> ParseUpdateReply(std::string_view body, std::string& why) {
-    auto j = ParseObject(body, why);
-    if (!j) {
-        return std::nullopt;
-    }
-    auto data = j->find("data");
-    CloudEntries entries;
-    if (data == j->end()) {
-        why = "data missing";
-        return std::nullopt;
-    }
-    if (!Entries(*data, false, entries, why)) {
+    auto entries = DataMember(body, false, why);
+    if (!entries) {
         return std::nullopt;
     }
     std::map<std::string, std::int64_t> revisions;
-    for (const auto& [key, e] : entries) {
+    for (const auto& [key, e] : *entries) {
         revisions.emplace(key, e.revision);
     }
     return revisions;
