@@ -17,6 +17,7 @@
 #include "tests/game/GameTestFixture.h"
 #include "tests/game/PileNames.h"
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -50,9 +51,13 @@ class TableTest : public GameTest {
     }
 
     // A program restart on the same store: a fresh engine and scene.
-    void Relaunch() {
+    // beforeScene runs on the new engine before the scene is built (services a test puts in place).
+    void Relaunch(const std::function<void()>& beforeScene = {}) {
         ui.reset();
         OpenEngine();
+        if (beforeScene) {
+            beforeScene();
+        }
         GameControl::gameControl = nullptr;
         BuildScene();
         UISplashControl::remove_load_Complete();

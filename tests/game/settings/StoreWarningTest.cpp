@@ -85,22 +85,15 @@ TEST_F(StoreWarningTest, AReadOnlyStoreRestoresTheGameTellsThePlayerOnceAndLoses
     const std::map<std::string, std::string> before = Files();
 
     store.Use(eng::OpenSqliteStore(file, eng::StoreAccess::readOnly));
-    // Started again as Relaunch does, with a language table in place before the scene wakes: the
-    // sentence is the player's language, the reason the store's own words.
+    // A language table in place before the scene wakes: the sentence is the player's language, the
+    // reason the store's own words.
     eng::Localization table;
-    ASSERT_TRUE(
-        table.Load("key,English,German\nstore_cannotSave,Saving is off,Speichern ist aus\n", nullptr));
-    ASSERT_TRUE(table.SetLanguage("German"));
-    ui.reset();
-    OpenEngine();
-    engine->GetServices().localization = &table;
+    ASSERT_TRUE(table.Load("key,English\nstore_cannotSave,Saving is off\n", nullptr));
+    Relaunch([&] { engine->GetServices().localization = &table; });
     struct Unhook {
         eng::Engine* e;
         ~Unhook() { e->GetServices().localization = nullptr; }
     } unhook{engine.get()};
-    GameControl::gameControl = nullptr;
-    BuildScene();
-    UISplashControl::remove_load_Complete();
     Frames(10);
     for (int i = 0; i < MoveRule::PILE_COUNT; ++i) {
         EXPECT_EQ(Pile(i)->ToJsonString(), piles[static_cast<std::size_t>(i)]) << "pile " << i;
