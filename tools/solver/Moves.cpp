@@ -232,8 +232,13 @@ void Position::AddKingFollowUps(const Move& first, int target, const MoveContext
 }
 
 void Position::AddTalonMoves(const MoveContext& ctx, std::vector<Move>& out) const {
-    for (Places rest = ctx.places; rest != 0; rest &= rest - 1) {
-        int place = std::countr_zero(rest);
+    // From the stock's end back: in draw-three the waste ends where the last card taken lay, so the
+    // same cards taken from the back first leave a shorter waste, which reaches more (see
+    // Position::Reach). Found first, those positions make the ones with the longer waste seen
+    // before they are searched: the lost searches measured met 7 to 19 % fewer positions.
+    for (Places rest = ctx.places; rest != 0;) {
+        const int place = 63 - std::countl_zero(rest);
+        rest &= ~(Places(1) << place);
         Card card = talon[place - 1];
         if (ctx.Next(card)) {
             out.push_back(Single(MoveKind::TalonToFoundation, place, 0, 0, PRIORITY_TALON_UP));

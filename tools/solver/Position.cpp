@@ -230,7 +230,10 @@ void Position::Apply(const Move& move, std::vector<GameMove>* line, const ChainS
         if (line != nullptr) {
             line->push_back({std::uint8_t(WASTE_PILE), std::uint8_t(FIRST_COLUMN_PILE + move.to), 1});
         }
-        return 1u << move.to;
+        // The waste may have come back to where a pass starts, or the stock's last card changed:
+        // in draw-three that card may go up now (see PlaySafeCards).
+        const bool lastMayGoUp = LastTalonCard() != 0 && Playable(talon[talonLength - 1]);
+        return (1u << move.to) | (lastMayGoUp ? PUT_UP : 0);
     }
     case MoveKind::ColumnToFoundation: {
         ToFoundation(PopCard(move.from), FIRST_COLUMN_PILE + move.from, line);
@@ -370,13 +373,16 @@ void Position::AfterColumnLeft(int column) {
 // it on the foundation is safe: draw-one reaches it at any time, and up there it can come down onto
 // any card that it could be laid on from the stock, together with the card to be laid on it, while
 // nothing can want the card under it down; so the table with it up can do all that the other could.
+// In draw-three the same holds for the stock's last card (see LastTalonCard) while the waste
+// reaches no more than a fresh pass does.
 void Position::PlaySafeCards(std::vector<GameMove>* line) {
     bool played = true;
     while (played) {
         played = false;
         // A pass plays only the next cards that lie where they could go up from as it starts: on top
-        // of a column, or anywhere in the stock and waste in draw-one.
-        const std::uint64_t reachable = topMask | (drawCount == 1 ? talonMask : 0);
+        // of a column, anywhere in the stock and waste in draw-one, the stock's last card in
+        // draw-three.
+        const std::uint64_t reachable = topMask | (drawCount == 1 ? talonMask : LastTalonCard());
         for (int suit = 0; suit < SUITS; ++suit) {
             if (foundation[suit] == RANKS) {
                 continue;
@@ -385,13 +391,13 @@ void Position::PlaySafeCards(std::vector<GameMove>* line) {
             if (((reachable >> card) & 1) == 0) {
                 continue;
             }
-            const bool inTalon = drawCount == 1 && ((talonMask >> card) & 1) != 0;
+            const bool inTalon = ((talonMask >> card) & 1) != 0;
             const int k = ColumnOf(card);
             if (!inTalon && k < 0) {
                 continue;
             }
             // In draw-one every talon card can be reached at any time, so taking one out loses
-            // nothing; in draw-three it would shift the cards behind it.
+            // nothing; in draw-three it would shift the cards behind it, unless it is the last.
             if (inTalon) {
                 if (!IsSafe(card) && (foundation[suit] == 0 || !IsSafe(Card(card - 1)))) {
                     continue;

@@ -309,10 +309,23 @@ class alignas(16) Position {
         }
         return true;
     }
+    // In draw-three, the stock's last card (as a card mask) while the waste reaches no talon place
+    // that a fresh pass does not (see WasteReachesMore), else 0. Drawing through the stock brings it
+    // up at any time, as draw-one does every card, and taking it out moves no other card's place: a
+    // fresh pass reaches what it reached before, and the card before it besides, as the new last.
+    // Played up from there, the waste starts a fresh pass again, as it did. So it may go up on the
+    // terms of draw-one's stock cards (see PlaySafeCards). Mid-pass it may not: the draws to it would
+    // end the pass.
+    std::uint64_t LastTalonCard() const {
+        if (drawCount != 3 || talonLength == 0 || WasteReachesMore()) {
+            return 0;
+        }
+        return std::uint64_t(1) << talon[talonLength - 1];
+    }
     // Whether PlaySafeCards would play the column's top card.
     bool ColumnTopGoesUp(int column) const;
     // Plays one step; answers which columns got a new top card (bit k: column k), or PUT_UP when
-    // the step put a card up.
+    // the step put a card up or may have let the stock's last card go up (see LastTalonCard).
     static constexpr unsigned PUT_UP = 1u << COLUMNS;
     unsigned PlayStep(const Step& step, std::vector<GameMove>* line);
     Card TakeFromTalon(int place, std::vector<GameMove>* line);

@@ -299,6 +299,39 @@ std::uint64_t PlacesReached(int waste, int talon) {
     return places;
 }
 
+// In draw-three the stock's last card goes up on its own, like a draw-one stock card, only while the
+// waste starts a fresh pass: drawing through to it mid-pass would end the pass, which the search
+// must not skip. The line plays the draws to it, so that the game follows.
+TEST(SolverTest, DrawThreeStockLastCardGoesUpOnlyFromAFreshPass) {
+    struct LastCardCase {
+        const char* name;
+        const char* stock;
+        // The talon place of a card to play up first (0: none).
+        int playFirst;
+        std::vector<GameMove> line;
+    };
+    const GameMove drawThree{STOCK_PILE, WASTE_PILE, 3};
+    const GameMove drawTwo{STOCK_PILE, WASTE_PILE, 2};
+    // Clubs go to the one foundation pile left empty.
+    const GameMove up{WASTE_PILE, 3, 1};
+    const std::vector<LastCardCase> cases = {
+        {"the ace and then the two go up from the deal", "5c 6c 7c 2c Ac", 0, {drawThree, drawTwo, up, up}},
+        {"the two stays once the ace goes up mid-pass", "5c 6c Ac 7c 2c", 3, {drawThree, up}},
+    };
+    for (const LastCardCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Position position = Position::FromTable(MakeTable({13, 13, 13, 0}, {}, c.stock), 3);
+        std::vector<GameMove> line;
+        position.PlaySafeCards(&line);
+        if (c.playFirst > 0) {
+            Move move;
+            move.Add({MoveKind::TalonToFoundation, std::uint8_t(c.playFirst), 0, 0});
+            position.Apply(move, &line);
+        }
+        EXPECT_EQ(line, c.line);
+    }
+}
+
 // The table may count a position as seen when the same position with another waste size was, but
 // only when that waste reaches every talon place this one does. Short talons get every such case;
 // long ones may keep some waste sizes apart.
