@@ -20,9 +20,9 @@ constexpr std::size_t MIN_SLOTS = std::size_t(1) << 16;
 // A short search starts with this many slots: most of them end early, and a table they would not
 // fill costs them more to clear than to grow.
 constexpr std::size_t FIRST_SLOTS = std::size_t(1) << 12;
-// Short searches share one block of this many slots (one huge page), kept between them and grown
-// into in place, so that neither clearing nor growing one maps fresh pages.
-constexpr std::size_t SMALL_SLOTS = HUGE_PAGE / sizeof(std::uint64_t);
+// Short searches share one block of this many slots, kept between them and grown into in place, so
+// that neither clearing nor growing one maps fresh pages (past it, a table grows as a long one does).
+constexpr std::size_t SMALL_SLOTS = std::size_t(1) << 16;
 // Searches that may keep more keys than this get their table at full size from the start.
 constexpr std::uint64_t LONG_SEARCH = std::uint64_t(1) << 18;
 // Grow at 3/4 full; at the budget, stop at 7/8 so that probes stay short.
