@@ -15,9 +15,16 @@ namespace solver {
 namespace {
 
 constexpr std::size_t HUGE_PAGE = std::size_t(2) << 20;
-constexpr std::size_t FIRST_SLOTS = std::size_t(1) << 16;
+// The fewest slots a table may grow to, whatever the memory budget.
+constexpr std::size_t MIN_SLOTS = std::size_t(1) << 16;
+// A short search starts with this many slots: most of them end early, and a table they would not
+// fill costs them more to clear than to grow.
+constexpr std::size_t FIRST_SLOTS = std::size_t(1) << 12;
+// Short searches share one block of this many slots, kept between them and grown into in place, so
+// that neither clearing nor growing one maps fresh pages (past it, a table grows as a long one does).
+constexpr std::size_t SMALL_SLOTS = std::size_t(1) << 16;
 // Searches that may keep more keys than this get their table at full size from the start.
-constexpr std::uint64_t LONG_SEARCH = 4 * FIRST_SLOTS;
+constexpr std::uint64_t LONG_SEARCH = std::uint64_t(1) << 18;
 // Grow at 3/4 full; at the budget, stop at 7/8 so that probes stay short.
 constexpr std::size_t GROW_NUMERATOR = 3;
 constexpr std::size_t GROW_DENOMINATOR = 4;
@@ -75,7 +82,7 @@ std::size_t SlotBlock::BytesFor(std::size_t count) {
 }
 
 // Fresh anonymous pages are already zero, and unmapping gives them back at once.
-SlotBlock::SlotBlock(std::size_t count) : count(count) {
+SlotBlock::SlotBlock(std::size_t count) : count(count), capacity(count) {
     bytes = BytesFor(count);
     void* mapped =
         mmap(nullptr, bytes + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -104,12 +111,13 @@ SlotBlock::~SlotBlock() {
 void SlotBlock::Swap(SlotBlock& other) noexcept {
     std::swap(data, other.data);
     std::swap(count, other.count);
+    std::swap(capacity, other.capacity);
     std::swap(bytes, other.bytes);
 }
 
 StateTable::Plan StateTable::PlanFor(std::size_t maxBytes, std::uint64_t expectedKeys) {
     Plan plan;
-    plan.maxSlots = FIRST_SLOTS;
+    plan.maxSlots = MIN_SLOTS;
     while (plan.maxSlots * 2 * sizeof(std::uint64_t) <= maxBytes) {
         plan.maxSlots *= 2;
     }
@@ -128,8 +136,14 @@ StateTable::Plan StateTable::PlanFor(std::size_t maxBytes, std::uint64_t expecte
     while (most < plan.maxSlots && most / GROW_DENOMINATOR * GROW_NUMERATOR < expectedKeys + KEY_SLACK) {
         most *= 2;
     }
-    // While it grows the last time, the old half is held beside the new block.
-    plan.mostBytes = SlotBlock::BytesFor(most) + (most > plan.first ? SlotBlock::BytesFor(most / 2) : 0);
+    // While it grows the last time, the old half is held beside the new block; inside the block of
+    // the short searches, a copy of the old half.
+    if (most <= SMALL_SLOTS) {
+        plan.mostBytes =
+            SlotBlock::BytesFor(SMALL_SLOTS) + (most > plan.first ? most / 2 * sizeof(std::uint64_t) : 0);
+    } else {
+        plan.mostBytes = SlotBlock::BytesFor(most) + (most > plan.first ? SlotBlock::BytesFor(most / 2) : 0);
+    }
     return plan;
 }
 
@@ -137,11 +151,14 @@ void StateTable::Reset(std::size_t maxBytes, std::uint64_t expectedKeys) {
     const Plan plan = PlanFor(maxBytes, expectedKeys);
     maxSlots = plan.maxSlots;
     mostBytes = plan.mostBytes;
-    if (slots.size() != plan.first || plan.first != FIRST_SLOTS) {
+    const std::size_t block = plan.first <= SMALL_SLOTS ? SMALL_SLOTS : plan.first;
+    if (slots.Capacity() != block || block != SMALL_SLOTS) {
         // The old block goes before the new one comes, so that the two are never held together.
         slots = SlotBlock();
-        slots = SlotBlock(plan.first);
-    } else {
+        slots = SlotBlock(block);
+    }
+    slots.SetSize(plan.first);
+    if (block == SMALL_SLOTS) {
         std::fill(slots.begin(), slots.end(), 0);
     }
     count = 0;
@@ -166,11 +183,25 @@ void StateTable::Prefetch(std::uint64_t key) const {
 }
 
 void StateTable::Grow() {
-    SlotBlock old(slots.size() * 2);
-    old.Swap(slots);
-    std::size_t mask = slots.size() - 1;
-    for (std::uint64_t slot : old) {
-        if (slot != 0) {
+    const std::size_t grown = slots.size() * 2;
+    if (grown <= slots.Capacity()) {
+        // Inside the block: the keys move out to a copy and back in.
+        const std::vector<std::uint64_t> old(slots.begin(), slots.end());
+        slots.SetSize(grown);
+        std::fill(slots.begin(), slots.end(), 0);
+        MoveIn(old.data(), old.data() + old.size());
+    } else {
+        SlotBlock old(grown);
+        old.Swap(slots);
+        MoveIn(old.begin(), old.end());
+    }
+    SetGrowthMark();
+}
+
+void StateTable::MoveIn(const std::uint64_t* first, const std::uint64_t* last) {
+    const std::size_t mask = slots.size() - 1;
+    for (; first != last; ++first) {
+        if (const std::uint64_t slot = *first; slot != 0) {
             std::size_t i = Home(slot) & mask;
             while (slots[i] != 0) {
                 i = (i + 1) & mask;
@@ -178,7 +209,6 @@ void StateTable::Grow() {
             slots[i] = slot;
         }
     }
-    SetGrowthMark();
 }
 
 // A short best-first search goes first: it settles small tables either way and finds many wins
@@ -293,6 +323,7 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
     if (keys.size() < count) {
         keys.resize(count);
         keyReaches.resize(count);
+        built.resize(count);
     }
     // Counted by what this solve uses, which never depends on the solves before (see ReleaseStores):
     // room for twice the most children seen at this depth, as a growing vector may take.
@@ -306,7 +337,7 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
     }
     for (std::size_t i = 0; i < count; ++i) {
         const Move& move = moves[i];
-        Position& child = level.children[i];
+        Position& child = built[i];
         child.CopyFrom(position);
         child.Apply(move, nullptr, &chains);
         if (child.IsDecided()) {
@@ -321,7 +352,8 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
     for (std::size_t i = 0; i < count; ++i) {
         if (visited.Insert(keys[i], keyReaches[i])) {
             ++states;
-            if (!DeadAfter(moves[i], level.children[i])) {
+            if (!DeadAfter(moves[i], built[i])) {
+                level.children[kept].CopyFrom(built[i]);
                 level.kept[kept++] = std::uint16_t(i);
             }
         }
@@ -386,7 +418,7 @@ Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t
         }
         // The children of a level stay where they are while deeper levels fill.
         Level& level = levels[depth];
-        const Position& position = level.children[level.kept[level.next++]];
+        const Position& position = level.children[level.next++];
         if (Expand(position, depth + 1, states)) {
             return Outcome::Winnable;
         }
@@ -453,9 +485,9 @@ Outcome Solver::BestFirst(const Position& root, int outOfReach, std::uint64_t bu
 
 std::size_t Solver::BytesBesideTable() const {
     return seen.Bytes() + open.capacity() * sizeof(open[0]) + levelBytes + RetainedLevelBytes() +
-           scratch.capacity() * sizeof(Move) + keys.capacity() * sizeof(std::uint64_t) +
-           keyReaches.capacity() + winningPath.capacity() * sizeof(Move) +
-           chains.capacity() * sizeof(chains[0]);
+           scratch.capacity() * sizeof(Move) + built.capacity() * sizeof(Position) +
+           keys.capacity() * sizeof(std::uint64_t) + keyReaches.capacity() +
+           winningPath.capacity() * sizeof(Move) + chains.capacity() * sizeof(chains[0]);
 }
 
 std::size_t Solver::RetainedLevelBytes() const {
@@ -494,6 +526,7 @@ void Solver::ReleaseStores() {
     levelBytes = 0;
     levelsUsed = 0;
     std::vector<Move>().swap(scratch);
+    std::vector<Position>().swap(built);
     std::vector<std::uint64_t>().swap(keys);
     std::vector<std::uint8_t>().swap(keyReaches);
     std::vector<Move>().swap(winningPath);

@@ -36,7 +36,8 @@ struct SolveResult {
 };
 
 // Zeroed key slots in one block; large blocks ask for huge pages, since the table is probed at
-// random and page-table misses would otherwise cost more than the probes.
+// random and page-table misses would otherwise cost more than the probes. A block may use only the
+// first size() of the slots it holds (see SetSize).
 class SlotBlock {
   public:
     SlotBlock() = default;
@@ -51,6 +52,9 @@ class SlotBlock {
     ~SlotBlock();
 
     std::size_t size() const { return count; }
+    std::size_t Capacity() const { return capacity; }
+    // Uses the first `used` slots (at most Capacity()), leaving what they hold as it is.
+    void SetSize(std::size_t used) { count = std::min(used, capacity); }
     std::size_t Bytes() const { return bytes; }
     std::uint64_t& operator[](std::size_t i) { return data[i]; }
     const std::uint64_t& operator[](std::size_t i) const { return data[i]; }
@@ -61,6 +65,7 @@ class SlotBlock {
   private:
     std::uint64_t* data = nullptr;
     std::size_t count = 0;
+    std::size_t capacity = 0;
     std::size_t bytes = 0;
 };
 
@@ -125,6 +130,8 @@ class StateTable {
     void AfterFilling();
     void SetGrowthMark();
     void Grow();
+    // Puts the keys of the given slots (zero: none) into the table.
+    void MoveIn(const std::uint64_t* first, const std::uint64_t* last);
     // A slot holds the key without its top byte, which holds the waste sizes; the slot's place
     // comes from the low bits, so that growing can move it. Never zero: zero marks a free slot.
     static constexpr int REACH_SHIFT = 56;
@@ -179,9 +186,9 @@ class Solver {
     SolveResult Solve(const Table& table, int drawCount);
 
   private:
-    // The children of one position on the current search path, with the moves to them: which of
-    // them are new (the first `keptCount` entries of `kept`), and which of those to descend into
-    // next.
+    // The children of one position on the current search path that are new, the first `keptCount`
+    // of `children`, with the moves to all of them: `kept` says which move leads to each new one, and
+    // `next` which new one to descend into next.
     struct Level {
         std::vector<Position> children;
         std::vector<Move> moves;
@@ -229,6 +236,10 @@ class Solver {
     ChunkedList<Seen> seen;
     std::vector<std::pair<int, std::uint32_t>> open;
     std::vector<Move> scratch;
+    // Every child of the position being expanded, before the table says which are new: most are
+    // not, and building them here, where the cache keeps them, and moving only the new ones to their
+    // level costs less than building all of them on the path.
+    std::vector<Position> built;
     std::vector<std::uint64_t> keys;
     std::vector<std::uint8_t> keyReaches;
     std::vector<Move> winningPath;

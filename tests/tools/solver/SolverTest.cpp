@@ -372,6 +372,42 @@ TEST(SolverTest, DrawThreeWasteCountsAsSeenOnlyWhenASeenOneReachesAllItDoes) {
     }
 }
 
+// Short searches share one block of slots and grow inside it, long ones get a block of their own:
+// through growth inside the block, out of it, and resets between searches of every kind, the table
+// keeps every key it took and nothing from a search before.
+TEST(SolverTest, VisitedTableKeepsEveryKeyThroughGrowthAndResets) {
+    StateTable table;
+    const std::size_t budget = std::size_t(64) << 20;
+    // Expected keys and keys inserted: short searches that stop early, fill their first block, grow
+    // past the shared block, and a long search sized from the start.
+    const std::pair<std::uint64_t, std::size_t> searches[] = {{2'000, 1'500},       {50'000, 60'000},
+                                                              {2'000, 200},         {100'000, 300'000},
+                                                              {1'000'000, 400'000}, {2'000, 5'000}};
+    for (const auto& [expected, inserted] : searches) {
+        SCOPED_TRACE(testing::Message() << expected << " expected, " << inserted << " inserted");
+        table.Reset(budget, expected);
+        // Every search takes its keys from the start of one sequence: a key left over from a search
+        // before would count as seen.
+        Rng rng(1);
+        std::vector<std::uint64_t> keys(inserted);
+        for (std::uint64_t& key : keys) {
+            key = rng.Next();
+        }
+        std::size_t fresh = 0;
+        for (std::uint64_t key : keys) {
+            fresh += table.Insert(key, 0) ? 1 : 0;
+        }
+        EXPECT_EQ(fresh, inserted);
+        EXPECT_EQ(table.Size(), inserted);
+        std::size_t again = 0;
+        for (std::uint64_t key : keys) {
+            again += table.Insert(key, 0) ? 1 : 0;
+        }
+        EXPECT_EQ(again, 0u);
+        EXPECT_FALSE(table.Full());
+    }
+}
+
 // A few top cards of each suit off their foundations, spread over columns (one face up each) and
 // the stock: small enough for the plain search to settle, varied enough to find unsound pruning.
 // Few columns make cards lie on one another, so that some positions are lost.
