@@ -63,5 +63,33 @@ TEST_F(SdlBackendTest, AWindowThatIsReallyHiddenStaysAwayUntilItIsShownOrExposed
     EXPECT_FALSE(backend.IsAway()) << "only a window on screen is exposed";
 }
 
+// A still table sleeps until its next change (a frame's tick while things still move), a hair past it
+// so that the frame after sees it due, and never so long that an unannounced change waits.
+TEST(StillWaitMsTest, WaitsForTheNextChangeWithinBounds) {
+    struct Case {
+        int idleFrames;
+        std::optional<double> next;
+        int ms;
+    };
+    const Case cases[] = {
+        {1, 5.0, 16},     {2, std::nullopt, 16}, {3, std::nullopt, STILL_WAIT_MS}, {3, 0.4, 401},
+        {3, 0.4004, 402}, {3, 0.0, 1},           {3, 7.0, STILL_WAIT_MS},          {3, 0.999, STILL_WAIT_MS},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StillWaitMs(c.idleFrames, c.next), c.ms) << c.idleFrames << " " << c.next.value_or(-1);
+    }
+}
+
+// The game's time follows the wall clock over a sleep the loop chose: a clock label counted a second
+// for every two and a half on a still table while a wait counted as no more than a stall.
+TEST_F(SdlBackendTest, ASleepTheLoopChoseCountsInFullInTheNextFrame) {
+    backend.NextFrameDelta();
+    backend.Idle(10, 0.3);
+    SDL_Delay(300); // in case an event of the window's own cut the wait short
+    EXPECT_GE(backend.NextFrameDelta(), 0.29);
+    SDL_Delay(300);
+    EXPECT_LE(backend.NextFrameDelta(), 0.1) << "a stall the loop did not choose is cut short";
+}
+
 } // namespace
 } // namespace eng
