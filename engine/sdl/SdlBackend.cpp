@@ -127,6 +127,9 @@ bool SdlBackend::Init(const BackendConfig& config, DeviceInfo& device) {
         Log(std::string("Window: renderer ") + info.name);
         renderer->tileLargeQuads = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
+    if (renderer->ProbeKeepsLastFrame()) {
+        Log("Window: the window keeps its last frame; frames that change in one place are drawn there only");
+    }
     audio = std::make_unique<SdlAudio>();
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r, &ow, &oh);
