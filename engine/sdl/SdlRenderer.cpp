@@ -546,6 +546,11 @@ bool SdlRenderer::BlitQuad(SDL_Texture* tex, bool opaque, const Vertex* q) {
 void SdlRenderer::DrawTriangles(TextureId texture, const Vertex* v, int count, const int* indices,
                                 int indexCount) {
     if (clippedAway) {
+        // Outside the frame's area but still on screen: its image is not given back.
+        if (auto it = textures.find(texture); it != textures.end()) {
+            it->second.lastDrawn = frameTicks;
+            it->second.lastFrame = frameNumber;
+        }
         return;
     }
     SDL_Texture* tex = nullptr;
