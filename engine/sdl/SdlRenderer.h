@@ -47,8 +47,10 @@ class SdlRenderer final : public Renderer {
     void EndFrame() override;
     void RequestCapture(const std::filesystem::path& file) override { captureFile = file; }
     std::string TakeCaptureError() override;
-    // The lower layers are kept in a target texture of the output's size and format.
-    bool KeepsBase() const override { return !baseFailed; }
+    // The lower layers are kept in a target texture of the output's size and format, unless the output
+    // keeps its last frame: a frame is then drawn in the area that changed, over what was there, and
+    // a kept picture would only cost its memory.
+    bool KeepsBase() const override { return !baseFailed && !keepsLastFrame; }
     bool BeginBase() override;
     void EndBase() override;
     void DrawBase() override;
