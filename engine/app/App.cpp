@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <malloc.h>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -130,7 +131,14 @@ static void ChooseTerminalLevel(const CommandLine& options) {
     SetLogTerminalLevel(verbose ? LogLevel::Info : LogLevel::Warning);
 }
 
+// The renderer's and the libraries' threads (thirty of them with a software GPU) each malloc a
+// little once; an arena apiece would keep its pages for the whole run.
+static void TuneAllocator() {
+    mallopt(M_ARENA_MAX, 2);
+}
+
 int RunApp(int argc, char** argv, const GameHooks& hooks) {
+    TuneAllocator();
     AppContext app;
     if (std::optional<int> done = ReadCommandLine(argc, argv, hooks, app.options)) {
         return *done;

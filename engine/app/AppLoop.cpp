@@ -3,11 +3,17 @@
 
 #include "engine/net/Http.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace eng {
 namespace {
 constexpr double UNSCRIPTED_HEADLESS_SECONDS = 4.0;
+// Away, the loop looks in four times a second for the script and the network.
+constexpr int AWAY_IDLE_FRAMES = 1000;
+constexpr double AWAY_LOOK_SECONDS = 0.25;
+// A reply on its way is looked for as often as that while the table stands still.
+constexpr double REPLY_LOOK_SECONDS = 0.25;
 
 class FrameLoop {
   public:
@@ -55,7 +61,7 @@ int FrameLoop::Run() {
         if (app.backend->IsAway()) {
             // The game believes it is away, so it does not play on: no frames until it is back (a
             // script still plays, and time still passes, as it does for a phone's game sent away).
-            app.backend->Idle(1000);
+            app.backend->Idle(AWAY_IDLE_FRAMES, AWAY_LOOK_SECONDS);
             continue;
         }
         engine.Frame(dt);
@@ -116,7 +122,11 @@ void FrameLoop::Present() {
     if (app.ui->Draw(app.backend->GetRenderer(), app.backend->TakeRedrawRequest()) || scripted) {
         idleFrames = 0;
     } else {
-        app.backend->Idle(++idleFrames);
+        std::optional<double> next = app.engine->NextTimedChange();
+        if (HttpClient* http = app.engine->GetServices().http; http && http->Pending() > 0) {
+            next = std::min(next.value_or(REPLY_LOOK_SECONDS), REPLY_LOOK_SECONDS);
+        }
+        app.backend->Idle(++idleFrames, next);
     }
 }
 

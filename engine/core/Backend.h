@@ -5,6 +5,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Renderer.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,9 @@ class Backend {
     // Seconds the next frame advances the game by.
     virtual double NextFrameDelta() = 0;
     // Called after a frame that drew nothing: a window waits for input or the next frame tick.
-    // idleFrames counts the frames in a row that drew nothing; a long idle spell may wait longer.
-    virtual void Idle(int /*idleFrames*/) {}
+    // idleFrames counts the frames in a row that drew nothing; a long idle spell may wait longer, up
+    // to nextChange (game seconds to the next timed change, see Engine::NextTimedChange).
+    virtual void Idle(int /*idleFrames*/, std::optional<double> /*nextChange*/) {}
     // True once after the window lost its picture (uncovered, restored): draw even if nothing changed.
     virtual bool TakeRedrawRequest() { return false; }
     // Turns the device: a new screen size (and with it the orientation).

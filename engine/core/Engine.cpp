@@ -164,7 +164,26 @@ void Engine::RunStarts() {
     }
 }
 
+void Engine::WakeIn(double seconds) {
+    seconds = std::max(0.0, seconds);
+    wakeRequest = wakeRequest ? std::min(*wakeRequest, seconds) : seconds;
+}
+
+void Engine::WakeAtUnixMilliseconds(std::int64_t unixMs) {
+    WakeIn(static_cast<double>(unixMs - clock->UnixMilliseconds()) / 1000.0);
+}
+
+std::optional<double> Engine::NextTimedChange() const {
+    std::optional<double> routine = scheduler.NextSecondsDue();
+    if (!routine || (wakeRequest && *wakeRequest < *routine)) {
+        return wakeRequest;
+    }
+    return routine;
+}
+
 void Engine::Frame(double dt) {
+    // What was asked for last frame is stale: whoever still waits asks again in this one.
+    wakeRequest.reset();
     time.deltaTime = dt;
     time.time += dt;
     ++time.frameCount;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,15 @@ class Engine {
 
     // Runs one frame of dt seconds.
     void Frame(double dt);
+    // A still frame loop sleeps until the next timed change rather than looking in on a guess: a
+    // component whose look changes at a known time (a clock's next second, a delayed step) says so
+    // each frame it waits, in game seconds from now; routines waiting for seconds count by themselves.
+    void WakeIn(double seconds);
+    // The same for a change due at a time of the wall clock (which game time follows while still).
+    void WakeAtUnixMilliseconds(std::int64_t unixMs);
+    // Game seconds from the end of the last frame to the first of those changes; nullopt: none is
+    // known, and the loop may sleep until input.
+    std::optional<double> NextTimedChange() const;
     void QueuePointer(const PointerEvent& e) { pointerQueue.push_back(e); }
     void QueueKey(const KeyEvent& e) { keyQueue.push_back(e); }
     // Whether a finger (or the mouse button) went down in the input of the current frame.
@@ -171,6 +181,7 @@ class Engine {
     int activeScene = -1;
     int pendingScene = -1;
     double fixedAccumulator = 0;
+    std::optional<double> wakeRequest; // asked for in the current frame
     bool quitRequested = false;
     bool backgroundRequested = false;
     bool pointerDownThisFrame = false;

@@ -61,6 +61,13 @@ class Renderer {
     virtual bool BeginBase() { return false; }
     virtual void EndBase() {}
     virtual void DrawBase() {}
+    // Whether the output still holds the last frame when the next one begins (it was found to, when
+    // the window opened): a frame that changes in one place is then drawn there only, from
+    // BeginFrameIn to EndFrame, and a still table's clock costs the pixels of its label.
+    virtual bool KeepsLastFrame() const { return false; }
+    // Begins a frame that redraws only area (pixels, y down): the rest of the output keeps the last
+    // frame, and everything drawn until EndFrame is cut to area.
+    virtual void BeginFrameIn(Color clear, const Rect& /*area*/) { BeginFrame(clear); }
     // Gives an offscreen output a new size, keeping every texture under its handle; false when it
     // cannot (a window's output follows the window instead).
     virtual bool ResizeOutput(int /*width*/, int /*height*/) { return false; }

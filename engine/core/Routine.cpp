@@ -57,7 +57,7 @@ void NextFrame::await_suspend(std::coroutine_handle<> h) const {
     Scheduler::SuspendCurrent(h, WaitKind::NextFrame, 0);
 }
 void Seconds::await_suspend(std::coroutine_handle<> h) const {
-    Scheduler::SuspendCurrent(h, WaitKind::Seconds, seconds);
+    Scheduler::SuspendCurrent(h, WaitKind::Seconds, seconds, {}, wake);
 }
 void FixedStep::await_suspend(std::coroutine_handle<> h) const {
     Scheduler::SuspendCurrent(h, WaitKind::FixedStep, 0);
@@ -70,7 +70,7 @@ void WaitUntil::await_suspend(std::coroutine_handle<> h) {
 }
 
 void Scheduler::SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double seconds,
-                               std::function<bool()> condition) {
+                               std::function<bool()> condition, WakeStill wake) {
     RoutineEntry* e = currentEntry;
     if (!e) {
         // A routine awaited outside the scheduler cannot be resumed; it stays parked until destroyed.
@@ -83,6 +83,7 @@ void Scheduler::SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double 
     e->suspendFixed = currentFixed ? *currentFixed : 0;
     e->wakeTime = (currentTime ? currentTime->time : 0) + seconds;
     e->condition = std::move(condition);
+    e->wakesStill = wake == WakeStill::Yes;
 }
 
 Scheduler::~Scheduler() {
@@ -210,6 +211,17 @@ void Scheduler::RoutinePhase() {
             return false;
         }
     });
+}
+
+std::optional<double> Scheduler::NextSecondsDue() const {
+    std::optional<double> first;
+    for (const auto& e : entries) {
+        if (e->wait == WaitKind::Seconds && e->wakesStill && !e->done && !e->stopped) {
+            double left = std::max(0.0, e->wakeTime - time.time);
+            first = first ? std::min(*first, left) : left;
+        }
+    }
+    return first;
 }
 
 void Scheduler::EndOfFramePhase() {

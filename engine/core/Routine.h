@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace eng {
@@ -77,10 +78,15 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
+// Whether a still frame loop must look in when a wait for seconds ends. A wait that only looks for
+// what an event changes (the window's size) need not: the event wakes the loop by itself.
+enum class WakeStill { Yes, No };
+
 // Waits for the given seconds of game time (at least one frame).
 struct Seconds {
     double seconds = 0;
-    explicit Seconds(double s) : seconds(s) {}
+    WakeStill wake = WakeStill::Yes;
+    explicit Seconds(double s, WakeStill w = WakeStill::Yes) : seconds(s), wake(w) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
@@ -116,6 +122,7 @@ struct RoutineEntry {
     std::coroutine_handle<> resumePoint;
     WaitKind wait = WaitKind::None;
     double wakeTime = 0;
+    bool wakesStill = true;
     std::int64_t suspendFrame = 0;
     std::int64_t suspendFixed = 0;
     std::function<bool()> condition;
@@ -140,10 +147,13 @@ class Scheduler {
     void RoutinePhase();
     void EndOfFramePhase();
     std::int64_t FixedStepCount() const { return fixedSteps; }
+    // Game seconds until the first routine that waits for seconds (and wakes a still loop) is due;
+    // nullopt when none waits so.
+    std::optional<double> NextSecondsDue() const;
 
     // Used by the awaitables.
     static void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double seconds,
-                               std::function<bool()> condition = {});
+                               std::function<bool()> condition = {}, WakeStill wake = WakeStill::Yes);
 
   private:
     void Resume(RoutineEntry& e);

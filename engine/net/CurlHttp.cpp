@@ -164,14 +164,7 @@ void Finish(Transfer& t, CURLcode code) {
 // is dropped) without disturbing the transfers being walked.
 class CurlHttp final : public HttpClient {
   public:
-    CurlHttp() {
-        if (GlobalInit()) {
-            multi = curl_multi_init();
-        }
-        if (!multi) {
-            LogError("Http: no transfer set; every request fails");
-        }
-    }
+    CurlHttp() = default;
     ~CurlHttp() override {
         RemoveAll();
         if (multi) {
@@ -187,7 +180,7 @@ class CurlHttp final : public HttpClient {
         t->request = std::move(request);
         t->done = std::move(done);
         std::string error;
-        t->easy = multi ? curl_easy_init() : nullptr;
+        t->easy = Multi() ? curl_easy_init() : nullptr;
         if (!t->easy) {
             error = "no transfer could be made";
         } else if (Configure(*t, error) && curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
@@ -232,6 +225,21 @@ class CurlHttp final : public HttpClient {
     std::size_t Pending() const override { return live.size() + ready.size(); }
 
   private:
+    // libcurl and its TLS library start with the first request, not with the game: a player who never
+    // signs in never pays for them.
+    CURLM* Multi() {
+        if (!multi && !multiTried) {
+            multiTried = true;
+            if (GlobalInit()) {
+                multi = curl_multi_init();
+            }
+            if (!multi) {
+                LogError("Http: no transfer set; every request fails");
+            }
+        }
+        return multi;
+    }
+
     void CollectFinished() {
         int left = 0;
         while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
@@ -258,6 +266,7 @@ class CurlHttp final : public HttpClient {
     }
 
     CURLM* multi = nullptr;
+    bool multiTried = false;
     std::map<CURL*, std::unique_ptr<Transfer>> live; // added to the multi handle
     std::deque<std::unique_ptr<Transfer>> ready;     // finished, their callbacks not yet called
     std::uint64_t lastId = 0;

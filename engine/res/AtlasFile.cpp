@@ -113,20 +113,27 @@ std::optional<Failure> Parse(std::string_view text, AtlasFile& atlas) {
             }
             atlas.name = std::string(f[1]);
             haveName = true;
-        } else if (keyword == "image") {
-            if (haveImage) {
+        } else if (keyword == "image" || keyword == "page") {
+            if (keyword == "image" && haveImage) {
                 return Failure{line, "second image line"};
+            }
+            if (keyword == "page" && !haveImage) {
+                return Failure{line, "page before the image line"};
             }
             // The file name is the rest of the line, so it may hold spaces.
             std::string_view file = TrimSpaces(content.substr(keyword.size()));
             if (file.empty()) {
-                return Failure{line, "image needs a file name"};
+                return Failure{line, std::string(keyword) + " needs a file name"};
             }
             if (file.front() == '/' || file.front() == '\\') {
-                return Failure{line, "image must be relative to the atlas file"};
+                return Failure{line, std::string(keyword) + " must be relative to the atlas file"};
             }
-            atlas.image = std::string(file);
-            haveImage = true;
+            if (keyword == "image") {
+                atlas.image = std::string(file);
+                haveImage = true;
+            } else {
+                atlas.pages.emplace_back(file);
+            }
         } else if (keyword == "scale") {
             if (haveScale) {
                 return Failure{line, "second scale line"};
@@ -146,6 +153,7 @@ std::optional<Failure> Parse(std::string_view text, AtlasFile& atlas) {
             if (!spriteNames.insert(f[1]).second) {
                 return Failure{line, "sprite " + s.name + " named twice"};
             }
+            s.page = static_cast<int>(atlas.pages.size());
             atlas.sprites.push_back(std::move(s));
         } else {
             return Failure{line, "unknown keyword '" + std::string(keyword) + "'"};
@@ -173,6 +181,12 @@ const AtlasSprite* AtlasFile::Find(std::string_view spriteName) const {
     auto it = std::lower_bound(byName.begin(), byName.end(), spriteName,
                                [&](std::uint32_t i, std::string_view n) { return sprites[i].name < n; });
     return it != byName.end() && sprites[*it].name == spriteName ? &sprites[*it] : nullptr;
+}
+
+const std::string& AtlasFile::PageImage(int page) const {
+    return page > 0 && static_cast<std::size_t>(page) <= pages.size()
+               ? pages[static_cast<std::size_t>(page) - 1]
+               : image;
 }
 
 std::optional<AtlasFile> ParseAtlasFile(std::string_view text, std::string* error) {

@@ -113,12 +113,13 @@ const AtlasFile* Resources::Atlas(std::string_view name) {
     return it == atlases.end() ? nullptr : it->second.get();
 }
 
-TextureInfo Resources::AtlasTexture(const AtlasFile& atlas) {
-    if (auto it = atlasTextures.find(atlas.name); it != atlasTextures.end()) {
+TextureInfo Resources::AtlasTexture(const AtlasFile& atlas, int page) {
+    const std::string& image = atlas.PageImage(page);
+    if (auto it = atlasTextures.find(image); it != atlasTextures.end()) {
         return it->second;
     }
-    TextureInfo t = LoadShippedTexture(root / "Atlas" / atlas.image);
-    atlasTextures.emplace(atlas.name, t);
+    TextureInfo t = LoadShippedTexture(root / "Atlas" / image);
+    atlasTextures.emplace(image, t);
     return t;
 }
 
@@ -131,7 +132,7 @@ SpriteRef Resources::FindSprite(std::string_view atlasName, std::string_view spr
     if (const AtlasSprite* s = a->Find(spriteName)) {
         ref.atlas = a;
         ref.sprite = s;
-        ref.texture = AtlasTexture(*a);
+        ref.texture = AtlasTexture(*a, s->page);
     }
     return ref;
 }
@@ -142,7 +143,7 @@ SpriteRef Resources::FindSprite(std::string_view spriteName) {
     }
     for (auto& [name, atlas] : atlases) {
         if (const AtlasSprite* s = atlas->Find(spriteName)) {
-            return SpriteRef{atlas.get(), s, AtlasTexture(*atlas)};
+            return SpriteRef{atlas.get(), s, AtlasTexture(*atlas, s->page)};
         }
     }
     return {};

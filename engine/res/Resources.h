@@ -26,7 +26,7 @@ class GameObject;
 struct SpriteRef {
     const AtlasFile* atlas = nullptr;
     const AtlasSprite* sprite = nullptr;
-    TextureInfo texture; // the atlas image
+    TextureInfo texture; // the atlas image the sprite lies in
     bool Valid() const { return sprite != nullptr; }
     // Size in design units.
     float Width() const { return sprite ? sprite->w / atlas->scale : 0; }
@@ -68,7 +68,7 @@ class Resources {
 
   private:
     void IndexAtlases();
-    TextureInfo AtlasTexture(const AtlasFile& atlas);
+    TextureInfo AtlasTexture(const AtlasFile& atlas, int page);
     TextureInfo LoadShippedTexture(const std::filesystem::path& file);
 
     std::filesystem::path root;
@@ -77,7 +77,7 @@ class Resources {
     std::map<std::string, TextureInfo, std::less<>> textures;
     std::map<std::string, AudioClip, std::less<>> clips;
     std::map<std::string, std::unique_ptr<AtlasFile>, std::less<>> atlases;
-    std::map<std::string, TextureInfo, std::less<>> atlasTextures;
+    std::map<std::string, TextureInfo, std::less<>> atlasTextures; // by image file
     std::map<std::string, Factory, std::less<>> templates;
     bool atlasesIndexed = false;
 };

@@ -23,6 +23,9 @@ bool SdlAudio::Open() {
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         LogWarning(std::string("Audio: cannot open the audio device, sound is silent (") + Mix_GetError() +
                    ")");
+        // Closed again: left open, its driver's thread would keep looking for devices, waking a
+        // still table for nothing.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Mix_AllocateChannels(16);

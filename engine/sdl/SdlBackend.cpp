@@ -8,13 +8,18 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace eng {
 
 namespace {
-// Frames without a change before the loop slows down to four a second.
+// Frames without a change before the loop sleeps until the next timed change.
 constexpr int STILL_FRAMES = 2;
+constexpr int FRAME_WAIT_MS = 16;
+// Longer than this between two frames is a stall (a window dragged, a slow disk): the game moves
+// on by this much only, rather than jump. A sleep the loop chose is no stall and counts in full.
+constexpr double MAX_STALL_SECONDS = 0.1;
 
 std::vector<ScreenRect> UsableScreens() {
     std::vector<ScreenRect> screens;
@@ -121,6 +126,9 @@ bool SdlBackend::Init(const BackendConfig& config, DeviceInfo& device) {
     if (SDL_GetRendererInfo(r, &info) == 0) {
         Log(std::string("Window: renderer ") + info.name);
         renderer->tileLargeQuads = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    if (renderer->ProbeKeepsLastFrame()) {
+        Log("Window: the window keeps its last frame; frames that change in one place are drawn there only");
     }
     audio = std::make_unique<SdlAudio>();
     int ow = 0, oh = 0;
@@ -327,18 +335,34 @@ bool SdlBackend::PumpEvents(Engine& engine) {
     return open;
 }
 
+int StillWaitMs(int idleFrames, std::optional<double> nextChange) {
+    if (idleFrames <= STILL_FRAMES) {
+        return FRAME_WAIT_MS;
+    }
+    if (!nextChange) {
+        return STILL_WAIT_MS;
+    }
+    // A millisecond past the change, so that the frame after the wait sees it due rather than a
+    // hair early, which would cost a second wake-up right after the first.
+    double ms = std::ceil(*nextChange * 1000) + 1;
+    return static_cast<int>(std::clamp(ms, 1.0, static_cast<double>(STILL_WAIT_MS)));
+}
+
 double SdlBackend::NextFrameDelta() {
     std::uint64_t now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - lastTicks) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastTicks = now;
-    return std::clamp(dt, 0.0, 0.1);
+    double allowed = MAX_STALL_SECONDS + idleWaitMs / 1000.0;
+    idleWaitMs = 0;
+    return std::clamp(dt, 0.0, allowed);
 }
 
-void SdlBackend::Idle(int idleFrames) {
-    // Nothing changed on screen: sleep until input arrives or the next frame is due. After a few still
-    // frames the game looks in only four times a second (input still wakes it at once), so a table
-    // left alone costs next to nothing, even with its clock redrawn every second.
-    SDL_WaitEventTimeout(nullptr, idleFrames > STILL_FRAMES ? 250 : 16);
+void SdlBackend::Idle(int idleFrames, std::optional<double> nextChange) {
+    // Nothing changed on screen: sleep until input arrives (it wakes the wait at once) or the next
+    // change is due, so that a table left alone looks in about once a second, for its clock.
+    int ms = StillWaitMs(idleFrames, nextChange);
+    idleWaitMs = static_cast<std::uint32_t>(ms);
+    SDL_WaitEventTimeout(nullptr, ms);
 }
 
 void SdlBackend::Resize(int width, int height, DeviceInfo& device) {

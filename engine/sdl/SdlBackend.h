@@ -15,6 +15,12 @@ struct SDL_WindowEvent;
 
 namespace eng {
 
+// Milliseconds a window's loop waits for input after idleFrames frames that drew nothing: a frame's
+// tick at first, then (once the table stands still) until the next timed change is due, but never
+// longer than STILL_WAIT_MS, so that what no one announced (a reply from the network) shows soon.
+constexpr int STILL_WAIT_MS = 1000;
+int StillWaitMs(int idleFrames, std::optional<double> nextChange);
+
 class SdlBackend final : public Backend {
   public:
     SdlBackend() = default;
@@ -25,7 +31,7 @@ class SdlBackend final : public Backend {
     bool IsHeadless() const override { return false; }
     bool PumpEvents(Engine& engine) override;
     double NextFrameDelta() override;
-    void Idle(int idleFrames) override;
+    void Idle(int idleFrames, std::optional<double> nextChange) override;
     bool TakeRedrawRequest() override {
         bool r = redraw;
         redraw = false;
@@ -50,6 +56,7 @@ class SdlBackend final : public Backend {
     std::uint64_t lastTicks = 0;
     WindowPlace place;                // the windowed place, kept while fullscreen too
     std::filesystem::path windowFile; // empty: the place is not kept
+    std::uint32_t idleWaitMs = 0;     // how long the last Idle allowed itself to sleep
     bool mouseDown = false;
     bool redraw = false;
 };

@@ -247,6 +247,63 @@ void SdlRenderer::BeginFrame(Color c) {
     Clear();
 }
 
+void SdlRenderer::BeginFrameIn(Color c, const Rect& area) {
+    if (!keepsLastFrame) {
+        BeginFrame(c);
+        return;
+    }
+    clearColor = c;
+    frameTicks = SDL_GetTicks64();
+    ++frameNumber;
+    int x0 = std::max(0, static_cast<int>(std::floor(area.x)));
+    int y0 = std::max(0, static_cast<int>(std::floor(area.y)));
+    int x1 = std::min(OutputWidth(), static_cast<int>(std::ceil(area.x + area.width)));
+    int y1 = std::min(OutputHeight(), static_cast<int>(std::ceil(area.y + area.height)));
+    frameArea = PixelArea{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    ClipToFrameArea();
+    // SDL clears the whole output whatever the clip: the area is filled instead.
+    SDL_Rect fill{frameArea->x, frameArea->y, frameArea->w, frameArea->h};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
+                           static_cast<Uint8>(c.b * 255), 255);
+    SDL_RenderFillRect(renderer, &fill);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::ClipToFrameArea() {
+    if (!frameArea) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        return;
+    }
+    SDL_Rect r{frameArea->x, frameArea->y, frameArea->w, frameArea->h};
+    SDL_RenderSetClipRect(renderer, &r);
+}
+
+bool SdlRenderer::ProbeKeepsLastFrame() {
+    keepsLastFrame = false;
+    if (surface) {
+        return false;
+    }
+    // Two frames, black but for a corner pixel of a different dark red, shown one after the other.
+    for (Uint8 mark : {1, 2}) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderDrawColor(renderer, mark, 0, 0, 255);
+        SDL_Rect corner{0, 0, 1, 1};
+        SDL_RenderFillRect(renderer, &corner);
+        SDL_RenderPresent(renderer);
+    }
+    Uint8 px[4] = {};
+    SDL_Rect corner{0, 0, 1, 1};
+    if (SDL_RenderReadPixels(renderer, &corner, SDL_PIXELFORMAT_ABGR8888, px, 4) == 0) {
+        keepsLastFrame = px[0] == 2 && px[1] == 0 && px[2] == 0;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return keepsLastFrame;
+}
+
 void SdlRenderer::Clear() {
     const Color& c = clearColor;
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -315,19 +372,31 @@ void SdlRenderer::DrawBase() {
             entry.lastFrame = frameNumber;
         }
     }
-    // Copied pixel for pixel over the whole output: the frame is the same as if drawn in full.
-    SDL_RenderSetClipRect(renderer, nullptr);
+    // Copied pixel for pixel over the whole output (or the frame's area): the frame is the same as if
+    // drawn in full.
+    ClipToFrameArea();
     SDL_SetTextureBlendMode(base, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer, base, nullptr, nullptr);
 }
 
 void SdlRenderer::SetClip(const Rect* r) {
     if (!r) {
-        SDL_RenderSetClipRect(renderer, nullptr);
+        clippedAway = false;
+        ClipToFrameArea();
         return;
     }
     SDL_Rect rect{static_cast<int>(std::floor(r->x)), static_cast<int>(std::floor(r->y)),
                   static_cast<int>(std::ceil(r->width)), static_cast<int>(std::ceil(r->height))};
+    clippedAway = false;
+    if (frameArea) {
+        SDL_Rect area{frameArea->x, frameArea->y, frameArea->w, frameArea->h};
+        SDL_Rect both{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&rect, &area, &both)) {
+            clippedAway = true; // nothing of what follows is drawn
+            return;
+        }
+        rect = both;
+    }
     SDL_RenderSetClipRect(renderer, &rect);
 }
 
@@ -476,6 +545,14 @@ bool SdlRenderer::BlitQuad(SDL_Texture* tex, bool opaque, const Vertex* q) {
 
 void SdlRenderer::DrawTriangles(TextureId texture, const Vertex* v, int count, const int* indices,
                                 int indexCount) {
+    if (clippedAway) {
+        // Outside the frame's area but still on screen: its image is not given back.
+        if (auto it = textures.find(texture); it != textures.end()) {
+            it->second.lastDrawn = frameTicks;
+            it->second.lastFrame = frameNumber;
+        }
+        return;
+    }
     SDL_Texture* tex = nullptr;
     bool opaque = false;
     if (auto it = textures.find(texture); it != textures.end()) {
@@ -551,6 +628,8 @@ void SdlRenderer::EndFrame() {
         Capture();
     }
     EvictUnused();
+    frameArea.reset();
+    clippedAway = false;
     if (!surface) {
         SDL_RenderPresent(renderer);
     } else {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,19 @@ class SdlRenderer final : public Renderer {
     void EndFrame() override;
     void RequestCapture(const std::filesystem::path& file) override { captureFile = file; }
     std::string TakeCaptureError() override;
-    // The lower layers are kept in a target texture of the output's size and format.
-    bool KeepsBase() const override { return !baseFailed; }
+    // The lower layers are kept in a target texture of the output's size and format, unless the output
+    // keeps its last frame: a frame is then drawn in the area that changed, over what was there, and
+    // a kept picture would only cost its memory.
+    bool KeepsBase() const override { return !baseFailed && !keepsLastFrame; }
     bool BeginBase() override;
     void EndBase() override;
     void DrawBase() override;
+    bool KeepsLastFrame() const override { return keepsLastFrame; }
+    void BeginFrameIn(Color clear, const Rect& area) override;
+    // Shows two frames and looks whether the output still holds the second: a window whose buffers
+    // are swapped rather than copied does not, and always has its frames drawn whole. Sets and
+    // answers KeepsLastFrame.
+    bool ProbeKeepsLastFrame();
     // Only the offscreen surface can change size: it is made again at the new size.
     bool ResizeOutput(int width, int height) override;
 
@@ -86,6 +95,7 @@ class SdlRenderer final : public Renderer {
     // The entry's texture, decoded now when it is not held.
     SDL_Texture* Resident(Entry& entry);
     void SetBlend(const Entry& entry);
+    void ClipToFrameArea(); // the whole output outside a frame begun by BeginFrameIn
     void EvictUnused();
     void Clear(); // the current target, in the frame's clear colour
     std::uint32_t BaseFormat() const;
@@ -109,6 +119,12 @@ class SdlRenderer final : public Renderer {
     std::uint64_t frameNumber = 0;
     SDL_Texture* base = nullptr; // the kept lower layers
     bool baseFailed = false;
+    bool keepsLastFrame = false;
+    struct PixelArea {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    std::optional<PixelArea> frameArea; // set in a frame begun by BeginFrameIn
+    bool clippedAway = false;           // the clip lies outside the frame's area
     bool drawingBase = false;
     Color clearColor;
     std::filesystem::path captureFile;

@@ -78,6 +78,8 @@ void Tween::Step(double dt) {
     if (delayLeft > 0) {
         delayLeft -= dt;
         if (delayLeft > 0) {
+            // Nothing moves yet, so the frames stand still: the loop must not sleep past the start.
+            GetEngine().WakeIn(delayLeft);
             return;
         }
         dt = -delayLeft;

@@ -310,13 +310,23 @@ bool UISystem::Draw(Renderer& renderer, bool force) {
     if (renderer.KeepsBase()) {
         unchanged = w == lastWidth && h == lastHeight ? UnchangedBatches() : 0;
     }
-    renderer.BeginFrame(clearColor);
     std::size_t from = 0;
     // Layers that stood still over two frames are kept (again, when more of them stand still than are
     // kept), so that frames which change everywhere (a deal, a scroll) are not slowed by copying a
     // picture they then draw over.
     std::size_t still = std::min(unchanged, lastUnchanged);
-    if (keptBatches > 0 && unchanged >= keptBatches && still <= keptBatches) {
+    bool reuseBase = keptBatches > 0 && unchanged >= keptBatches && still <= keptBatches;
+    std::optional<Rect> area;
+    if (!force && (reuseBase || still == 0) && renderer.KeepsLastFrame() && w == lastWidth &&
+        h == lastHeight) {
+        area = ChangedArea(w, h);
+    }
+    if (area) {
+        renderer.BeginFrameIn(clearColor, *area);
+    } else {
+        renderer.BeginFrame(clearColor);
+    }
+    if (reuseBase) {
         renderer.DrawBase();
         from = keptBatches;
     } else {
@@ -351,29 +361,73 @@ void UISystem::DrawBatches(Renderer& renderer, std::size_t from, std::size_t to)
     }
 }
 
-std::size_t UISystem::UnchangedBatches() const {
-    std::size_t k = 0;
-    for (; k < batches.size() && k < lastBatches.size(); ++k) {
-        const Batch& b = batches[k];
-        if (!(b == lastBatches[k])) {
-            break;
+bool UISystem::SameBatch(std::size_t k) const {
+    const Batch& b = batches[k];
+    if (k >= lastBatches.size() || !(b == lastBatches[k])) {
+        return false;
+    }
+    if (b.clip >= 0 &&
+        (static_cast<std::size_t>(b.clip) >= lastClips.size() ||
+         !(clips[static_cast<std::size_t>(b.clip)] == lastClips[static_cast<std::size_t>(b.clip)]))) {
+        return false;
+    }
+    for (int i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
+        auto at = static_cast<std::size_t>(i);
+        if (at >= lastIndices.size()) {
+            return false;
         }
-        if (b.clip >= 0 &&
-            !(clips[static_cast<std::size_t>(b.clip)] == lastClips[static_cast<std::size_t>(b.clip)])) {
-            break;
-        }
-        bool same = true;
-        for (int i = b.firstIndex; same && i < b.firstIndex + b.indexCount; ++i) {
-            auto at = static_cast<std::size_t>(i);
-            int v = sink.indices[at];
-            same = v == lastIndices[at] && static_cast<std::size_t>(v) < lastVertices.size() &&
-                   sink.vertices[static_cast<std::size_t>(v)] == lastVertices[static_cast<std::size_t>(v)];
-        }
-        if (!same) {
-            break;
+        int v = sink.indices[at];
+        if (v != lastIndices[at] || static_cast<std::size_t>(v) >= lastVertices.size() ||
+            !(sink.vertices[static_cast<std::size_t>(v)] == lastVertices[static_cast<std::size_t>(v)])) {
+            return false;
         }
     }
+    return true;
+}
+
+std::size_t UISystem::UnchangedBatches() const {
+    std::size_t k = 0;
+    while (k < batches.size() && SameBatch(k)) {
+        ++k;
+    }
     return k;
+}
+
+std::optional<Rect> UISystem::ChangedArea(int width, int height) const {
+    if (batches.size() != lastBatches.size()) {
+        return std::nullopt;
+    }
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto cover = [&](const std::vector<Vertex>& vertices, const std::vector<int>& indices, const Batch& b) {
+        for (int i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
+            const Vertex& v = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
+            x0 = std::min(x0, v.x);
+            y0 = std::min(y0, v.y);
+            x1 = std::max(x1, v.x);
+            y1 = std::max(y1, v.y);
+        }
+    };
+    for (std::size_t k = 0; k < batches.size(); ++k) {
+        if (!SameBatch(k)) {
+            cover(sink.vertices, sink.indices, batches[k]);
+            cover(lastVertices, lastIndices, lastBatches[k]);
+        }
+    }
+    if (x1 < x0 || y1 < y0) {
+        return std::nullopt;
+    }
+    // A pixel more on each side, for the edges that filtering smears.
+    x0 = std::max(0.0f, std::floor(x0) - 1);
+    y0 = std::max(0.0f, std::floor(y0) - 1);
+    x1 = std::min(static_cast<float>(width), std::ceil(x1) + 1);
+    y1 = std::min(static_cast<float>(height), std::ceil(y1) + 1);
+    Rect area{x0, y0, x1 - x0, y1 - y0};
+    // Changes spread over most of the frame are cheaper drawn whole than cut to pieces.
+    if (area.width <= 0 || area.height <= 0 ||
+        area.width * area.height > 0.5f * static_cast<float>(width) * static_cast<float>(height)) {
+        return std::nullopt;
+    }
+    return area;
 }
 
 } // namespace eng

@@ -6,12 +6,14 @@
 // Drawing: widgets sorted by (panel depth, panel order, widget depth, tree order), batched by
 // texture and clip; a frame whose geometry equals the last one is not drawn again. When the first
 // batches stayed the same over the last two frames and the renderer can keep a picture, they are
-// drawn once into it, and frames after start from it while only the batches above them change.
+// drawn once into it, and frames after start from it while only the batches above them change. On an
+// output that keeps its last frame, a frame that changes in one place is drawn in that place only.
 #pragma once
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Widget.h"
 
+#include <optional>
 #include <vector>
 
 namespace eng {
@@ -51,8 +53,13 @@ class UISystem final : public EngineSystem {
     void HandlePointer(const PointerEvent& e);
     GameObject* DragReceiver(GameObject* from) const;
     template <class H> void Send(GameObject* target, H&& call);
-    // How many leading batches are the same as in the last frame drawn, geometry and clip.
+    // Whether batch k is the same as in the last frame drawn, geometry and clip.
+    bool SameBatch(std::size_t k) const;
+    // How many leading batches are the same as in the last frame drawn.
     std::size_t UnchangedBatches() const;
+    // The pixels that differ from the last frame drawn: the places of the batches that changed, then
+    // and now; nullopt when that is most of the output (or the batches do not pair up).
+    std::optional<Rect> ChangedArea(int width, int height) const;
     void DrawBatches(Renderer& renderer, std::size_t from, std::size_t to);
 
     Engine& engine;

@@ -97,6 +97,10 @@ void UIHint::Hide() {
 void UIHint::Update() {
     if (show && playAni && Utils::GetUnixTime() - shiningTime > SHINE_SECONDS) {
         Show(false);
+    } else if (show && playAni) {
+        // Hidden in the first second past the shine, even on a table that stands still.
+        GetEngine().WakeAtUnixMilliseconds((static_cast<std::int64_t>(shiningTime) + SHINE_SECONDS + 1) *
+                                           1000);
     }
 }
 

@@ -52,7 +52,8 @@ eng::Routine DeviceOrientationChange::CheckForChange() {
                 CheckDelay += 0.1f;
             }
         }
-        co_await eng::Seconds{CheckDelay};
+        // What it looks for changes only with a window event, which wakes a still loop by itself.
+        co_await eng::Seconds{CheckDelay, eng::WakeStill::No};
     }
 }
 

@@ -89,6 +89,8 @@ void UITop::Update() {
         // Shown at once, so that the clock never lags a step behind its second.
         ShowTime();
     }
+    // A still table sleeps until the clock's next second.
+    GetEngine().WakeIn(timer);
 }
 
 } // namespace game

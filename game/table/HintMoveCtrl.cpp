@@ -101,6 +101,8 @@ void HintMoveCtrl::OnUpdate() {
     case State::delay:
         if (GetTickCount() >= tickCount) {
             state = delayState;
+        } else if (eng::Engine* e = eng::Engine::Current()) {
+            e->WakeAtUnixMilliseconds(tickCount); // the next step shows on time on a still table
         }
         break;
     case State::show_frame:

@@ -2,6 +2,7 @@
 #include "Atlas.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 #include <sstream>
 #include <stdexcept>
@@ -13,7 +14,46 @@ namespace {
 // Transparent pixels kept around every sprite so scaled sampling never bleeds a neighbour in.
 constexpr int PADDING = 2;
 
+std::string PageFile(const std::string& name, size_t index) {
+    char number[16];
+    std::snprintf(number, sizeof number, "-%02zu.png", index + 1);
+    return name + number;
+}
+
 } // namespace
+
+Atlas PackPages(const std::string& name, const std::vector<Sprite>& sprites) {
+    Atlas atlas;
+    atlas.name = name;
+    std::ostringstream text;
+    text << "atlas " << name << "\nimage " << PageFile(name, 0) << "\nscale " << ATLAS_SCALE << "\n";
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const Sprite& s = sprites[i];
+        Canvas page(s.image.Width() + 2 * PADDING, s.image.Height() + 2 * PADDING);
+        page.Copy(s.image, PADDING, PADDING);
+        if (i > 0) {
+            text << "page " << PageFile(name, i) << "\n";
+        }
+        text << "sprite " << s.name << ' ' << PADDING << ' ' << PADDING << ' ' << s.image.Width() << ' '
+             << s.image.Height();
+        if (s.sliced) {
+            for (int b : s.borders) {
+                text << ' ' << b;
+            }
+        }
+        text << "\n";
+        atlas.placed.push_back({s.name, PADDING, PADDING, s.image.Width(), s.image.Height()});
+        if (i == 0) {
+            atlas.image = std::move(page);
+            atlas.imageFile = PageFile(name, i);
+        } else {
+            atlas.pages.push_back(std::move(page));
+            atlas.pageFiles.push_back(PageFile(name, i));
+        }
+    }
+    atlas.description = text.str();
+    return atlas;
+}
 
 Sprite MakeSliced(std::string name, Canvas image, int left, int right, int bottom, int top) {
     Sprite s{std::move(name), std::move(image), {left, right, bottom, top}, true};
@@ -47,6 +87,7 @@ Atlas PackAtlas(const std::string& name, const std::vector<Sprite>& sprites, int
         throw std::runtime_error("atlas " + name + " does not fit");
     }
     atlas.image = Canvas(usedWidth, height);
+    atlas.imageFile = name + ".png";
     std::ostringstream text;
     text << "atlas " << name << "\nimage " << name << ".png\nscale " << ATLAS_SCALE << "\n";
     for (size_t i = 0; i < sprites.size(); ++i) {

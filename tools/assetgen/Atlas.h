@@ -28,6 +28,9 @@ struct PackedSprite {
 struct Atlas {
     std::string name;
     Canvas image;
+    std::string imageFile;     // under Atlas/
+    std::vector<Canvas> pages; // the further images of PackPages, and their files
+    std::vector<std::string> pageFiles;
     std::vector<PackedSprite> placed;
     std::string description;
 };
@@ -35,6 +38,11 @@ struct Atlas {
 // Shelf packing, tallest sprites first (ties keep the given order), PADDING pixels apart.
 // Throws when the result would exceed ATLAS_MAX_SIZE.
 Atlas PackAtlas(const std::string& name, const std::vector<Sprite>& sprites, int maxWidth);
+
+// Every sprite in an image of its own, PADDING pixels inside it, under one description: for sprites
+// of which a table shows one at a time (the card backs), so that only that one is held. The images
+// are "<name>-01.png" onwards, in the given order.
+Atlas PackPages(const std::string& name, const std::vector<Sprite>& sprites);
 
 Sprite MakeSliced(std::string name, Canvas image, int left, int right, int bottom, int top);
 

@@ -120,7 +120,8 @@ std::vector<Job> ResourceJobs() {
                 PackAtlas(CardFrontAtlasName(style), CardFrontSprites(style), CARD_ATLAS_WIDTH));
         });
     }
-    jobs.push_back([] { return AtlasFiles(PackAtlas("CardBack", CardBackSprites(), CARD_ATLAS_WIDTH)); });
+    // A table shows one back at a time: each is an image of its own, so that only it is held.
+    jobs.push_back([] { return AtlasFiles(PackPages("CardBack", CardBackSprites())); });
     jobs.push_back([] { return AtlasFiles(PackAtlas("UI", UiSprites(), UI_ATLAS_WIDTH)); });
     // The window's icon and the desktop's, one file a size.
     jobs.push_back([] {

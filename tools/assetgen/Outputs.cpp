@@ -13,7 +13,10 @@ namespace assetgen {
 
 std::vector<OutputFile> AtlasFiles(const Atlas& atlas) {
     std::vector<OutputFile> files;
-    files.push_back(PngFile("Atlas/" + atlas.name + ".png", atlas.image));
+    files.push_back(PngFile("Atlas/" + atlas.imageFile, atlas.image));
+    for (size_t i = 0; i < atlas.pages.size() && i < atlas.pageFiles.size(); ++i) {
+        files.push_back(PngFile("Atlas/" + atlas.pageFiles[i], atlas.pages[i]));
+    }
     files.push_back({"Atlas/" + atlas.name + ".atlas", {atlas.description.begin(), atlas.description.end()}});
     return files;
 }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ Routine Steps(Trace* log) {
 Routine AfterSeconds(double seconds, std::int64_t* frameOut, const FrameTime* time) {
     co_await Seconds(seconds);
     *frameOut = time->frameCount;
+}
+
+Routine WaitsSeconds(double seconds, WakeStill wake) {
+    co_await Seconds(seconds, wake);
 }
 
 Routine CountFixedSteps(int* count) {
@@ -184,6 +189,49 @@ TEST_F(RoutineTest, SecondsIgnoreRealTimeAndEmptyFrames) {
     EXPECT_EQ(woke, -1);
     Frames(6);
     EXPECT_EQ(woke, 17);
+}
+
+// A still loop sleeps until the first timed change: a wait for seconds that wakes it, or what a
+// component asked for in the last frame, whichever comes first.
+TEST_F(RoutineTest, TheNextTimedChangeIsTheFirstWakingWaitOrRequest) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, WakeStill>> waits; // started in frame 1
+        std::vector<double> asked;                       // asked for in frame 2
+        std::optional<double> next;                      // after frame 2, 0.25 s on
+    };
+    const Case cases[] = {
+        {"nothing timed", {}, {}, std::nullopt},
+        {"a wait", {{1.0, WakeStill::Yes}}, {}, 0.75},
+        {"the first of two waits", {{2.0, WakeStill::Yes}, {0.5, WakeStill::Yes}}, {}, 0.25},
+        {"a wait that need not wake", {{0.5, WakeStill::No}}, {}, std::nullopt},
+        {"a request before a wait", {{1.0, WakeStill::Yes}}, {0.4, 0.3}, 0.3},
+        {"a wait before a request", {{0.5, WakeStill::Yes}}, {0.6}, 0.25},
+        {"a request in the past", {}, {-2.0}, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e{std::make_unique<ManualClock>(LocalDateTime{})};
+        Trace t;
+        Host* h = e.CreateObject("Host")->AddComponent<Host>(t);
+        h->onStart = [&](Host& self) {
+            for (const auto& [seconds, wake] : c.waits) {
+                self.StartRoutine(WaitsSeconds(seconds, wake));
+            }
+        };
+        e.Frame(0.25);
+        h->onUpdate = [&](Host&) {
+            for (double a : c.asked) {
+                e.WakeIn(a);
+            }
+        };
+        e.Frame(0.25);
+        EXPECT_EQ(e.NextTimedChange(), c.next);
+        e.Frame(0.01);
+        if (!c.asked.empty() && c.waits.empty()) {
+            EXPECT_EQ(e.NextTimedChange(), std::nullopt) << "a request holds for the frame it was made in";
+        }
+    }
 }
 
 struct FixedCase {

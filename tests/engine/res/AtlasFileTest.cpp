@@ -40,6 +40,30 @@ TEST(AtlasFile, ReadsAFullFile) {
     EXPECT_EQ(atlas->Find(""), nullptr);
 }
 
+// The card backs: one description, an image a sprite, so that a table holds only the back it shows.
+TEST(AtlasFile, SpritesAfterAPageLineLieInThatPage) {
+    std::string error;
+    auto atlas = ParseAtlasFile("atlas Backs\nimage Backs-01.png\nsprite Back-01 2 2 8 8\n"
+                                "page Backs-02.png\nsprite Back-02 2 2 8 8\nsprite Back-02b 12 2 8 8\n"
+                                "page  back three.png \nsprite Back-03 2 2 8 8 1 1 1 1\n",
+                                &error);
+    ASSERT_TRUE(atlas) << error;
+    EXPECT_EQ(atlas->pages, (std::vector<std::string>{"Backs-02.png", "back three.png"}));
+    struct Row {
+        const char* sprite;
+        int page;
+        const char* image;
+    };
+    for (const Row& r : {Row{"Back-01", 0, "Backs-01.png"}, Row{"Back-02", 1, "Backs-02.png"},
+                         Row{"Back-02b", 1, "Backs-02.png"}, Row{"Back-03", 2, "back three.png"}}) {
+        const AtlasSprite* s = atlas->Find(r.sprite);
+        ASSERT_NE(s, nullptr) << r.sprite;
+        EXPECT_EQ(s->page, r.page) << r.sprite;
+        EXPECT_EQ(atlas->PageImage(s->page), r.image) << r.sprite;
+    }
+    EXPECT_EQ(atlas->PageImage(7), "Backs-01.png") << "a page it does not have falls back to the image";
+}
+
 TEST(AtlasFile, ScaleDefaultsToOne) {
     auto atlas = ParseAtlasFile("atlas A\nimage a.png\n", nullptr);
     ASSERT_TRUE(atlas);
@@ -88,6 +112,11 @@ TEST(AtlasFile, RefusesBadFilesNamingTheLine) {
         {"atlas A B\nimage a.png\n", "line 1: atlas needs one name"},
         {"atlas A\nimage /etc/a.png\n", "line 2: image must be relative"},
         {"atlas A\nimage\n", "line 2: image needs a file name"},
+        {"atlas A\npage b.png\nimage a.png\n", "line 2: page before the image line"},
+        {head + "page\n", "line 3: page needs a file name"},
+        {head + "page /etc/b.png\n", "line 3: page must be relative"},
+        {head + "page b.png\nsprite s 0 0 1 1\npage c.png\nsprite s 0 0 1 1\n",
+         "line 6: sprite s named twice"},
         {head + "scale 0\n", "line 3: scale must be"},
         {head + "scale -2\n", "line 3: scale must be"},
         {head + "scale nan\n", "line 3: scale must be"},

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -228,7 +230,7 @@ namespace {
 // Records what the UI asks of a renderer that can keep a picture of the lower layers.
 class LayerRecorder final : public Renderer {
   public:
-    bool keeps = true, takesBase = true;
+    bool keeps = true, takesBase = true, keepsFrame = false;
     Trace calls;
     TextureInfo LoadTexture(const std::filesystem::path&) override { return {}; }
     TextureInfo RenderText(const TextRequest&) override { return {}; }
@@ -250,6 +252,11 @@ class LayerRecorder final : public Renderer {
     }
     void EndBase() override { calls.push_back("end"); }
     void DrawBase() override { calls.push_back("base"); }
+    bool KeepsLastFrame() const override { return keepsFrame; }
+    void BeginFrameIn(Color, const Rect& a) override {
+        calls = {"in " + std::to_string(std::lround(a.x)) + " " + std::to_string(std::lround(a.y)) + " " +
+                 std::to_string(std::lround(a.width)) + " " + std::to_string(std::lround(a.height))};
+    }
 };
 
 TEST_F(UISystemTest, LayersThatStandStillAreDrawnOnceIntoTheKeptPicture) {
@@ -287,6 +294,53 @@ TEST_F(UISystemTest, LayersThatStandStillAreDrawnOnceIntoTheKeptPicture) {
         ASSERT_TRUE(ui.Draw(out)) << f.what;
         EXPECT_EQ(out.calls, f.calls) << f.what;
     }
+}
+
+// On an output that keeps its last frame, a frame that changes in one place is drawn there only: the
+// place the changed layer left and the one it took, a pixel more around. What changes over most of
+// the output, or adds or drops a layer, is drawn whole.
+TEST_F(UISystemTest, AFrameThatChangesInOnePlaceIsDrawnThereOnly) {
+    GameObject* layers[2];
+    for (int k = 0; k < 2; ++k) {
+        layers[k] = rootObj->CreateChild("L" + std::to_string(k));
+        auto* t = layers[k]->AddComponent<UITexture>();
+        t->SetSize(100, 100); // pixels 310 to 410 across, 590 to 690 down
+        t->depth = k;
+        t->SetTextureInfo({static_cast<TextureId>(k + 1), 4, 4});
+    }
+    struct Frame {
+        const char* what;
+        std::function<void()> change;
+        bool keepsFrame;
+        Trace calls;
+    } frames[] = {
+        {"the first frame is drawn whole", [] {}, true, {"t1", "t2"}},
+        {"the top moves right",
+         [&] { layers[1]->localPosition.x += 10; },
+         true,
+         {"in 309 589 112 102", "t1", "t2"}},
+        {"the bottom moves down",
+         [&] { layers[0]->localPosition.y -= 5; },
+         true,
+         {"in 309 589 102 107", "t1", "t2"}},
+        {"an output that does not keep it", [&] { layers[1]->localPosition.x += 10; }, false, {"t1", "t2"}},
+        {"a change over most of the output",
+         [&] { layers[1]->GetComponent<UITexture>()->SetSize(700, 1200); },
+         true,
+         {"t1", "t2"}},
+        {"a layer gone", [&] { layers[1]->SetActive(false); }, true, {"t1"}},
+    };
+    LayerRecorder out;
+    out.keeps = false;
+    for (const Frame& f : frames) {
+        out.keepsFrame = f.keepsFrame;
+        f.change();
+        ASSERT_TRUE(ui.Draw(out)) << f.what;
+        EXPECT_EQ(out.calls, f.calls) << f.what;
+    }
+    out.keepsFrame = true;
+    ASSERT_TRUE(ui.Draw(out, true));
+    EXPECT_EQ(out.calls, (Trace{"t1"})) << "a frame asked for (the window uncovered) is drawn whole";
 }
 
 } // namespace

@@ -21,6 +21,7 @@ const std::string RES = KLONDIKE_RES_DIR;
 const char* SUITS[] = {"Diamonds", "Hearts", "Spades", "Clubs"};
 
 struct SpriteRect {
+    std::string image; // the file it lies in: the atlas's image or a later page's
     int x = 0, y = 0, w = 0, h = 0;
     std::vector<int> borders;
 };
@@ -35,7 +36,7 @@ struct AtlasFile {
 AtlasFile ReadAtlas(const std::string& name) {
     AtlasFile a;
     std::ifstream in(RES + "/Atlas/" + name + ".atlas");
-    std::string line;
+    std::string line, page;
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string key;
@@ -44,11 +45,15 @@ AtlasFile ReadAtlas(const std::string& name) {
             words >> a.name;
         } else if (key == "image") {
             words >> a.image;
+            page = a.image;
+        } else if (key == "page") {
+            words >> page;
         } else if (key == "scale") {
             words >> a.scale;
         } else if (key == "sprite") {
             std::string sprite;
             SpriteRect r;
+            r.image = page;
             words >> sprite >> r.x >> r.y >> r.w >> r.h;
             for (int b; words >> b;) {
                 r.borders.push_back(b);
@@ -121,6 +126,11 @@ TEST(GeneratedSetTest, EveryNameTheGameAsksForExists) {
     }
     EXPECT_GE(last, 30);
     EXPECT_EQ(size_t(last), backs.sprites.size()) << "a card back outside the unbroken run";
+    std::set<std::string> backImages;
+    for (const auto& [sprite, r] : backs.sprites) {
+        backImages.insert(r.image);
+    }
+    EXPECT_EQ(backImages.size(), backs.sprites.size()) << "a table showing one back would hold others";
 
     AtlasFile ui = ReadAtlas("UI");
     for (int n = 1; n <= 5; ++n) {
@@ -158,15 +168,20 @@ TEST(GeneratedSetTest, AtlasSpritesLieInsideTheImageWithoutTouching) {
     for (const std::string& name : AtlasNames()) {
         AtlasFile a = ReadAtlas(name);
         EXPECT_EQ(a.name, name);
-        EXPECT_EQ(a.image, name + ".png");
+        // The card backs are an image each, so that a table holds only the one it shows.
+        EXPECT_EQ(a.image, name == "CardBack" ? name + "-01.png" : name + ".png");
         EXPECT_EQ(a.scale, 2);
-        RgbaImage img = ReadImage("Atlas/" + a.image);
-        ASSERT_GT(img.width, 0) << name;
-        EXPECT_LE(img.width, 4096);
-        EXPECT_LE(img.height, 4096);
+        std::map<std::string, RgbaImage> images;
         std::vector<SpriteRect> seen;
         for (const std::string& s : a.order) {
             const SpriteRect& r = a.sprites[s];
+            if (!images.count(r.image)) {
+                images[r.image] = ReadImage("Atlas/" + r.image);
+            }
+            const RgbaImage& img = images[r.image];
+            ASSERT_GT(img.width, 0) << name << " " << r.image;
+            EXPECT_LE(img.width, 4096);
+            EXPECT_LE(img.height, 4096);
             EXPECT_TRUE(r.x >= 1 && r.y >= 1 && r.x + r.w < img.width && r.y + r.h < img.height)
                 << name << " " << s;
             ASSERT_TRUE(r.borders.empty() || r.borders.size() == 4) << s;
@@ -175,7 +190,8 @@ TEST(GeneratedSetTest, AtlasSpritesLieInsideTheImageWithoutTouching) {
                 EXPECT_LE(r.borders[2] + r.borders[3], r.h) << s;
             }
             for (const SpriteRect& q : seen) {
-                bool apart = r.x + r.w < q.x || q.x + q.w < r.x || r.y + r.h < q.y || q.y + q.h < r.y;
+                bool apart = q.image != r.image || r.x + r.w < q.x || q.x + q.w < r.x || r.y + r.h < q.y ||
+                             q.y + q.h < r.y;
                 EXPECT_TRUE(apart) << name << ": " << s << " overlaps or touches another sprite";
             }
             seen.push_back(r);
