@@ -1,6 +1,8 @@
 // SDL2 drawing: textures from image files, text through SDL_ttf, triangles through RenderGeometry.
 #include "engine/sdl/SdlRenderer.h"
 
+#include "engine/sdl/PngStream.h"
+
 #include "engine/core/Log.h"
 #include "engine/res/ImageSize.h"
 
@@ -158,6 +160,9 @@ TextureInfo SdlRenderer::Adopt(SDL_Texture* tex, Entry source, TextureId id) {
 SDL_Texture* SdlRenderer::MakeTexture(Entry& source) {
     SDL_Surface* img = nullptr;
     if (!source.file.empty()) {
+        if (SDL_Texture* streamed = StreamPngTexture(renderer, source.file, source.opaque)) {
+            return streamed;
+        }
         img = IMG_Load(source.file.string().c_str());
         if (!img) {
             LogWarning("SdlRenderer: cannot read " + source.file.string() + ": " + IMG_GetError());
