@@ -106,4 +106,25 @@ Atlas PackAtlas(const std::string& name, const std::vector<Sprite>& sprites, int
     return atlas;
 }
 
+Atlas PackAtlasPages(const std::string& name, const std::vector<std::vector<Sprite>>& groups, int maxWidth) {
+    Atlas atlas = PackAtlas(name, groups.empty() ? std::vector<Sprite>{} : groups.front(), maxWidth);
+    for (size_t g = 1; g < groups.size(); ++g) {
+        Atlas page = PackAtlas(name, groups[g], maxWidth);
+        const std::string file = PageFile(name, g);
+        // The page's own sprite lines, after its header, follow a page line naming its image.
+        const std::string& lines = page.description;
+        const size_t first = lines.find("\nsprite ");
+        atlas.description += "page " + file + "\n";
+        if (first != std::string::npos) {
+            atlas.description += lines.substr(first + 1);
+        }
+        for (const PackedSprite& p : page.placed) {
+            atlas.placed.push_back(p);
+        }
+        atlas.pages.push_back(std::move(page.image));
+        atlas.pageFiles.push_back(file);
+    }
+    return atlas;
+}
+
 } // namespace assetgen

@@ -44,6 +44,11 @@ Atlas PackAtlas(const std::string& name, const std::vector<Sprite>& sprites, int
 // are "<name>-01.png" onwards, in the given order.
 Atlas PackPages(const std::string& name, const std::vector<Sprite>& sprites);
 
+// Each group packed as PackAtlas packs it, in an image of its own under one description: the first
+// group in "<name>.png", the next in "<name>-02.png" and so on. For an atlas of which a table shows
+// only a few sprites, so that the rest is held only while a screen that shows them is up.
+Atlas PackAtlasPages(const std::string& name, const std::vector<std::vector<Sprite>>& groups, int maxWidth);
+
 Sprite MakeSliced(std::string name, Canvas image, int left, int right, int bottom, int top);
 
 } // namespace assetgen

@@ -65,6 +65,17 @@ Canvas BackdropsSheet() {
     return sheet;
 }
 
+// The UI sprites that the table and its two bars show.
+bool OnTheTable(const std::string& name) {
+    for (const char* prefix : {"Slot_", "CardShadow", "HintFrame", "Bar_", "Btn_Round", "Icon_Options",
+                               "Icon_Theme", "Icon_Menu", "Icon_Hint", "Icon_Undo"}) {
+        if (name.rfind(prefix, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The UI atlas itself on a mid-grey checker, so white glyphs and soft shadows both show.
 Canvas UiSheet() {
     Atlas atlas = PackAtlas("UI", UiSprites(), UI_ATLAS_WIDTH);
@@ -122,7 +133,15 @@ std::vector<Job> ResourceJobs() {
     }
     // A table shows one back at a time: each is an image of its own, so that only it is held.
     jobs.push_back([] { return AtlasFiles(PackPages("CardBack", CardBackSprites())); });
-    jobs.push_back([] { return AtlasFiles(PackAtlas("UI", UiSprites(), UI_ATLAS_WIDTH)); });
+    // The sprites a table shows in one image, those of the other screens in a second, so that a
+    // table holds only the first.
+    jobs.push_back([] {
+        std::vector<std::vector<Sprite>> groups(2);
+        for (Sprite& s : UiSprites()) {
+            groups[OnTheTable(s.name) ? 0 : 1].push_back(std::move(s));
+        }
+        return AtlasFiles(PackAtlasPages("UI", groups, UI_ATLAS_WIDTH));
+    });
     // The window's icon and the desktop's, one file a size.
     jobs.push_back([] {
         std::vector<OutputFile> files;
