@@ -245,10 +245,14 @@ int SdlRenderer::OutputHeight() const {
     return h;
 }
 
-void SdlRenderer::BeginFrame(Color c) {
+void SdlRenderer::StartFrame(Color c) {
     clearColor = c;
     frameTicks = SDL_GetTicks64();
     ++frameNumber;
+}
+
+void SdlRenderer::BeginFrame(Color c) {
+    StartFrame(c);
     Clear();
 }
 
@@ -257,9 +261,7 @@ void SdlRenderer::BeginFrameIn(Color c, const Rect& area) {
         BeginFrame(c);
         return;
     }
-    clearColor = c;
-    frameTicks = SDL_GetTicks64();
-    ++frameNumber;
+    StartFrame(c);
     int x0 = std::max(0, static_cast<int>(std::floor(area.x)));
     int y0 = std::max(0, static_cast<int>(std::floor(area.y)));
     int x1 = std::min(OutputWidth(), static_cast<int>(std::ceil(area.x + area.width)));
@@ -267,12 +269,7 @@ void SdlRenderer::BeginFrameIn(Color c, const Rect& area) {
     frameArea = PixelArea{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     ClipToFrameArea();
     // SDL clears the whole output whatever the clip: the area is filled instead.
-    SDL_Rect fill{frameArea->x, frameArea->y, frameArea->w, frameArea->h};
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
-                           static_cast<Uint8>(c.b * 255), 255);
-    SDL_RenderFillRect(renderer, &fill);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    FillWithClearColor(&*frameArea);
 }
 
 void SdlRenderer::ClipToFrameArea() {
@@ -310,12 +307,21 @@ bool SdlRenderer::ProbeKeepsLastFrame() {
 }
 
 void SdlRenderer::Clear() {
-    const Color& c = clearColor;
     SDL_RenderSetClipRect(renderer, nullptr);
+    FillWithClearColor(nullptr);
+}
+
+void SdlRenderer::FillWithClearColor(const PixelArea* area) {
+    const Color& c = clearColor;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
                            static_cast<Uint8>(c.b * 255), 255);
-    SDL_RenderClear(renderer);
+    if (area) {
+        SDL_Rect fill{area->x, area->y, area->w, area->h};
+        SDL_RenderFillRect(renderer, &fill);
+    } else {
+        SDL_RenderClear(renderer);
+    }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 

@@ -98,6 +98,8 @@ class SdlRenderer final : public Renderer {
     void ClipToFrameArea(); // the whole output outside a frame begun by BeginFrameIn
     void EvictUnused();
     void Clear(); // the current target, in the frame's clear colour
+    // The frame's clock, number and clear colour, before anything is drawn.
+    void StartFrame(Color c);
     std::uint32_t BaseFormat() const;
     void Capture();
     void DropAll();
@@ -124,7 +126,9 @@ class SdlRenderer final : public Renderer {
         int x = 0, y = 0, w = 0, h = 0;
     };
     std::optional<PixelArea> frameArea; // set in a frame begun by BeginFrameIn
-    bool clippedAway = false;           // the clip lies outside the frame's area
+    // Fills `area` (all of the target when null) with the clear colour, ignoring blending.
+    void FillWithClearColor(const PixelArea* area);
+    bool clippedAway = false; // the clip lies outside the frame's area
     bool drawingBase = false;
     Color clearColor;
     std::filesystem::path captureFile;

@@ -20,6 +20,17 @@ std::string PageFile(const std::string& name, size_t index) {
     return name + number;
 }
 
+// A sprite's description line: its place in its image, its size, and a sliced one's borders.
+void WriteSprite(std::ostream& text, const Sprite& s, int x, int y) {
+    text << "sprite " << s.name << ' ' << x << ' ' << y << ' ' << s.image.Width() << ' ' << s.image.Height();
+    if (s.sliced) {
+        for (int b : s.borders) {
+            text << ' ' << b;
+        }
+    }
+    text << "\n";
+}
+
 } // namespace
 
 Atlas PackPages(const std::string& name, const std::vector<Sprite>& sprites) {
@@ -34,14 +45,7 @@ Atlas PackPages(const std::string& name, const std::vector<Sprite>& sprites) {
         if (i > 0) {
             text << "page " << PageFile(name, i) << "\n";
         }
-        text << "sprite " << s.name << ' ' << PADDING << ' ' << PADDING << ' ' << s.image.Width() << ' '
-             << s.image.Height();
-        if (s.sliced) {
-            for (int b : s.borders) {
-                text << ' ' << b;
-            }
-        }
-        text << "\n";
+        WriteSprite(text, s, PADDING, PADDING);
         atlas.placed.push_back({s.name, PADDING, PADDING, s.image.Width(), s.image.Height()});
         if (i == 0) {
             atlas.image = std::move(page);
@@ -60,14 +64,23 @@ Sprite MakeSliced(std::string name, Canvas image, int left, int right, int botto
     return s;
 }
 
-Atlas PackAtlas(const std::string& name, const std::vector<Sprite>& sprites, int maxWidth) {
+namespace {
+
+// One image of sprites shelf-packed, tallest first (ties keep the given order), and the description
+// lines of its sprites.
+struct ShelfPage {
+    Canvas image;
+    std::vector<PackedSprite> placed;
+    std::string lines;
+};
+
+ShelfPage PackShelf(const std::string& name, const std::vector<Sprite>& sprites, int maxWidth) {
     std::vector<size_t> order(sprites.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return sprites[a].image.Height() > sprites[b].image.Height();
     });
-    Atlas atlas;
-    atlas.name = name;
+    ShelfPage page;
     std::vector<PackedSprite> placed(sprites.size());
     int x = PADDING, y = PADDING, rowHeight = 0, usedWidth = 0;
     for (size_t i : order) {
@@ -86,44 +99,44 @@ Atlas PackAtlas(const std::string& name, const std::vector<Sprite>& sprites, int
     if (usedWidth > ATLAS_MAX_SIZE || height > ATLAS_MAX_SIZE) {
         throw std::runtime_error("atlas " + name + " does not fit");
     }
-    atlas.image = Canvas(usedWidth, height);
-    atlas.imageFile = name + ".png";
+    page.image = Canvas(usedWidth, height);
     std::ostringstream text;
-    text << "atlas " << name << "\nimage " << name << ".png\nscale " << ATLAS_SCALE << "\n";
     for (size_t i = 0; i < sprites.size(); ++i) {
         const PackedSprite& p = placed[i];
-        atlas.image.Copy(sprites[i].image, p.x, p.y);
-        text << "sprite " << p.name << ' ' << p.x << ' ' << p.y << ' ' << p.w << ' ' << p.h;
-        if (sprites[i].sliced) {
-            for (int b : sprites[i].borders) {
-                text << ' ' << b;
-            }
-        }
-        text << "\n";
+        page.image.Copy(sprites[i].image, p.x, p.y);
+        WriteSprite(text, sprites[i], p.x, p.y);
     }
-    atlas.placed = std::move(placed);
-    atlas.description = text.str();
-    return atlas;
+    page.placed = std::move(placed);
+    page.lines = text.str();
+    return page;
+}
+
+} // namespace
+
+Atlas PackAtlas(const std::string& name, const std::vector<Sprite>& sprites, int maxWidth) {
+    return PackAtlasPages(name, {sprites}, maxWidth);
 }
 
 Atlas PackAtlasPages(const std::string& name, const std::vector<std::vector<Sprite>>& groups, int maxWidth) {
-    Atlas atlas = PackAtlas(name, groups.empty() ? std::vector<Sprite>{} : groups.front(), maxWidth);
-    for (size_t g = 1; g < groups.size(); ++g) {
-        Atlas page = PackAtlas(name, groups[g], maxWidth);
-        const std::string file = PageFile(name, g);
-        // The page's own sprite lines, after its header, follow a page line naming its image.
-        const std::string& lines = page.description;
-        const size_t first = lines.find("\nsprite ");
-        atlas.description += "page " + file + "\n";
-        if (first != std::string::npos) {
-            atlas.description += lines.substr(first + 1);
+    Atlas atlas;
+    atlas.name = name;
+    atlas.imageFile = name + ".png";
+    std::string text =
+        "atlas " + name + "\nimage " + atlas.imageFile + "\nscale " + std::to_string(ATLAS_SCALE) + "\n";
+    for (size_t g = 0; g < std::max<size_t>(groups.size(), 1); ++g) {
+        ShelfPage page = PackShelf(name, groups.empty() ? std::vector<Sprite>{} : groups[g], maxWidth);
+        if (g == 0) {
+            atlas.image = std::move(page.image);
+        } else {
+            const std::string file = PageFile(name, g);
+            text += "page " + file + "\n";
+            atlas.pages.push_back(std::move(page.image));
+            atlas.pageFiles.push_back(file);
         }
-        for (const PackedSprite& p : page.placed) {
-            atlas.placed.push_back(p);
-        }
-        atlas.pages.push_back(std::move(page.image));
-        atlas.pageFiles.push_back(file);
+        text += page.lines;
+        atlas.placed.insert(atlas.placed.end(), page.placed.begin(), page.placed.end());
     }
+    atlas.description = std::move(text);
     return atlas;
 }
 
