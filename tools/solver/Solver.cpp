@@ -266,6 +266,9 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
         return
             [this, at = &from](std::uint64_t most, std::uint64_t& spent) { return Search(*at, most, spent); };
     };
+    if (limits.depthFirstOnly) {
+        return counted(budget, depthFirst(root));
+    }
     if (Outcome first = counted(budget / FIRST_SHARE, bestFirst(root, 0)); first != Outcome::Unknown) {
         return first;
     }

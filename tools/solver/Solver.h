@@ -23,6 +23,10 @@ const char* OutcomeName(Outcome outcome);
 struct SolveLimits {
     std::uint64_t maxStates = 2'000'000;
     std::size_t maxBytes = std::size_t(128) << 20;
+    // The depth-first search alone, with the whole budget. The tests ask for it: the first best-first
+    // search settles every small table by itself, so a comparison on small tables would otherwise
+    // never judge what the depth-first search alone cuts.
+    bool depthFirstOnly = false;
 };
 
 struct SolveResult {

@@ -133,21 +133,68 @@ std::vector<Case> HandBuiltCases() {
         {"draw three never reaches the two of hearts", HeartsInStock("2h 3h Ah 4h 5h"), 3,
          Outcome::NotWinnable, all},
         {"draw one reaches every card", HeartsInStock("2h 3h Ah 4h 5h"), 1, Outcome::Winnable, all},
+        // Draw three, a stock card laid on a column, in tables where nothing else can move: it must be
+        // covered before the card under it on its foundation comes up, or lie there while the stock
+        // goes on.
+        {"the eight of hearts laid from the stock must take the seven of spades before the seven of hearts "
+         "comes up",
+         MakeTable({11, 6, 5, 11},
+                   {{"Ts", "9s"},
+                    {"6s", "7s"},
+                    {"Qh", "Ks"},
+                    {"Jh", "Kh"},
+                    {"Qs", "9h"},
+                    {"Qc", "Kd"},
+                    {"Qd Th Js", "Kc"}},
+                   "7h 8s 8h"),
+         3, Outcome::Winnable, all},
+        {"the eight of hearts leaves the stock for the nine of spades, and lies there while the stock goes "
+         "on",
+         MakeTable({11, 5, 7, 11},
+                   {{"Ts", "9s"},
+                    {"Th", "Js"},
+                    {"Qh", "Ks"},
+                    {"Jh", "Kh"},
+                    {"Qs", "9h"},
+                    {"Qc", "Kd"},
+                    {"Qd", "Kc"}},
+                   "6h 8s 8h 7h"),
+         3, Outcome::Winnable, all},
     };
 }
 
+// The solver in turns as it runs, and its depth-first search alone (which a small table otherwise
+// never reaches, see SolveLimits).
+struct BothSearches {
+    Solver inTurn;
+    Solver depthFirst{DepthFirstOnly()};
+
+    static SolveLimits DepthFirstOnly() {
+        SolveLimits limits;
+        limits.depthFirstOnly = true;
+        return limits;
+    }
+    // Expects both to answer `expected`, with winning lines that replay.
+    void Check(const Table& table, int draw, Outcome expected) {
+        for (Solver* solver : {&inTurn, &depthFirst}) {
+            SCOPED_TRACE(solver == &inTurn ? "searches in turn" : "depth-first search alone");
+            SolveResult result = solver->Solve(table, draw);
+            EXPECT_EQ(result.outcome, expected);
+            if (result.outcome == Outcome::Winnable) {
+                std::string why;
+                EXPECT_TRUE(ReplaysToWin(table, draw, result.line, &why)) << why;
+            }
+        }
+    }
+};
+
 TEST(SolverTest, HandBuiltPositions) {
-    Solver solver;
+    BothSearches solvers;
     for (const Case& c : HandBuiltCases()) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(CheckTable(c.table));
-        SolveResult result = solver.Solve(c.table, c.draw);
-        EXPECT_EQ(result.outcome, c.expected);
+        solvers.Check(c.table, c.draw, c.expected);
         EXPECT_EQ(SearchExhaustively(c.table, c.draw, {}, PLAIN_LIMIT), c.expected);
-        if (result.outcome == Outcome::Winnable) {
-            std::string why;
-            EXPECT_TRUE(ReplaysToWin(c.table, c.draw, result.line, &why)) << why;
-        }
         if (c.without) {
             EXPECT_EQ(SearchExhaustively(c.table, c.draw, *c.without, PLAIN_LIMIT), Outcome::NotWinnable);
         }
@@ -437,7 +484,7 @@ Table RandomSmallTable(Rng& rng, std::uint32_t maxOff, int usedColumns) {
 }
 
 TEST(SolverTest, AgreesWithPlainSearchOnRandomSmallPositions) {
-    Solver solver;
+    BothSearches solvers;
     int decided[2][2] = {};
     std::uint64_t positions = RANDOM_POSITIONS;
     if (const char* wanted = std::getenv("SOLVER_RANDOM_POSITIONS")) {
@@ -457,12 +504,7 @@ TEST(SolverTest, AgreesWithPlainSearchOnRandomSmallPositions) {
             if (plain == Outcome::Unknown) {
                 continue;
             }
-            SolveResult result = solver.Solve(table, draw);
-            EXPECT_EQ(result.outcome, plain);
-            if (result.outcome == Outcome::Winnable) {
-                std::string why;
-                EXPECT_TRUE(ReplaysToWin(table, draw, result.line, &why)) << why;
-            }
+            solvers.Check(table, draw, plain);
             ++decided[draw == 3][plain == Outcome::Winnable];
         }
     }
