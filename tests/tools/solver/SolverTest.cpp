@@ -438,6 +438,9 @@ Table RandomSmallTable(Rng& rng, std::uint32_t maxOff, int usedColumns) {
 
 TEST(SolverTest, AgreesWithPlainSearchOnRandomSmallPositions) {
     Solver solver;
+    // A budget so small that the searches after a draw-one win, which follow its line, get to run
+    // on tables the first ones would have settled.
+    Solver tight(SolveLimits{400});
     int decided[2][2] = {};
     std::uint64_t positions = RANDOM_POSITIONS;
     if (const char* wanted = std::getenv("SOLVER_RANDOM_POSITIONS")) {
@@ -462,6 +465,14 @@ TEST(SolverTest, AgreesWithPlainSearchOnRandomSmallPositions) {
             if (result.outcome == Outcome::Winnable) {
                 std::string why;
                 EXPECT_TRUE(ReplaysToWin(table, draw, result.line, &why)) << why;
+            }
+            SolveResult cramped = tight.Solve(table, draw);
+            if (cramped.outcome != Outcome::Unknown) {
+                EXPECT_EQ(cramped.outcome, plain) << "with a tight budget";
+            }
+            if (cramped.outcome == Outcome::Winnable) {
+                std::string why;
+                EXPECT_TRUE(ReplaysToWin(table, draw, cramped.line, &why)) << "with a tight budget: " << why;
             }
             ++decided[draw == 3][plain == Outcome::Winnable];
         }
@@ -498,6 +509,24 @@ Table BenchDeal(std::uint64_t seed, std::uint64_t deal) {
     Rng rng(Rng::Derive(seed, deal));
     rng.Shuffle(pack);
     return TableFromPack(pack).value();
+}
+
+// Draw-three deals that the searches before the draw-one check do not win within the default
+// budget: the draw-one win's line, followed in draw-three, finds theirs.
+TEST(SolverTest, DrawOneLineLeadsToDrawThreeWins) {
+    struct Deal {
+        std::uint64_t seed;
+        std::uint64_t deal;
+    };
+    Solver solver;
+    for (const Deal& deal : {Deal{1, 711}, Deal{2, 246}, Deal{2, 444}}) {
+        SCOPED_TRACE("seed " + std::to_string(deal.seed) + " deal " + std::to_string(deal.deal));
+        const Table table = BenchDeal(deal.seed, deal.deal);
+        SolveResult result = solver.Solve(table, 3);
+        ASSERT_EQ(result.outcome, Outcome::Winnable);
+        std::string why;
+        EXPECT_TRUE(ReplaysToWin(table, 3, result.line, &why)) << why;
+    }
 }
 
 // What a solver holds after a long search must not change a later answer, nor how it was found:
