@@ -26,7 +26,7 @@ namespace {
 constexpr int PRIORITY_UP_AND_UNCOVER = 200;
 constexpr int PRIORITY_UNCOVER = 150;
 constexpr int PRIORITY_COLUMN_UP = 140;
-constexpr int PRIORITY_TALON_UP = 130;
+constexpr int PRIORITY_TALON_UP = Move::UP_PRIORITY;
 constexpr int PRIORITY_KING_IN = 120;
 constexpr int PRIORITY_EXPOSE_FOR_UP = 110;
 constexpr int PRIORITY_TALON_DOWN = 100;

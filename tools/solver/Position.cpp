@@ -86,6 +86,37 @@ bool Position::IsWon() const {
 // cards also weighs more the taller it is (its i-th card i - 1 more), so that the best-first search
 // turns to the tall columns, whose cards come out only one at a time: over many deals that finds
 // more draw-one wins early, while in draw-three the plain count does better.
+int Position::Mark(const Move& move, const ChainSteps* chains) const {
+    const Step& step = move.Steps(chains)[0];
+    constexpr int TO_FOUNDATION = CARDS;
+    constexpr int TO_EMPTY = CARDS + 1;
+    int card = 0;
+    switch (step.kind) {
+    case MoveKind::None:
+        return 0;
+    case MoveKind::TalonToFoundation:
+    case MoveKind::TalonToColumn:
+        card = talon[step.from - 1];
+        break;
+    case MoveKind::ColumnToFoundation:
+        card = cards[step.from][length[step.from] - 1];
+        break;
+    case MoveKind::ColumnToColumn:
+        card = cards[step.from][step.index];
+        break;
+    case MoveKind::FoundationToColumn:
+        card = MakeCard(step.from, foundation[step.from]);
+        break;
+    }
+    int onto = TO_FOUNDATION;
+    if (step.kind == MoveKind::TalonToColumn || step.kind == MoveKind::ColumnToColumn ||
+        step.kind == MoveKind::FoundationToColumn) {
+        const int n = length[step.to];
+        onto = n == 0 ? TO_EMPTY : cards[step.to][n - 1];
+    }
+    return card * (CARDS + 2) + onto;
+}
+
 int Position::Distance(int outOfReach) const {
     int down = 0;
     int depth = 0;

@@ -60,6 +60,8 @@ using ChainSteps = std::vector<Step>;
 // its steps in a ChainSteps store from `chain` on, which must outlive it.
 struct Move {
     static constexpr int INLINE = 3;
+    // Moves of this priority or more put a card up or turn a face-down card up.
+    static constexpr std::uint8_t UP_PRIORITY = 130;
     Step steps[INLINE];
     std::uint8_t count = 0;
     std::uint8_t priority = 0;
@@ -139,6 +141,12 @@ class alignas(16) Position {
     void FinishDecided(std::vector<GameMove>* line);
     // A card that can never leave its column: the game is lost from here.
     bool HasStuckCard() const;
+    // What a move does first, as one number below MARKS that does not depend on where the cards
+    // lie: the card its first step moves (the lowest of a run) times 54, plus the card it lands on,
+    // or 52 for a foundation and 53 for an empty column. A line found in draw-one names the same
+    // marks as the draw-three moves that do the same (see Solver::SearchInTurn).
+    static constexpr int MARKS = CARDS * (CARDS + 2);
+    int Mark(const Move& move, const ChainSteps* chains) const;
 
   private:
     // Reachable talon places as a bit mask (bit q: place q).

@@ -39,6 +39,8 @@ constexpr std::uint64_t SHAKEN_SHARE = 1000;
 constexpr std::uint64_t SHAKEN_SEED = 0x5eed;
 constexpr std::uint64_t REACH_SHARE = 16;
 constexpr std::uint64_t RELAXED_SHARE = 2;
+// The short draw-three try that follows a draw-one win with the moves up first.
+constexpr std::uint64_t UP_FIRST_SHARE = 400;
 // What a stock or waste card out of reach weighs in the draw-three best-first try: as much as
 // four face-down cards.
 constexpr int OUT_OF_REACH = 16;
@@ -296,11 +298,27 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
         }
         Position relaxed = Position::FromTable(table, 1);
         relaxed.PlaySafeCards(nullptr);
-        if (counted(budget / RELAXED_SHARE, depthFirst(relaxed)) == Outcome::NotWinnable) {
+        const Outcome relaxedOutcome = counted(budget / RELAXED_SHARE, depthFirst(relaxed));
+        if (relaxedOutcome == Outcome::NotWinnable) {
             return Outcome::NotWinnable;
         }
+        // The draw-one win shows what to do and in which order; most of its moves can be made in
+        // draw-three as well, some later than there. The searches left try first what it does, in
+        // its order; a short one first with the moves that put or turn a card up before them.
+        if (relaxedOutcome == Outcome::Winnable) {
+            GuideBy(relaxed);
+            guideAfterUp = true;
+            const Outcome upFirst = counted(budget / UP_FIRST_SHARE, depthFirst(root));
+            guideAfterUp = false;
+            if (upFirst != Outcome::Unknown) {
+                guide.clear();
+                return upFirst;
+            }
+        }
     }
-    return counted(left(), depthFirst(root));
+    const Outcome last = counted(left(), depthFirst(root));
+    guide.clear();
+    return last;
 }
 
 // Plays every move of a position at once, so that the table look-ups of all its children can be
@@ -313,6 +331,9 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
     chains.resize(depth == 0 ? 0 : levels[depth - 1].chainsEnd);
     position.GenerateMoves(moves, chains);
     level.chainsEnd = chains.size();
+    if (!guide.empty()) {
+        FollowGuide(position, moves);
+    }
     if (shaker) {
         Shake(moves);
     }
@@ -490,7 +511,8 @@ std::size_t Solver::BytesBesideTable() const {
     return seen.Bytes() + open.capacity() * sizeof(open[0]) + levelBytes + RetainedLevelBytes() +
            scratch.capacity() * sizeof(Move) + built.capacity() * sizeof(Position) +
            keys.capacity() * sizeof(std::uint64_t) + keyReaches.capacity() +
-           winningPath.capacity() * sizeof(Move) + chains.capacity() * sizeof(chains[0]);
+           winningPath.capacity() * sizeof(Move) + chains.capacity() * sizeof(chains[0]) +
+           (guide.capacity() + guideRanks.capacity()) * sizeof(std::uint16_t);
 }
 
 std::size_t Solver::RetainedLevelBytes() const {
@@ -534,6 +556,9 @@ void Solver::ReleaseStores() {
     std::vector<std::uint8_t>().swap(keyReaches);
     std::vector<Move>().swap(winningPath);
     ChainSteps().swap(chains);
+    std::vector<std::uint16_t>().swap(guide);
+    std::vector<std::uint16_t>().swap(guideRanks);
+    guideAfterUp = false;
 }
 
 bool Solver::RoomToKeep() {

@@ -212,6 +212,10 @@ class Solver {
     Outcome BestFirst(const Position& root, int outOfReach, std::uint64_t budget, std::uint64_t& states);
     bool Expand(const Position& position, std::size_t depth, std::uint64_t& states);
     void Shake(std::vector<Move>& moves);
+    // Builds `guide` from the winning line just found from `from` (in `winningPath` and `chains`).
+    void GuideBy(const Position& from);
+    // Orders a position's moves by `guide`; the search does so while it holds one.
+    void FollowGuide(const Position& position, std::vector<Move>& moves);
     std::vector<Move> PathTo(std::size_t depth, const Move& last) const;
     // The bytes the search holds beside the visited table, and whether all of them, the table at the
     // size it may grow to included, are within the budget (noting the peak held).
@@ -251,6 +255,13 @@ class Solver {
     ChainSteps chains;
     // Set while a search runs with a shaken move order: the sequence that shakes it.
     std::optional<Rng> shaker;
+    // Per move mark (see Position::Mark): where a winning line of the same table in draw-one first
+    // does it (1 for its first move), or 0 when it never does; empty when there is no such line.
+    static constexpr std::uint16_t UNGUIDED = 0xffff;
+    std::vector<std::uint16_t> guide;
+    std::vector<std::uint16_t> guideRanks;
+    // Whether the moves that put or turn a card up go before the guided ones.
+    bool guideAfterUp = false;
     // The bytes the levels need in the current solve, and how many of them it has used.
     std::size_t levelBytes = 0;
     std::size_t levelsUsed = 0;

@@ -163,22 +163,30 @@ std::vector<Case> HandBuiltCases() {
     };
 }
 
-// The solver in turns as it runs, and its depth-first search alone (which a small table otherwise
-// never reaches, see SolveLimits).
-struct BothSearches {
+// The solver in turns as it runs, its depth-first search alone (which a small table otherwise never
+// reaches, see SolveLimits), and the solver on a budget tight enough to reach its last turns.
+struct EverySearch {
     Solver inTurn;
     Solver depthFirst{DepthFirstOnly()};
+    // A budget so small that the searches after a draw-one win, which follow its line, get to run
+    // on tables the first ones would have settled; it may run out and answer unknown.
+    Solver tight{SolveLimits{400}};
 
     static SolveLimits DepthFirstOnly() {
         SolveLimits limits;
         limits.depthFirstOnly = true;
         return limits;
     }
-    // Expects both to answer `expected`, with winning lines that replay.
+    // Expects each to answer `expected` (the tight one may not know), with winning lines that replay.
     void Check(const Table& table, int draw, Outcome expected) {
-        for (Solver* solver : {&inTurn, &depthFirst}) {
-            SCOPED_TRACE(solver == &inTurn ? "searches in turn" : "depth-first search alone");
+        for (Solver* solver : {&inTurn, &depthFirst, &tight}) {
+            SCOPED_TRACE(solver == &inTurn       ? "searches in turn"
+                         : solver == &depthFirst ? "depth-first search alone"
+                                                 : "with a tight budget");
             SolveResult result = solver->Solve(table, draw);
+            if (solver == &tight && result.outcome == Outcome::Unknown) {
+                continue;
+            }
             EXPECT_EQ(result.outcome, expected);
             if (result.outcome == Outcome::Winnable) {
                 std::string why;
@@ -189,7 +197,7 @@ struct BothSearches {
 };
 
 TEST(SolverTest, HandBuiltPositions) {
-    BothSearches solvers;
+    EverySearch solvers;
     for (const Case& c : HandBuiltCases()) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(CheckTable(c.table));
@@ -484,7 +492,7 @@ Table RandomSmallTable(Rng& rng, std::uint32_t maxOff, int usedColumns) {
 }
 
 TEST(SolverTest, AgreesWithPlainSearchOnRandomSmallPositions) {
-    BothSearches solvers;
+    EverySearch solvers;
     int decided[2][2] = {};
     std::uint64_t positions = RANDOM_POSITIONS;
     if (const char* wanted = std::getenv("SOLVER_RANDOM_POSITIONS")) {
@@ -540,6 +548,24 @@ Table BenchDeal(std::uint64_t seed, std::uint64_t deal) {
     Rng rng(Rng::Derive(seed, deal));
     rng.Shuffle(pack);
     return TableFromPack(pack).value();
+}
+
+// Draw-three deals that the searches before the draw-one check do not win within the default
+// budget: the draw-one win's line, followed in draw-three, finds theirs.
+TEST(SolverTest, DrawOneLineLeadsToDrawThreeWins) {
+    struct Deal {
+        std::uint64_t seed;
+        std::uint64_t deal;
+    };
+    Solver solver;
+    for (const Deal& deal : {Deal{1, 711}, Deal{2, 246}, Deal{2, 444}}) {
+        SCOPED_TRACE("seed " + std::to_string(deal.seed) + " deal " + std::to_string(deal.deal));
+        const Table table = BenchDeal(deal.seed, deal.deal);
+        SolveResult result = solver.Solve(table, 3);
+        ASSERT_EQ(result.outcome, Outcome::Winnable);
+        std::string why;
+        EXPECT_TRUE(ReplaysToWin(table, 3, result.line, &why)) << why;
+    }
 }
 
 // What a solver holds after a long search must not change a later answer, nor how it was found:
