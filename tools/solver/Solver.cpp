@@ -305,6 +305,29 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
     return counted(left(), depthFirst(root));
 }
 
+// In line: it runs twice per expansion, on a handful of children.
+[[gnu::always_inline]] inline void Solver::LookUp(Level& level, const Built& from, bool untilKept,
+                                                  std::uint64_t& states) {
+    const std::size_t count = level.moves.size();
+    std::size_t kept = level.keptCount;
+    std::size_t i = level.lookedUp;
+    while (i < count) {
+        const std::size_t at = i++;
+        if (visited.Insert(from.keys[at], from.reaches[at])) {
+            ++states;
+            if (!DeadAfter(level.moves[at], from.children[at])) {
+                level.children[kept].CopyFrom(from.children[at]);
+                level.kept[kept++] = std::uint16_t(at);
+                if (untilKept) {
+                    break;
+                }
+            }
+        }
+    }
+    level.lookedUp = i;
+    level.keptCount = kept;
+}
+
 // Plays every move of a position at once, so that the table look-ups of all its children can be
 // fetched together, and keeps the children that are new in `levels[depth]`.
 //
@@ -382,27 +405,6 @@ Solver::Expanded Solver::Expand(const Position& position, std::size_t depth, std
     level.next = 0;
     LookUp(level, own, true, states);
     return Expanded::Open;
-}
-
-void Solver::LookUp(Level& level, const Built& from, bool untilKept, std::uint64_t& states) {
-    const std::size_t count = level.moves.size();
-    std::size_t kept = level.keptCount;
-    std::size_t i = level.lookedUp;
-    while (i < count) {
-        const std::size_t at = i++;
-        if (visited.Insert(from.keys[at], from.reaches[at])) {
-            ++states;
-            if (!DeadAfter(level.moves[at], from.children[at])) {
-                level.children[kept].CopyFrom(from.children[at]);
-                level.kept[kept++] = std::uint16_t(at);
-                if (untilKept) {
-                    break;
-                }
-            }
-        }
-    }
-    level.lookedUp = i;
-    level.keptCount = kept;
 }
 
 // Swaps about a quarter of the moves, picked at random, each with a random move at or before it.
