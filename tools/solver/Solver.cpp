@@ -63,11 +63,6 @@ bool DeadAfter(const Move& move, const Position& child) {
     return move.IsSingle(MoveKind::ColumnToColumn) && child.HasStuckCard();
 }
 
-template <class Built> std::size_t BuiltBytes(const Built& built) {
-    return built.children.capacity() * sizeof(Position) + built.keys.capacity() * sizeof(std::uint64_t) +
-           built.reaches.capacity();
-}
-
 } // namespace
 
 const char* OutcomeName(Outcome outcome) {
@@ -305,49 +300,9 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
     return counted(left(), depthFirst(root));
 }
 
-// In line: it runs twice per expansion, on a handful of children.
-[[gnu::always_inline]] inline void Solver::LookUp(Level& level, const Built& from, bool untilKept,
-                                                  std::uint64_t& states) {
-    const std::size_t count = level.moves.size();
-    std::size_t kept = level.keptCount;
-    std::size_t i = level.lookedUp;
-    while (i < count) {
-        const std::size_t at = i++;
-        if (visited.Insert(from.keys[at], from.reaches[at])) {
-            ++states;
-            if (!DeadAfter(level.moves[at], from.children[at])) {
-                level.children[kept].CopyFrom(from.children[at]);
-                level.kept[kept++] = std::uint16_t(at);
-                if (untilKept) {
-                    break;
-                }
-            }
-        }
-    }
-    level.lookedUp = i;
-    level.keptCount = kept;
-}
-
 // Plays every move of a position at once, so that the table look-ups of all its children can be
 // fetched together, and keeps the children that are new in `levels[depth]`.
-//
-// A look-up waits for its slot, which a prefetch issued only a few children before has seldom
-// brought yet. So each expansion looks up its own children only as far as the first one it keeps,
-// which it descends into next; the others wait in their half of `built` until the next expansion has
-// built its children, by when their slots have come. That next expansion looks them up before any of
-// its own and before it asks whether the search may go on, so the table sees the same keys in the
-// same order, and every question is asked of what it held before: the search is the same.
-Solver::Expanded Solver::Expand(const Position& position, std::size_t depth, std::uint64_t budget, bool check,
-                                std::uint64_t& states) {
-    // The bytes as the question before this expansion counts them: it only adds to them.
-    const std::size_t beside = check ? BytesBesideTable() : 0;
-    // The children of the level above that wait for their look-ups, then the question.
-    auto mayGoOn = [&] {
-        if (depth > 0) {
-            LookUp(levels[depth - 1], built[(depth - 1) & 1], false, states);
-        }
-        return !check || (states <= budget && !visited.Full() && WithinBudget(beside));
-    };
+bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& states) {
     Level& level = levels[depth];
     std::vector<Move>& moves = level.moves;
     moves.clear();
@@ -359,17 +314,16 @@ Solver::Expanded Solver::Expand(const Position& position, std::size_t depth, std
         Shake(moves);
     }
     const std::size_t count = moves.size();
-    Built& own = built[depth & 1];
     // The room for the children, their keys and the list of the new ones only grows, so that
     // each is a plain store.
     if (level.children.size() < count) {
         level.children.resize(count);
         level.kept.resize(count);
     }
-    if (own.keys.size() < count) {
-        own.keys.resize(count);
-        own.reaches.resize(count);
-        own.children.resize(count);
+    if (keys.size() < count) {
+        keys.resize(count);
+        keyReaches.resize(count);
+        built.resize(count);
     }
     // Counted by what this solve uses, which never depends on the solves before (see ReleaseStores):
     // room for twice the most children seen at this depth, as a growing vector may take.
@@ -383,28 +337,30 @@ Solver::Expanded Solver::Expand(const Position& position, std::size_t depth, std
     }
     for (std::size_t i = 0; i < count; ++i) {
         const Move& move = moves[i];
-        Position& child = own.children[i];
+        Position& child = built[i];
         child.CopyFrom(position);
         child.Apply(move, nullptr, &chains);
         if (child.IsDecided()) {
-            if (!mayGoOn()) {
-                return Expanded::OutOfBudget;
-            }
             winningPath = PathTo(depth, move);
-            return Expanded::Won;
+            return true;
         }
-        own.keys[i] = child.Key();
-        own.reaches[i] = child.Reach();
-        visited.Prefetch(own.keys[i]);
+        keys[i] = child.Key();
+        keyReaches[i] = child.Reach();
+        visited.Prefetch(keys[i]);
     }
-    if (!mayGoOn()) {
-        return Expanded::OutOfBudget;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (visited.Insert(keys[i], keyReaches[i])) {
+            ++states;
+            if (!DeadAfter(moves[i], built[i])) {
+                level.children[kept].CopyFrom(built[i]);
+                level.kept[kept++] = std::uint16_t(i);
+            }
+        }
     }
-    level.keptCount = 0;
-    level.lookedUp = 0;
+    level.keptCount = kept;
     level.next = 0;
-    LookUp(level, own, true, states);
-    return Expanded::Open;
+    return false;
 }
 
 // Swaps about a quarter of the moves, picked at random, each with a random move at or before it.
@@ -442,8 +398,7 @@ Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t
     if (levels.empty()) {
         levels.emplace_back();
     }
-    // The root's expansion asks nothing: the budget was asked just before.
-    if (Expand(root, 0, budget, false, states) == Expanded::Won) {
+    if (Expand(root, 0, states)) {
         return Outcome::Winnable;
     }
     std::size_t depth = 0;
@@ -455,16 +410,17 @@ Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t
             --depth;
             continue;
         }
+        if (states > budget || visited.Full() || !WithinBudget()) {
+            return Outcome::Unknown;
+        }
         if (levels.size() <= depth + 1) {
             levels.emplace_back();
         }
-        // The children of a level stay where they are while deeper levels fill. The expansion asks
-        // whether the search may go on (states, table, memory) before it looks anything up.
+        // The children of a level stay where they are while deeper levels fill.
         Level& level = levels[depth];
         const Position& position = level.children[level.next++];
-        if (const Expanded expanded = Expand(position, depth + 1, budget, true, states);
-            expanded != Expanded::Open) {
-            return expanded == Expanded::Won ? Outcome::Winnable : Outcome::Unknown;
+        if (Expand(position, depth + 1, states)) {
+            return Outcome::Winnable;
         }
         ++depth;
     }
@@ -529,7 +485,8 @@ Outcome Solver::BestFirst(const Position& root, int outOfReach, std::uint64_t bu
 
 std::size_t Solver::BytesBesideTable() const {
     return seen.Bytes() + open.capacity() * sizeof(open[0]) + levelBytes + RetainedLevelBytes() +
-           scratch.capacity() * sizeof(Move) + BuiltBytes(built[0]) + BuiltBytes(built[1]) +
+           scratch.capacity() * sizeof(Move) + built.capacity() * sizeof(Position) +
+           keys.capacity() * sizeof(std::uint64_t) + keyReaches.capacity() +
            winningPath.capacity() * sizeof(Move) + chains.capacity() * sizeof(chains[0]);
 }
 
@@ -544,10 +501,7 @@ std::size_t Solver::Usable() const {
 
 // The table is counted at the size it may grow to, which it does in the middle of a move.
 bool Solver::WithinBudget() {
-    return WithinBudget(BytesBesideTable());
-}
-
-bool Solver::WithinBudget(std::size_t beside) {
+    const std::size_t beside = BytesBesideTable();
     peakBytes = std::max(peakBytes, visited.Bytes() + beside);
     return visited.MostBytes() + beside <= Usable();
 }
@@ -572,9 +526,9 @@ void Solver::ReleaseStores() {
     levelBytes = 0;
     levelsUsed = 0;
     std::vector<Move>().swap(scratch);
-    for (Built& half : built) {
-        half = Built();
-    }
+    std::vector<Position>().swap(built);
+    std::vector<std::uint64_t>().swap(keys);
+    std::vector<std::uint8_t>().swap(keyReaches);
     std::vector<Move>().swap(winningPath);
     ChainSteps().swap(chains);
 }

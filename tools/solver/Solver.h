@@ -188,15 +188,13 @@ class Solver {
   private:
     // The children of one position on the current search path that are new, the first `keptCount`
     // of `children`, with the moves to all of them: `kept` says which move leads to each new one, and
-    // `next` which new one to descend into next. The children from `lookedUp` on are not looked up
-    // yet (see Expand): only the deepest level has such, and then it keeps one child so far.
+    // `next` which new one to descend into next.
     struct Level {
         std::vector<Position> children;
         std::vector<Move> moves;
         std::vector<std::uint16_t> kept;
         std::size_t keptCount = 0;
         std::size_t next = 0;
-        std::size_t lookedUp = 0;
         // Where the steps of this level's long moves end in `chains`.
         std::size_t chainsEnd = 0;
         // The most children this level has had in the current solve.
@@ -208,23 +206,7 @@ class Solver {
     // Always expands the open position nearest to won (see Position::Distance, which gets
     // `outOfReach`); finds many wins sooner than depth-first, but keeps every position it has seen.
     Outcome BestFirst(const Position& root, int outOfReach, std::uint64_t budget, std::uint64_t& states);
-    // Every child of a position, before the table says which are new: most are not, and building
-    // them here, where the cache keeps them, and moving only the new ones to their level costs less
-    // than building all of them on the path. Two of them, by the parity of the depth, since the
-    // children of a level wait here for their look-ups while the next level is built.
-    struct Built {
-        std::vector<Position> children;
-        std::vector<std::uint64_t> keys;
-        std::vector<std::uint8_t> reaches;
-    };
-    enum class Expanded : std::uint8_t { Won, OutOfBudget, Open };
-    // Fills `levels[depth]` with the new children of `position`; when `check`, first asks whether the
-    // search may go on, as it stands once the children before are looked up (see the definition).
-    Expanded Expand(const Position& position, std::size_t depth, std::uint64_t budget, bool check,
-                    std::uint64_t& states);
-    // Looks up the children of `level` from its first one not looked up, keeping the new ones: all
-    // of them, or (when `untilKept`) up to the first one kept.
-    void LookUp(Level& level, const Built& from, bool untilKept, std::uint64_t& states);
+    bool Expand(const Position& position, std::size_t depth, std::uint64_t& states);
     void Shake(std::vector<Move>& moves);
     std::vector<Move> PathTo(std::size_t depth, const Move& last) const;
     // The bytes the search holds beside the visited table, and whether all of them, the table at the
@@ -235,8 +217,6 @@ class Solver {
     // The budget less the room kept for growth between two looks at it.
     std::size_t Usable() const;
     bool WithinBudget();
-    // The same, with the bytes beside the table as they were counted before.
-    bool WithinBudget(std::size_t beside);
     void ReleaseStores();
     // Makes room in the best-first search's store for one more position, growing it only as far as
     // the budget allows; false when there is no room left.
@@ -256,7 +236,12 @@ class Solver {
     ChunkedList<Seen> seen;
     std::vector<std::pair<int, std::uint32_t>> open;
     std::vector<Move> scratch;
-    Built built[2];
+    // Every child of the position being expanded, before the table says which are new: most are
+    // not, and building them here, where the cache keeps them, and moving only the new ones to their
+    // level costs less than building all of them on the path.
+    std::vector<Position> built;
+    std::vector<std::uint64_t> keys;
+    std::vector<std::uint8_t> keyReaches;
     std::vector<Move> winningPath;
     // The steps of the long moves of the current search (see Move).
     ChainSteps chains;
