@@ -1,4 +1,4 @@
-// Solver positions: building one from a table, playing moves, safe foundation play and hashing.
+// Solver positions: building one from a table, packing, playing moves, safe foundation play, hashing.
 #include "tools/solver/Position.h"
 
 #include <algorithm>
@@ -75,6 +75,59 @@ Position Position::FromTable(const Table& table, int drawCount) {
             p.pileOfSuit[f.suit] = std::int8_t(pile);
         }
     }
+    return p;
+}
+
+void Position::Pack(Packed& out) const {
+    std::memset(&out, 0, sizeof out);
+    int at = 0;
+    for (int k = 0; k < COLUMNS; ++k) {
+        std::memcpy(out.cards + at, cards[k], length[k]);
+        at += length[k];
+    }
+    // Every card lies in one place, so the columns and the talon hold at most a pack between them.
+    std::memcpy(out.cards + at, talon, std::min<std::size_t>(talonLength, CARDS - at));
+    std::memcpy(out.length, length, sizeof length);
+    std::memcpy(out.faceDown, faceDown, sizeof faceDown);
+    std::memcpy(out.foundation, foundation, sizeof foundation);
+    std::memcpy(out.pileOfSuit, pileOfSuit, sizeof pileOfSuit);
+    out.talonLength = talonLength;
+    out.wastePos = wastePos;
+    out.drawCount = drawCount;
+}
+
+// The card-by-card stores (the spots, the top cards, the talon's mask and the column hashes) are
+// worked out afresh; the sum of the mixed column hashes wraps the same way however it was reached,
+// so the key comes out as the one kept up to date move by move.
+Position Position::Unpack(const Packed& packed) {
+    Position p;
+    std::memset(&p, 0, sizeof p);
+    std::fill(std::begin(p.spot), std::end(p.spot), NOWHERE);
+    int at = 0;
+    for (int k = 0; k < COLUMNS; ++k) {
+        const int n = std::min<int>(packed.length[k], std::min(MAX_COLUMN, CARDS - at));
+        p.length[k] = std::uint8_t(n);
+        p.faceDown[k] = std::min(packed.faceDown[k], p.length[k]);
+        std::memcpy(p.cards[k], packed.cards + at, std::size_t(n));
+        at += n;
+        for (int i = p.faceDown[k]; i < n; ++i) {
+            p.spot[p.cards[k][i]] = std::uint8_t(k << SPOT_SHIFT | i);
+        }
+        if (n > 0) {
+            p.topMask |= std::uint64_t(1) << p.cards[k][n - 1];
+        }
+        p.RehashColumn(k);
+    }
+    p.talonLength = std::uint8_t(std::min<int>(packed.talonLength, CARDS - at));
+    std::memcpy(p.talon, packed.cards + at, p.talonLength);
+    for (int i = 0; i < p.talonLength; ++i) {
+        p.talonMask |= std::uint64_t(1) << p.talon[i];
+    }
+    p.wastePos = std::min(packed.wastePos, p.talonLength);
+    std::memcpy(p.foundation, packed.foundation, sizeof p.foundation);
+    std::memcpy(p.pileOfSuit, packed.pileOfSuit, sizeof p.pileOfSuit);
+    p.drawCount = packed.drawCount;
+    p.RefreshKeys();
     return p;
 }
 

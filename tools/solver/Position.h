@@ -91,6 +91,24 @@ class alignas(16) Position {
   public:
     static Position FromTable(const Table& table, int drawCount);
 
+    // A position in a fifth of the room, for stores that keep many of them (the best-first
+    // search's): the cards of the columns in order and then the talon's, with what else tells one
+    // position from another. Everything else a position holds follows from these.
+    struct Packed {
+        std::uint8_t cards[CARDS];
+        std::uint8_t length[COLUMNS];
+        std::uint8_t faceDown[COLUMNS];
+        std::uint8_t foundation[SUITS];
+        std::int8_t pileOfSuit[SUITS];
+        std::uint8_t talonLength;
+        std::uint8_t wastePos;
+        std::uint8_t drawCount;
+    };
+    void Pack(Packed& out) const;
+    // The position packed, rebuilt with its hashes and keys up to date, as Apply leaves one: it has
+    // the same key, reach, moves and children as the one packed.
+    static Position Unpack(const Packed& packed);
+
     // The same as assigning. Every child position starts as a copy of its parent, and for a block
     // of this size the compiler's own copy (a string move) is slow to start; sixteen bytes at a
     // time, unrolled, is quicker.

@@ -465,7 +465,8 @@ Outcome Solver::BestFirst(const Position& root, int outOfReach, std::uint64_t bu
         return Outcome::Unknown;
     }
     visited.Insert(root.Key(), root.Reach());
-    seen.push_back({root, NO_PARENT, {}});
+    seen.push_back({{}, NO_PARENT, {}});
+    root.Pack(seen[0].position);
     open.push_back({-root.Distance(outOfReach), 0});
     states = 1;
     while (!open.empty()) {
@@ -476,10 +477,11 @@ Outcome Solver::BestFirst(const Position& root, int outOfReach, std::uint64_t bu
         const std::uint32_t at = open.back().second;
         open.pop_back();
         scratch.clear();
-        seen[at].position.GenerateMoves(scratch, chains);
+        const Position position = Position::Unpack(seen[at].position);
+        position.GenerateMoves(scratch, chains);
         for (const Move& move : scratch) {
             Position child;
-            child.CopyFrom(seen[at].position);
+            child.CopyFrom(position);
             child.Apply(move, nullptr, &chains);
             if (child.IsDecided()) {
                 winningPath.push_back(move);
@@ -499,7 +501,8 @@ Outcome Solver::BestFirst(const Position& root, int outOfReach, std::uint64_t bu
             if (!RoomToKeep()) {
                 return Outcome::Unknown;
             }
-            seen.push_back({child, at, move});
+            seen.push_back({{}, at, move});
+            child.Pack(seen[seen.size() - 1].position);
             open.push_back({-child.Distance(outOfReach), std::uint32_t(seen.size() - 1)});
             std::push_heap(open.begin(), open.end());
         }

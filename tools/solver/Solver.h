@@ -235,9 +235,10 @@ class Solver {
     StateTable visited;
     std::vector<Level> levels;
     // The best-first search's positions, each with the one it came from and the move from there,
-    // and its open ones ordered by distance to won (nearest on top, newest first among equals).
+    // and its open ones ordered by distance to won (nearest on top, newest first among equals). They
+    // are kept packed: a long search keeps a hundred thousand or more, and fresh pages cost a lot.
     struct Seen {
-        Position position;
+        Position::Packed position;
         std::uint32_t parent;
         Move move;
     };
