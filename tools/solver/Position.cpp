@@ -100,8 +100,14 @@ void Position::Pack(Packed& out) const {
 // worked out afresh; the sum of the mixed column hashes wraps the same way however it was reached,
 // so the key comes out as the one kept up to date move by move.
 Position Position::Unpack(const Packed& packed) {
+    // Every member is set below; the card rooms are cleared past their ends only so that a rebuilt
+    // position holds nothing left over.
     Position p;
-    std::memset(&p, 0, sizeof p);
+    std::memset(p.cards, 0, sizeof p.cards);
+    std::memset(p.talon, 0, sizeof p.talon);
+    p.talonMask = 0;
+    p.topMask = 0;
+    p.staleKeys = 0;
     std::fill(std::begin(p.spot), std::end(p.spot), NOWHERE);
     int at = 0;
     for (int k = 0; k < COLUMNS; ++k) {
@@ -127,7 +133,12 @@ Position Position::Unpack(const Packed& packed) {
     std::memcpy(p.foundation, packed.foundation, sizeof p.foundation);
     std::memcpy(p.pileOfSuit, packed.pileOfSuit, sizeof p.pileOfSuit);
     p.drawCount = packed.drawCount;
-    p.RefreshKeys();
+    p.keySum = 0;
+    for (int k = 0; k < COLUMNS; ++k) {
+        p.columnKey[k] = Mix(p.columnHash[k]);
+        p.keySum += p.columnKey[k];
+    }
+    p.staleKeys = 0;
     return p;
 }
 

@@ -469,6 +469,11 @@ Outcome Solver::BestFirst(const Position& root, int outOfReach, std::uint64_t bu
     root.Pack(seen[0].position);
     open.push_back({-root.Distance(outOfReach), 0});
     states = 1;
+    // The children kept by the last expansion are also held whole in `built`, from `keptFrom` on:
+    // the search often goes on from one of them, which then need not be rebuilt.
+    std::uint32_t keptFrom = 0;
+    std::uint32_t keptCount = 0;
+    Position position;
     while (!open.empty()) {
         if (states > budget || visited.Full() || !WithinBudget()) {
             return Outcome::Unknown;
@@ -476,9 +481,18 @@ Outcome Solver::BestFirst(const Position& root, int outOfReach, std::uint64_t bu
         std::pop_heap(open.begin(), open.end());
         const std::uint32_t at = open.back().second;
         open.pop_back();
+        if (at - keptFrom < keptCount) {
+            position.CopyFrom(built[at - keptFrom]);
+        } else {
+            position = Position::Unpack(seen[at].position);
+        }
         scratch.clear();
-        const Position position = Position::Unpack(seen[at].position);
         position.GenerateMoves(scratch, chains);
+        if (built.size() < scratch.size()) {
+            built.resize(scratch.size());
+        }
+        keptFrom = std::uint32_t(seen.size());
+        keptCount = 0;
         for (const Move& move : scratch) {
             Position child;
             child.CopyFrom(position);
@@ -503,6 +517,7 @@ Outcome Solver::BestFirst(const Position& root, int outOfReach, std::uint64_t bu
             }
             seen.push_back({{}, at, move});
             child.Pack(seen[seen.size() - 1].position);
+            built[keptCount++].CopyFrom(child);
             open.push_back({-child.Distance(outOfReach), std::uint32_t(seen.size() - 1)});
             std::push_heap(open.begin(), open.end());
         }

@@ -17,7 +17,8 @@ bool SameMove(const Move& a, const Move& b, const ChainSteps& chains) {
     const Step* x = a.Steps(&chains);
     const Step* y = b.Steps(&chains);
     for (int i = 0; i < a.count; ++i) {
-        if (x[i].kind != y[i].kind || x[i].from != y[i].from || x[i].to != y[i].to || x[i].index != y[i].index) {
+        if (x[i].kind != y[i].kind || x[i].from != y[i].from || x[i].to != y[i].to ||
+            x[i].index != y[i].index) {
             return false;
         }
     }
