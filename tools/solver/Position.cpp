@@ -78,15 +78,19 @@ Position Position::FromTable(const Table& table, int drawCount) {
     return p;
 }
 
+// Each column's room and the talon are copied whole, at fixed sizes, one after another into a
+// buffer with room past the pack, each overwriting what the one before carried past its end: a few
+// wide stores instead of a call per column.
 void Position::Pack(Packed& out) const {
-    std::memset(&out, 0, sizeof out);
+    std::uint8_t buffer[2 * CARDS];
     int at = 0;
     for (int k = 0; k < COLUMNS; ++k) {
-        std::memcpy(out.cards + at, cards[k], length[k]);
-        at += length[k];
+        std::memcpy(buffer + at, cards[k], MAX_COLUMN);
+        // Every card lies in one place, so the columns and the talon hold at most a pack between them.
+        at = std::min(at + length[k], CARDS);
     }
-    // Every card lies in one place, so the columns and the talon hold at most a pack between them.
-    std::memcpy(out.cards + at, talon, std::min<std::size_t>(talonLength, CARDS - at));
+    std::memcpy(buffer + at, talon, CARDS);
+    std::memcpy(out.cards, buffer, CARDS);
     std::memcpy(out.length, length, sizeof length);
     std::memcpy(out.faceDown, faceDown, sizeof faceDown);
     std::memcpy(out.foundation, foundation, sizeof foundation);
@@ -98,13 +102,13 @@ void Position::Pack(Packed& out) const {
 
 // The card-by-card stores (the spots, the top cards, the talon's mask and the column hashes) are
 // worked out afresh; the sum of the mixed column hashes wraps the same way however it was reached,
-// so the key comes out as the one kept up to date move by move.
+// so the key comes out as the one kept up to date move by move. Past its length, a column's room
+// holds the cards after it in the pack, which nothing reads, as after any move.
 Position Position::Unpack(const Packed& packed) {
-    // Every member is set below; the card rooms are cleared past their ends only so that a rebuilt
-    // position holds nothing left over.
+    std::uint8_t buffer[CARDS + MAX_COLUMN + CARDS] = {};
+    std::memcpy(buffer, packed.cards, CARDS);
+    // Every other member is set below.
     Position p;
-    std::memset(p.cards, 0, sizeof p.cards);
-    std::memset(p.talon, 0, sizeof p.talon);
     p.talonMask = 0;
     p.topMask = 0;
     p.staleKeys = 0;
@@ -114,7 +118,7 @@ Position Position::Unpack(const Packed& packed) {
         const int n = std::min<int>(packed.length[k], std::min(MAX_COLUMN, CARDS - at));
         p.length[k] = std::uint8_t(n);
         p.faceDown[k] = std::min(packed.faceDown[k], p.length[k]);
-        std::memcpy(p.cards[k], packed.cards + at, std::size_t(n));
+        std::memcpy(p.cards[k], buffer + at, MAX_COLUMN);
         at += n;
         for (int i = p.faceDown[k]; i < n; ++i) {
             p.spot[p.cards[k][i]] = std::uint8_t(k << SPOT_SHIFT | i);
@@ -125,7 +129,7 @@ Position Position::Unpack(const Packed& packed) {
         p.RehashColumn(k);
     }
     p.talonLength = std::uint8_t(std::min<int>(packed.talonLength, CARDS - at));
-    std::memcpy(p.talon, packed.cards + at, p.talonLength);
+    std::memcpy(p.talon, buffer + at, CARDS);
     for (int i = 0; i < p.talonLength; ++i) {
         p.talonMask |= std::uint64_t(1) << p.talon[i];
     }

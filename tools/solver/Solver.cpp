@@ -20,9 +20,11 @@ constexpr std::size_t MIN_SLOTS = std::size_t(1) << 16;
 // A short search starts with this many slots: most of them end early, and a table they would not
 // fill costs them more to clear than to grow.
 constexpr std::size_t FIRST_SLOTS = std::size_t(1) << 12;
-// Short searches share one block of this many slots, kept between them and grown into in place, so
-// that neither clearing nor growing one maps fresh pages (past it, a table grows as a long one does).
-constexpr std::size_t SMALL_SLOTS = std::size_t(1) << 16;
+// The searches share one block of this many slots (or of the most a table may have, when that is
+// fewer), kept between them and between solves: a table that fits starts in it and grows into it in
+// place, so that neither clearing nor growing one maps fresh pages, which the kernel must zero
+// (past it, a table grows block by block). Its pages are backed only as the searches touch them.
+constexpr std::size_t SHARED_SLOTS = std::size_t(1) << 22;
 // Searches that may keep more keys than this get their table at full size from the start.
 constexpr std::uint64_t LONG_SEARCH = std::uint64_t(1) << 18;
 // Grow at 3/4 full; at the budget, stop at 7/8 so that probes stay short.
@@ -138,11 +140,12 @@ StateTable::Plan StateTable::PlanFor(std::size_t maxBytes, std::uint64_t expecte
     while (most < plan.maxSlots && most / GROW_DENOMINATOR * GROW_NUMERATOR < expectedKeys + KEY_SLACK) {
         most *= 2;
     }
-    // While it grows the last time, the old half is held beside the new block; inside the block of
-    // the short searches, a copy of the old half.
-    if (most <= SMALL_SLOTS) {
+    // While it grows the last time, the old half is held beside the new block; inside the shared
+    // block, a copy of the old half. The shared block counts whole, whatever the search uses of it.
+    plan.shared = std::min(SHARED_SLOTS, plan.maxSlots);
+    if (most <= plan.shared) {
         plan.mostBytes =
-            SlotBlock::BytesFor(SMALL_SLOTS) + (most > plan.first ? most / 2 * sizeof(std::uint64_t) : 0);
+            SlotBlock::BytesFor(plan.shared) + (most > plan.first ? most / 2 * sizeof(std::uint64_t) : 0);
     } else {
         plan.mostBytes = SlotBlock::BytesFor(most) + (most > plan.first ? SlotBlock::BytesFor(most / 2) : 0);
     }
@@ -153,14 +156,15 @@ void StateTable::Reset(std::size_t maxBytes, std::uint64_t expectedKeys) {
     const Plan plan = PlanFor(maxBytes, expectedKeys);
     maxSlots = plan.maxSlots;
     mostBytes = plan.mostBytes;
-    const std::size_t block = plan.first <= SMALL_SLOTS ? SMALL_SLOTS : plan.first;
-    if (slots.Capacity() != block || block != SMALL_SLOTS) {
+    const std::size_t block = plan.first <= plan.shared ? plan.shared : plan.first;
+    if (slots.Capacity() != block || block != plan.shared) {
         // The old block goes before the new one comes, so that the two are never held together.
         slots = SlotBlock();
         slots = SlotBlock(block);
     }
     slots.SetSize(plan.first);
-    if (block == SMALL_SLOTS) {
+    if (block == plan.shared) {
+        // Only the part this search starts with: growing in place clears the rest as it goes.
         std::fill(slots.begin(), slots.end(), 0);
     }
     count = 0;
@@ -494,7 +498,8 @@ Outcome Solver::BestFirst(const Position& root, int outOfReach, std::uint64_t bu
         keptFrom = std::uint32_t(seen.size());
         keptCount = 0;
         for (const Move& move : scratch) {
-            Position child;
+            // Built in the room of the next child kept, so that keeping it whole copies nothing.
+            Position& child = built[keptCount];
             child.CopyFrom(position);
             child.Apply(move, nullptr, &chains);
             if (child.IsDecided()) {
@@ -517,7 +522,7 @@ Outcome Solver::BestFirst(const Position& root, int outOfReach, std::uint64_t bu
             }
             seen.push_back({{}, at, move});
             child.Pack(seen[seen.size() - 1].position);
-            built[keptCount++].CopyFrom(child);
+            ++keptCount;
             open.push_back({-child.Distance(outOfReach), std::uint32_t(seen.size() - 1)});
             std::push_heap(open.begin(), open.end());
         }

@@ -85,9 +85,13 @@ class StateTable {
         std::size_t maxSlots = 0;
         std::size_t first = 0;
         std::size_t mostBytes = 0;
+        // The slots of the block the searches share (see Reset).
+        std::size_t shared = 0;
     };
     static Plan PlanFor(std::size_t maxBytes, std::uint64_t expectedKeys);
-    // Empties the table for a search that expects to keep about `expectedKeys` keys.
+    // Empties the table for a search that expects to keep about `expectedKeys` keys. A table that
+    // fits in the shared block starts there, in the block the search before left, and clears only
+    // what it starts with; a larger one gets a block of its own, mapped afresh.
     void Reset(std::size_t maxBytes, std::uint64_t expectedKeys);
     // A position that reaches no talon place more than one already seen (the same but for the waste
     // size) is not new. Move generation asks of the waste only which talon places can be reached, so

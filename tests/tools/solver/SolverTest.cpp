@@ -432,12 +432,13 @@ TEST(SolverTest, DrawThreeWasteCountsAsSeenOnlyWhenASeenOneReachesAllItDoes) {
 // keeps every key it took and nothing from a search before.
 TEST(SolverTest, VisitedTableKeepsEveryKeyThroughGrowthAndResets) {
     StateTable table;
-    const std::size_t budget = std::size_t(64) << 20;
-    // Expected keys and keys inserted: short searches that stop early, fill their first block, grow
-    // past the shared block, and a long search sized from the start.
-    const std::pair<std::uint64_t, std::size_t> searches[] = {{2'000, 1'500},       {50'000, 60'000},
-                                                              {2'000, 200},         {100'000, 300'000},
-                                                              {1'000'000, 400'000}, {2'000, 5'000}};
+    const std::size_t budget = std::size_t(256) << 20;
+    // Expected keys and keys inserted: short searches that stop early, fill their first size, grow
+    // in the shared block (leaving keys past where the next one starts) and past it, and long
+    // searches sized from the start, in the shared block and in one of their own.
+    const std::pair<std::uint64_t, std::size_t> searches[] = {
+        {2'000, 1'500}, {50'000, 60'000},     {2'000, 200},       {100'000, 300'000}, {1'000'000, 400'000},
+        {2'000, 5'000}, {4'000'000, 100'000}, {2'000, 3'300'000}, {2'000, 5'000}};
     for (const auto& [expected, inserted] : searches) {
         SCOPED_TRACE(testing::Message() << expected << " expected, " << inserted << " inserted");
         table.Reset(budget, expected);
