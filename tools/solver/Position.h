@@ -91,7 +91,7 @@ class alignas(16) Position {
   public:
     static Position FromTable(const Table& table, int drawCount);
 
-    // A position in a fifth of the room, for stores that keep many of them (the best-first
+    // A position in 77 bytes instead of 448, for stores that keep many of them (the best-first
     // search's): the cards of the columns in order and then the talon's, with what else tells one
     // position from another. Everything else a position holds follows from these.
     struct Packed {
