@@ -111,7 +111,6 @@ Position Position::Unpack(const Packed& packed) {
     Position p;
     p.talonMask = 0;
     p.topMask = 0;
-    p.staleKeys = 0;
     std::fill(std::begin(p.spot), std::end(p.spot), NOWHERE);
     int at = 0;
     for (int k = 0; k < COLUMNS; ++k) {
@@ -150,10 +149,6 @@ bool Position::IsWon() const {
     return foundation[0] + foundation[1] + foundation[2] + foundation[3] == CARDS;
 }
 
-// Face-down cards weigh four, cards not up and stock cards one. In draw-one a pile of face-down
-// cards also weighs more the taller it is (its i-th card i - 1 more), so that the best-first search
-// turns to the tall columns, whose cards come out only one at a time: over many deals that finds
-// more draw-one wins early, while in draw-three the plain count does better.
 int Position::Mark(const Move& move, const ChainSteps* chains) const {
     const Step& step = move.Steps(chains)[0];
     constexpr int TO_FOUNDATION = CARDS;
@@ -185,6 +180,10 @@ int Position::Mark(const Move& move, const ChainSteps* chains) const {
     return card * (CARDS + 2) + onto;
 }
 
+// Face-down cards weigh four, cards not up and stock cards one. In draw-one a pile of face-down
+// cards also weighs more the taller it is (its i-th card i - 1 more), so that the best-first search
+// turns to the tall columns, whose cards come out only one at a time: over many deals that finds
+// more draw-one wins early, while in draw-three the plain count does better.
 int Position::Distance(int outOfReach) const {
     int down = 0;
     int depth = 0;

@@ -315,14 +315,11 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
             const Outcome upFirst = counted(budget / UP_FIRST_SHARE, depthFirst(root));
             guideAfterUp = false;
             if (upFirst != Outcome::Unknown) {
-                guide.clear();
                 return upFirst;
             }
         }
     }
-    const Outcome last = counted(left(), depthFirst(root));
-    guide.clear();
-    return last;
+    return counted(left(), depthFirst(root));
 }
 
 // Plays every move of a position at once, so that the table look-ups of all its children can be
