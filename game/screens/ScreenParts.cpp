@@ -44,6 +44,21 @@ eng::Sprite* AddMask(eng::GameObject* panel) {
     return mask;
 }
 
+DialogFrame BuildDialogFrame(eng::GameObject* parent, const std::string& name, int depth, float w, float h,
+                             const std::string& titleKey, float headerWidth) {
+    eng::Panel* panel = AddScreenPanel(parent, name, depth);
+    AddMask(panel->gameObject);
+    eng::GameObject* box = AddFrame(panel->gameObject, "Box", "Dialog_Frame", {0, 0, 0}, w, h, 1)->gameObject;
+    eng::Label* title = nullptr;
+    if (!titleKey.empty()) {
+        const float plate = headerWidth > 0 ? headerWidth : w - 200;
+        AddFrame(box, "Header", "Dialog_Header", {0, h / 2 - 50, 0}, plate, 72, 2);
+        title = AddLabel(box, "uiTitle", titleKey, {0, h / 2 - 50, 0}, plate - 40, 56, 40, 3);
+        title->font = "bold";
+    }
+    return {panel->gameObject, box, title};
+}
+
 eng::Sprite* AddFrame(eng::GameObject* parent, const std::string& name, const std::string& sprite,
                       eng::Vec3 pos, float width, float height, int depth) {
     eng::GameObject* go = parent->CreateChild(name);
@@ -131,6 +146,12 @@ void AddBoxClips(eng::Animation* animation, const std::string& openName, const s
     const Fade fadeIn{0, 1}, fadeOut{1, 0};
     animation->AddClip(PopClip(openName, 0.8f, 1, &fadeIn, seconds));
     animation->AddClip(PopClip(closeName, 1, 0.8f, &fadeOut, seconds));
+}
+
+void AddDialogClips(UIDialog* dialog, eng::GameObject* box) {
+    dialog->ani = box->AddComponent<eng::Animation>();
+    AddBoxClips(dialog->ani, dialog->openAniName, dialog->closeAniName, 0.2f);
+    dialog->closeWait = 0.25f;
 }
 
 } // namespace game

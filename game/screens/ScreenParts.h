@@ -17,6 +17,8 @@ class Sprite;
 
 namespace game {
 
+class UIDialog;
+
 // The design sizes of the two layouts; index 0 portrait, 1 landscape.
 struct ScreenLayout {
     static constexpr int PORTRAIT = 0;
@@ -49,6 +51,17 @@ eng::Sprite* AddMask(eng::GameObject* panel);
 // A nine-sliced sprite object.
 eng::Sprite* AddFrame(eng::GameObject* parent, const std::string& name, const std::string& sprite,
                       eng::Vec3 pos, float width, float height, int depth);
+// A dialog's parts: its hidden panel, which takes the dialog's component and carries the mask, and
+// the framed box its contents go on, centred.
+struct DialogFrame {
+    eng::GameObject* panel = nullptr;
+    eng::GameObject* box = nullptr;
+    eng::Label* title = nullptr; // with a title key only
+};
+// A hidden panel with its mask and a framed box of w x h; with a title key, a title plate
+// headerWidth wide on top of the box (0: the box's width less 200).
+DialogFrame BuildDialogFrame(eng::GameObject* parent, const std::string& name, int depth, float w, float h,
+                             const std::string& titleKey = "", float headerWidth = 0);
 // A label whose text follows a localisation key.
 eng::Label* AddLabel(eng::GameObject* parent, const std::string& name, const std::string& key, eng::Vec3 pos,
                      float width, float height, float fontSize, int depth);
@@ -75,5 +88,7 @@ eng::Button* AddCloseButton(eng::GameObject* parent, eng::Vec3 pos, int depth);
 // The open and close clips of the dialogs: a quick scale with a fade.
 void AddBoxClips(eng::Animation* animation, const std::string& openName, const std::string& closeName,
                  float seconds);
+// A dialog's open and close clips on its box; a close waits 0.25 s for its clip before the dialog hides.
+void AddDialogClips(UIDialog* dialog, eng::GameObject* box);
 
 } // namespace game

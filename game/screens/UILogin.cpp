@@ -104,7 +104,7 @@ std::string UILogin::TermsUrl(const std::string& stored) {
 }
 
 UILogin* UILogin::Create(eng::GameObject* parent, GameControl* control) {
-    LoginFrame f = BuildLoginFrame(parent, "UILogin", LoginDepth::LOGIN, W, H_WITH_LOGOUT, "login_title");
+    DialogFrame f = BuildDialogFrame(parent, "UILogin", LoginDepth::LOGIN, W, H_WITH_LOGOUT, "login_title");
     auto* self = f.panel->AddComponent<UILogin>();
     self->control = control;
     self->box = f.box;
@@ -136,7 +136,7 @@ UILogin* UILogin::Create(eng::GameObject* parent, GameControl* control) {
     self->uiAgreeLink = self->uiAgreeLinkText->gameObject->AddComponent<eng::Button>();
     self->uiAgreeAfter = AddSegment(self->agreeRow, "uiAgreeAfter", LOGIN_INK);
 
-    AddLoginClips(self, f.box);
+    AddDialogClips(self, f.box);
     self->uiCloseBtn->onClick.push_back([self] { self->OnCloseBtn(); });
     self->uiLoginBtn->onClick.push_back([self] { self->OnLoginBtn(); });
     self->uiLogoutBtn->onClick.push_back([self] { self->OnLogoutBtn(); });

@@ -1,4 +1,4 @@
-// What the sign-in dialogs share: their framed box, their clips and the texts they show.
+// What the sign-in dialogs share: their depths, their ink and the texts they show.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -12,8 +12,6 @@ class Label;
 
 namespace game {
 
-class UIDialog;
-
 // Draw-order depths of the sign-in dialogs: above the screens they open from, the offers above
 // any screen, their message box above everything.
 struct LoginDepth {
@@ -26,15 +24,6 @@ struct LoginDepth {
 
 inline const eng::Color LOGIN_INK = eng::Color::Rgb(0x3a2a1a);
 
-struct LoginFrame {
-    eng::GameObject* panel = nullptr; // carries the dialog's component and its mask
-    eng::GameObject* box = nullptr;   // the framed box the parts go on, centred
-};
-// A hidden panel with its mask and a framed box of w x h; with a title key, a title plate on top.
-LoginFrame BuildLoginFrame(eng::GameObject* parent, const std::string& name, int depth, float w, float h,
-                           const std::string& titleKey);
-// The box's open and close clips; a close waits 0.25 s for its clip before the dialog hides.
-void AddLoginClips(UIDialog* dialog, eng::GameObject* box);
 // A dark text in the box.
 eng::Label* AddLoginText(eng::GameObject* box, const std::string& name, const std::string& key, eng::Vec3 pos,
                          float width, float height, float fontSize);

@@ -26,12 +26,9 @@ eng::Button* AddBoxButton(eng::GameObject* box, const std::string& field, const 
 // panel and its fields filled.
 template <class T>
 T* BuildBox(eng::GameObject* parent, const std::string& name, BoxButton confirm, BoxButton cancel) {
-    eng::Panel* panel = AddScreenPanel(parent, name, ScreenDepth::BOX);
-    eng::GameObject* go = panel->gameObject;
-    AddMask(go);
-    eng::Sprite* frame = AddFrame(go, "Box", "Dialog_Frame", {0, 0, 0}, BOX_W, BOX_H, 1);
-    eng::GameObject* box = frame->gameObject;
-    auto* self = go->AddComponent<T>();
+    const DialogFrame f = BuildDialogFrame(parent, name, ScreenDepth::BOX, BOX_W, BOX_H);
+    eng::GameObject* box = f.box;
+    auto* self = f.panel->AddComponent<T>();
     self->uiText = AddLabel(box, "uiText", "", {0, 50, 0}, BOX_W - 80, 180, 36, 2);
     self->uiText->multiLine = true;
     self->uiText->color = eng::Color::Rgb(0x3a2a1a);

@@ -13,14 +13,14 @@ constexpr float W = 580, H = 360; // as the other message boxes
 } // namespace
 
 UIMessageBoxNYLogin* UIMessageBoxNYLogin::Create(eng::GameObject* parent) {
-    LoginFrame f = BuildLoginFrame(parent, "UIMessageBoxNYLogin", LoginDepth::BOX, W, H, "");
+    DialogFrame f = BuildDialogFrame(parent, "UIMessageBoxNYLogin", LoginDepth::BOX, W, H);
     auto* self = f.panel->AddComponent<UIMessageBoxNYLogin>();
     self->uiText = AddLoginText(f.box, "uiText", "", {0, 50, 0}, W - 80, 180, 36);
     self->uiText->multiLine = true;
     self->uiConfirm = AddTextButton(f.box, "uiConfirm", "Btn_Green", "OK", {125, -H / 2 + 74, 0}, 220, 84, 3);
     self->uiCancel =
         AddTextButton(f.box, "uiCancel", "Btn_Grey", "CANCEL", {-125, -H / 2 + 74, 0}, 220, 84, 3);
-    AddLoginClips(self, f.box);
+    AddDialogClips(self, f.box);
     self->uiConfirm->onClick.push_back([self] { self->OnConfirm(); });
     self->uiCancel->onClick.push_back([self] { self->OnCancel(); });
     self->buttonFields = {{"uiConfirm", self->uiConfirm}, {"uiCancel", self->uiCancel}};

@@ -124,16 +124,11 @@ std::string EscapeForLink(const std::string& text) {
 
 UIOption* UIOption::Create(eng::GameObject* parent, int layout, GameControl* control) {
     const Place p = PlaceFor(layout);
-    eng::Panel* panel =
-        AddScreenPanel(parent, std::string("UIOption") + ScreenLayout::Suffix(layout), ScreenDepth::DIALOG);
-    eng::GameObject* go = panel->gameObject;
-    AddMask(go);
-    eng::GameObject* box = AddFrame(go, "Box", "Dialog_Frame", {0, 0, 0}, p.w, p.h, 1)->gameObject;
-    AddFrame(box, "Header", "Dialog_Header", {0, p.h / 2 - 50, 0}, p.w - 200, 72, 2);
-    auto* self = go->AddComponent<UIOption>();
+    const DialogFrame f = BuildDialogFrame(parent, std::string("UIOption") + ScreenLayout::Suffix(layout),
+                                           ScreenDepth::DIALOG, p.w, p.h, "OPTIONS");
+    eng::GameObject* box = f.box;
+    auto* self = f.panel->AddComponent<UIOption>();
     self->control = control;
-    eng::Label* title = AddLabel(box, "uiTitle", "OPTIONS", {0, p.h / 2 - 50, 0}, p.w - 240, 56, 40, 3);
-    title->font = "bold";
     self->uiConfirm = AddCloseButton(box, {p.w / 2 - 48, p.h / 2 - 48, 0}, 4);
     self->uiConfirm->onClick.push_back([self] { self->OnCloseBtn(); });
 
@@ -217,16 +212,14 @@ UIOption* UIOption::Create(eng::GameObject* parent, int layout, GameControl* con
     self->versionText->SetText(std::string("v:") + KLONDIKE_VERSION);
     self->versionText->color = INK;
 
-    self->ani = box->AddComponent<eng::Animation>();
-    AddBoxClips(self->ani, self->openAniName, self->closeAniName, 0.2f);
-    self->closeWait = 0.25f;
+    AddDialogClips(self, box);
     self->buttonFields.insert({{"uiConfirm", self->uiConfirm},
                                {"uiLanguageBtn", self->uiLanguageBtn},
                                {"FBLoginBtn", self->FBLoginBtn},
                                {"privacyPolicyBtn", self->privacyPolicyBtn},
                                {"contactBtn", self->contactBtn},
                                {"uiQuitBtn", self->uiQuitBtn}});
-    self->labelFields = {{"uiTitle", title},
+    self->labelFields = {{"uiTitle", f.title},
                          {"versionText", self->versionText},
                          {"FBNameText", self->FBNameText},
                          {"uiLanguageName", self->uiLanguageName}};

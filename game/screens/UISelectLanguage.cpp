@@ -36,9 +36,7 @@ UISelectLanguage* UISelectLanguage::Create(eng::GameObject* parent, int layout, 
     self->uiConfirmBtn = f.done;
     self->uiConfirmBtn->onClick.push_back([self] { self->OnConfirmBtn(); });
     self->buttonFields["uiConfirmBtn"] = f.done;
-    self->ani = f.box->AddComponent<eng::Animation>();
-    AddBoxClips(self->ani, self->openAniName, self->closeAniName, 0.2f);
-    self->closeWait = 0.25f;
+    AddDialogClips(self, f.box);
 
     eng::Engine* engine = eng::Engine::Current();
     if (engine && engine->GetServices().localization) {

@@ -128,14 +128,11 @@ ButtonLook CaptionButton(const std::string& plate, const std::string& captionKey
 PickerFrame BuildPickerFrame(eng::GameObject* parent, int layout, const PickerLook& look) {
     PickerFrame f;
     constexpr int PICKER_DEPTH = ScreenDepth::DIALOG + 100; // above the theme screen
-    eng::Panel* panel = AddScreenPanel(parent, look.name + ScreenLayout::Suffix(layout), PICKER_DEPTH);
-    f.panel = panel->gameObject;
-    AddMask(f.panel);
     const float w = look.width, h = look.height;
-    f.box = AddFrame(f.panel, "Box", "Dialog_Frame", {0, 0, 0}, w, h, 1)->gameObject;
-    AddFrame(f.box, "Header", "Dialog_Header", {0, h / 2 - 50, 0}, w - 160, 72, 2);
-    eng::Label* title = AddLabel(f.box, "uiTitle", look.titleKey, {0, h / 2 - 50, 0}, w - 200, 56, 40, 3);
-    title->font = "bold";
+    const DialogFrame dialog = BuildDialogFrame(parent, look.name + ScreenLayout::Suffix(layout),
+                                                PICKER_DEPTH, w, h, look.titleKey, w - 160);
+    f.panel = dialog.panel;
+    f.box = dialog.box;
     f.done = AddButton(f.box, "uiDoneBtn", {0, -h / 2 + 60, 0},
                        CaptionButton("Btn_Green", "DONE", 220, 72, 32), 4);
     if (look.columns <= 0) {
@@ -178,9 +175,7 @@ void AdoptPickerFrame(UIThemePicker* picker, const PickerFrame& frame, GameContr
     picker->uiSelect = frame.select;
     frame.done->onClick.push_back([picker] { picker->OnCloseBtn(); });
     picker->buttonFields["uiDoneBtn"] = frame.done;
-    picker->ani = frame.box->AddComponent<eng::Animation>();
-    AddBoxClips(picker->ani, picker->openAniName, picker->closeAniName, 0.2f);
-    picker->closeWait = 0.25f;
+    AddDialogClips(picker, frame.box);
 }
 
 // --- the theme screen ---
@@ -218,18 +213,13 @@ template <class W> W* AddPreviewImage(eng::Button* button, float width, float he
 } // namespace
 
 UITheme* UITheme::Create(eng::GameObject* parent, int layout, GameControl* control) {
-    eng::Panel* panel =
-        AddScreenPanel(parent, std::string("UITheme") + ScreenLayout::Suffix(layout), ScreenDepth::DIALOG);
-    eng::GameObject* go = panel->gameObject;
-    AddMask(go);
     const bool landscape = layout == ScreenLayout::LANDSCAPE;
     const float w = landscape ? 900.0f : 660.0f, h = landscape ? 600.0f : 720.0f;
-    eng::GameObject* box = AddFrame(go, "Box", "Dialog_Frame", {0, 0, 0}, w, h, 1)->gameObject;
-    AddFrame(box, "Header", "Dialog_Header", {0, h / 2 - 50, 0}, w - 160, 72, 2);
-    auto* self = go->AddComponent<UITheme>();
+    const DialogFrame f = BuildDialogFrame(parent, std::string("UITheme") + ScreenLayout::Suffix(layout),
+                                           ScreenDepth::DIALOG, w, h, "THEME", w - 160);
+    eng::GameObject* box = f.box;
+    auto* self = f.panel->AddComponent<UITheme>();
     self->control = control;
-    eng::Label* title = AddLabel(box, "uiTitle", "THEME", {0, h / 2 - 50, 0}, w - 200, 56, 40, 3);
-    title->font = "bold";
     const float gap = landscape ? 280.0f : 210.0f, y = 20;
     self->uiBackdropBtn = AddPreviewButton(box, "uiBackdropBtn", "BACKDROP", {-gap, y});
     self->uiCardBackBtn = AddPreviewButton(box, "uiCardBackBtn", "CARD BACK", {0, y});
@@ -239,9 +229,7 @@ UITheme* UITheme::Create(eng::GameObject* parent, int layout, GameControl* contr
     self->uiCardFrontSprite = AddPreviewImage<eng::Sprite>(self->uiCardFrontBtn, 174, 150);
     self->uiConfirm =
         AddButton(box, "uiConfirm", {0, -h / 2 + 60, 0}, CaptionButton("Btn_Green", "DONE", 220, 72, 32), 4);
-    self->ani = box->AddComponent<eng::Animation>();
-    AddBoxClips(self->ani, self->openAniName, self->closeAniName, 0.2f);
-    self->closeWait = 0.25f;
+    AddDialogClips(self, box);
 
     self->Listen(); // now: the panel wakes only when first shown
     self->uiBackdrop = UIBackdrop::Create(parent, layout, control);
@@ -255,7 +243,7 @@ UITheme* UITheme::Create(eng::GameObject* parent, int layout, GameControl* contr
                           {"uiBackdropBtn", self->uiBackdropBtn},
                           {"uiCardBackBtn", self->uiCardBackBtn},
                           {"uiCardFrontBtn", self->uiCardFrontBtn}};
-    self->labelFields["uiTitle"] = title;
+    self->labelFields["uiTitle"] = f.title;
     return self;
 }
 

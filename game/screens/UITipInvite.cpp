@@ -13,15 +13,12 @@ namespace game {
 
 UITipInvite* UITipInvite::Create(eng::GameObject* parent, const std::string& name, GameControl* control) {
     constexpr float W = 580, H = 400;
-    eng::Panel* panel = AddScreenPanel(parent, name, ScreenDepth::BOX);
-    eng::GameObject* go = panel->gameObject;
-    AddMask(go);
-    eng::Sprite* frame = AddFrame(go, "Box", "Dialog_Frame", {0, 0, 0}, W, H, 1);
-    eng::GameObject* box = frame->gameObject;
-    auto* self = go->AddComponent<UITipInvite>();
+    const DialogFrame f = BuildDialogFrame(parent, name, ScreenDepth::BOX, W, H);
+    eng::GameObject* box = f.box;
+    auto* self = f.panel->AddComponent<UITipInvite>();
     self->control = control;
+    self->openAniName = "AM_TipBox_OP";
     self->closeAniName = "AM_TipBox_CL";
-    self->closeWait = 0.25f;
     eng::Sprite* icon = AddFrame(box, "Icon", "Icon_Share", {0, H / 2 - 80, 0}, 72, 72, 2);
     icon->type = eng::Sprite::Type::Simple;
     icon->color = eng::Color::Rgb(0x2e6fd0);
@@ -46,9 +43,7 @@ UITipInvite* UITipInvite::Create(eng::GameObject* parent, const std::string& nam
         self->buttonFields[b.field] = *b.out;
     }
     self->labelFields["uiText"] = text;
-    self->ani = box->AddComponent<eng::Animation>();
-    self->openAniName = "AM_TipBox_OP";
-    AddBoxClips(self->ani, self->openAniName, self->closeAniName, 0.2f);
+    AddDialogClips(self, box);
     return self;
 }
 

@@ -101,8 +101,8 @@ UI_LoginDataUse::Figures UI_LoginDataUse::LocalFigures() {
 UI_LoginDataUse* UI_LoginDataUse::Create(eng::GameObject* parent, int layout) {
     bool landscape = layout == ScreenLayout::LANDSCAPE;
     const float w = landscape ? 1200 : 640, h = landscape ? 620 : 920;
-    LoginFrame f = BuildLoginFrame(parent, std::string("UI_LoginDataUse") + ScreenLayout::Suffix(layout),
-                                   LoginDepth::DATA_USE, w, h, "login_dataTitle");
+    DialogFrame f = BuildDialogFrame(parent, std::string("UI_LoginDataUse") + ScreenLayout::Suffix(layout),
+                                     LoginDepth::DATA_USE, w, h, "login_dataTitle");
     auto* self = f.panel->AddComponent<UI_LoginDataUse>();
     AddLoginText(f.box, "uiText", "login_dataText", {0, h / 2 - 130, 0}, w - 80, 60, 28)->multiLine = true;
     // Portrait stacks the two sides, landscape sets them side by side.
@@ -122,7 +122,7 @@ UI_LoginDataUse* UI_LoginDataUse::Create(eng::GameObject* parent, int layout) {
     self->uiLocalCrowns = local.crowns;
     self->uiLogout =
         AddTextButton(f.box, "uiLogout", "Btn_Grey", "SIGN OUT", {0, -h / 2 + 64, 0}, 300, 72, 4);
-    AddLoginClips(self, f.box);
+    AddDialogClips(self, f.box);
     self->fb_okBtn->onClick.push_back([self] { self->OnCloudBtn(); });
     self->location_okBtn->onClick.push_back([self] { self->OnLocalBtn(); });
     self->uiLogout->onClick.push_back([self] { self->OnLogoutBtn(); });

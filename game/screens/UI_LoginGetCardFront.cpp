@@ -25,7 +25,7 @@ void AddPreview(eng::GameObject* box, float y) {
 } // namespace
 
 UI_LoginGetCardFront* UI_LoginGetCardFront::Create(eng::GameObject* parent, GameControl* control) {
-    LoginFrame f = BuildLoginFrame(parent, "UI_LoginGetCardFront", LoginDepth::OFFER, W, H, "CARD FRONT");
+    DialogFrame f = BuildDialogFrame(parent, "UI_LoginGetCardFront", LoginDepth::OFFER, W, H, "CARD FRONT");
     auto* self = f.panel->AddComponent<UI_LoginGetCardFront>();
     self->control = control;
     self->uiCloseBtn = AddCloseButton(f.box, {W / 2 - 48, H / 2 - 48, 0}, 4);
@@ -33,7 +33,7 @@ UI_LoginGetCardFront* UI_LoginGetCardFront::Create(eng::GameObject* parent, Game
     AddLoginText(f.box, "uiText", "login_offerText", {0, TEXT_Y, 0}, W - 80, 100, 32)->multiLine = true;
     self->uiConfirmBtn =
         AddTextButton(f.box, "uiConfirmBtn", "Btn_Blue", "SIGN IN", {0, BUTTON_Y, 0}, 340, 88, 4);
-    AddLoginClips(self, f.box);
+    AddDialogClips(self, f.box);
     self->uiConfirmBtn->onClick.push_back([self] { self->OnConfirmBtn(); });
     self->uiCloseBtn->onClick.push_back([self] { self->OnCloseBtn(); });
     self->buttonFields = {{"uiConfirmBtn", self->uiConfirmBtn}, {"uiCloseBtn", self->uiCloseBtn}};
@@ -78,14 +78,14 @@ void UI_LoginGetCardFront::OnCloseBtn() {
 }
 
 UI_GetNewCardFront* UI_GetNewCardFront::Create(eng::GameObject* parent) {
-    LoginFrame f =
-        BuildLoginFrame(parent, "UI_GetNewCardFront", LoginDepth::NEW_CARD_FRONT, W, H, "CARD FRONT");
+    DialogFrame f =
+        BuildDialogFrame(parent, "UI_GetNewCardFront", LoginDepth::NEW_CARD_FRONT, W, H, "CARD FRONT");
     auto* self = f.panel->AddComponent<UI_GetNewCardFront>();
     AddPreview(f.box, PREVIEW_Y);
     AddLoginText(f.box, "uiText", "login_newCardFront", {0, TEXT_Y, 0}, W - 80, 100, 32)->multiLine = true;
     self->uiConfirmBtn =
         AddTextButton(f.box, "uiConfirmBtn", "Btn_Green", "OK", {0, BUTTON_Y, 0}, 300, 88, 4);
-    AddLoginClips(self, f.box);
+    AddDialogClips(self, f.box);
     self->uiConfirmBtn->onClick.push_back([self] { self->OnConfirmBtn(); });
     self->buttonFields = {{"uiConfirmBtn", self->uiConfirmBtn}};
     return self;
