@@ -20,16 +20,6 @@ bool ParseSize(const std::string& s, int& w, int& h) {
            b.ptr == s.data() + s.size() && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
 }
 
-bool TakesValue(const std::string& option) {
-    for (const char* o : {"--data-dir", "--script", "--screenshot", "--size", "--seed", "--clock", "--locale",
-                          "--cloud-url"}) {
-        if (option == o) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool SetSize(const std::string& v, CommandLine& out, std::string& error) {
     if (!ParseSize(v, out.width, out.height)) {
         error = "--size wants WxH between 64 and 8192, e.g. 720x1280, not " + Excerpt(v);
@@ -59,41 +49,62 @@ bool SetClock(const std::string& v, CommandLine& out, std::string& error) {
     return true;
 }
 
-// Stores the value of an option that takes one; false with the reason when it does not fit.
-bool SetValue(const std::string& option, const std::string& v, CommandLine& out, std::string& error) {
-    if (v.empty()) {
-        error = option + " wants a value, not an empty text";
+bool SetLocale(const std::string& v, CommandLine& out, std::string& error) {
+    LocaleFacts facts;
+    if (!ParseLocale(v, facts)) {
+        error = "--locale wants a locale name such as fi_FI or ja_JP.UTF-8, not " + Excerpt(v);
         return false;
     }
-    if (option == "--data-dir") {
-        out.dataDir = v;
-    } else if (option == "--script") {
-        out.scriptFile = v;
-    } else if (option == "--screenshot") {
-        out.screenshotFile = v;
-    } else if (option == "--size") {
-        return SetSize(v, out, error);
-    } else if (option == "--seed") {
-        return SetSeed(v, out, error);
-    } else if (option == "--locale") {
-        LocaleFacts facts;
-        if (!ParseLocale(v, facts)) {
-            error = "--locale wants a locale name such as fi_FI or ja_JP.UTF-8, not " + Excerpt(v);
-            return false;
-        }
-        out.locale = v;
-    } else if (option == "--cloud-url") {
-        std::string why;
-        if (!CheckServiceUrl(v, out.cloudUrl, why)) {
-            error = "--cloud-url wants https://HOST[:PORT] or http://127.0.0.1[:PORT] (or localhost, [::1]), "
-                    "not " +
-                    Excerpt(v) + ": " + why;
-            return false;
-        }
-    } else {
-        return SetClock(v, out, error);
+    out.locale = v;
+    return true;
+}
+
+bool SetCloudUrl(const std::string& v, CommandLine& out, std::string& error) {
+    std::string why;
+    if (!CheckServiceUrl(v, out.cloudUrl, why)) {
+        error =
+            "--cloud-url wants https://HOST[:PORT] or http://127.0.0.1[:PORT] (or localhost, [::1]), not " +
+            Excerpt(v) + ": " + why;
+        return false;
     }
     return true;
+}
+
+// The options that take a value, each with what stores it; a setter says why a value does not fit.
+struct ValueOption {
+    const char* name;
+    bool (*set)(const std::string& value, CommandLine& out, std::string& error);
+};
+const ValueOption VALUE_OPTIONS[] = {
+    {"--data-dir",
+     [](const std::string& v, CommandLine& out, std::string&) {
+         out.dataDir = v;
+         return true;
+     }},
+    {"--script",
+     [](const std::string& v, CommandLine& out, std::string&) {
+         out.scriptFile = v;
+         return true;
+     }},
+    {"--screenshot",
+     [](const std::string& v, CommandLine& out, std::string&) {
+         out.screenshotFile = v;
+         return true;
+     }},
+    {"--size", SetSize},
+    {"--seed", SetSeed},
+    {"--clock", SetClock},
+    {"--locale", SetLocale},
+    {"--cloud-url", SetCloudUrl},
+};
+
+const ValueOption* FindValueOption(const std::string& name) {
+    for (const ValueOption& o : VALUE_OPTIONS) {
+        if (name == o.name) {
+            return &o;
+        }
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -108,13 +119,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.verbose = true;
         } else if (a == "--headless") {
             out.headless = true;
-        } else if (!TakesValue(a)) {
+        } else if (const ValueOption* option = FindValueOption(a); !option) {
             error = "unknown option " + Excerpt(a);
             return false;
         } else if (i + 1 >= args.size()) {
             error = a + " needs a value";
             return false;
-        } else if (!SetValue(a, args[++i], out, error)) {
+        } else if (const std::string& v = args[++i]; v.empty()) {
+            error = a + " wants a value, not an empty text";
+            return false;
+        } else if (!option->set(v, out, error)) {
             return false;
         }
     }

@@ -45,21 +45,18 @@ TextureInfo Resources::LoadTexture(std::string_view path) {
 }
 
 TextureInfo Resources::LoadShippedTexture(const fs::path& file) {
-    if (!renderer) {
-        return {};
-    }
-    TextureInfo t = renderer->LoadTextureWhenShown(file);
-    if (!t.Valid()) {
-        LogWarning("Resources: cannot load image " + file.string());
-    }
-    return t;
+    return LoadImage(file, true);
 }
 
 TextureInfo Resources::LoadTextureFile(const fs::path& file) {
+    return LoadImage(file, false);
+}
+
+TextureInfo Resources::LoadImage(const fs::path& file, bool whenShown) {
     if (!renderer) {
         return {};
     }
-    TextureInfo t = renderer->LoadTexture(file);
+    TextureInfo t = whenShown ? renderer->LoadTextureWhenShown(file) : renderer->LoadTexture(file);
     if (!t.Valid()) {
         LogWarning("Resources: cannot load image " + file.string());
     }

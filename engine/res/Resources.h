@@ -70,6 +70,8 @@ class Resources {
     void IndexAtlases();
     TextureInfo AtlasTexture(const AtlasFile& atlas, int page);
     TextureInfo LoadShippedTexture(const std::filesystem::path& file);
+    // Shipped images wait until first drawn; with a warning when the file cannot be read.
+    TextureInfo LoadImage(const std::filesystem::path& file, bool whenShown);
 
     std::filesystem::path root;
     Renderer* renderer = nullptr;
