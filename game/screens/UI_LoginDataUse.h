@@ -16,7 +16,9 @@ namespace game {
 
 class GameControl;
 
-// Shows what SetData was last given; each button answers once and closes the dialog.
+// Shows what SetData was last given; each button answers once and closes the dialog. The back key
+// answers as the sign-out button does: closing with no answer would leave the sign-in half done,
+// the connection open with neither side's data chosen.
 class UI_LoginDataUse : public UIDialog {
   public:
     // The figures a side shows, as decimal texts.
@@ -48,6 +50,7 @@ class UI_LoginDataUse : public UIDialog {
     void OnCloudBtn();
     void OnLocalBtn();
     void OnLogoutBtn();
+    void OnEscapeKeyDown() override { OnLogoutBtn(); }
 
   private:
     bool answered = false;

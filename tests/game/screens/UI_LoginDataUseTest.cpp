@@ -114,19 +114,20 @@ TEST_F(UI_LoginDataUseTest, EachAnswerClosesItAndTakingTheCloudsDataRefreshesThe
     const std::string setUp = "setstore FB_Name text Ann\nsetstore First_Login int 1\n"
                               "tapbutton bottom/uiRankBtn\nwait 1\ntapbutton theme/uiCardFrontBtn\nwait 1\n" +
                               Dump("picker.json") + "setting style 4\n";
-    // Each answer settles the sign-in, and the notice of how it ended shows over the table.
+    // Each answer settles the sign-in, and the notice of how it ended shows over the table; the back
+    // key signs out, as backing out of a sign-in does.
     struct Case {
-        const char* button;
+        const char* answer;
         bool refreshed;
         const char* notice;
-    } cases[] = {{"fb_okBtn", true, "Signed in."},
-                 {"location_okBtn", false, "Signed in."},
-                 {"uiLogout", false, "Signed out."}};
+    } cases[] = {{"tapbutton loginDataUse/fb_okBtn", true, "Signed in."},
+                 {"tapbutton loginDataUse/location_okBtn", false, "Signed in."},
+                 {"tapbutton loginDataUse/uiLogout", false, "Signed out."},
+                 {"key Escape", false, "Signed out."}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
+        SCOPED_TRACE(c.answer);
         std::filesystem::remove_all(dir / "data");
-        Play(setUp + Choice({}) + "tapbutton loginDataUse/" + c.button + "\nwait 1\n" + Dump("a.json"),
-             "720x1280");
+        Play(setUp + Choice({}) + c.answer + "\nwait 1\n" + Dump("a.json"), "720x1280");
         json before = Read("picker.json")["screens"]["cardFrontPicker"], a = Read("a.json");
         EXPECT_FALSE(a["screens"]["loginDataUse"]["showing"]);
         EXPECT_EQ(a["login"]["dialog"], "UIMessageBoxNYLogin");
