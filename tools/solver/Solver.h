@@ -267,6 +267,10 @@ class Solver {
     std::vector<std::uint16_t> guideRanks;
     // Whether the moves that put or turn a card up go before the guided ones.
     bool guideAfterUp = false;
+    // Set while a depth-first search leaves each subtree that has outgrown its share (see
+    // SubtreeShare); `entered` holds the positions counted when the path entered each level's child.
+    bool capped = false;
+    std::vector<std::uint64_t> entered;
     // The bytes the levels need in the current solve, and how many of them it has used.
     std::size_t levelBytes = 0;
     std::size_t levelsUsed = 0;
