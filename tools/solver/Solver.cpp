@@ -44,19 +44,9 @@ constexpr std::uint64_t RELAXED_SHARE = 2;
 // The short draw-three try that follows a draw-one win with the moves up first.
 constexpr std::uint64_t UP_FIRST_SHARE = 400;
 // The short draw-one try before the draw-one check of draw three, which leaves every subtree that
-// outgrows its share: a subtree entered at depth d may hold CAPPED_ROOT / 4^d positions, and at
-// least CAPPED_FLOOR (from CAPPED_FLOOR_DEPTH on, all the same).
+// outgrows its share (see SolveLimits::subtreeRoot); each level down has a quarter of the share.
 constexpr std::uint64_t CAPPED_SHARE = 64;
-constexpr std::uint64_t CAPPED_ROOT = 400'000;
 constexpr int CAPPED_SHIFT = 2;
-constexpr std::uint64_t CAPPED_FLOOR = 500;
-constexpr std::size_t CAPPED_FLOOR_DEPTH = 5;
-static_assert((CAPPED_ROOT >> (CAPPED_SHIFT * CAPPED_FLOOR_DEPTH)) <= CAPPED_FLOOR);
-
-// What a subtree entered at `depth` may hold in a capped search.
-std::uint64_t SubtreeShare(std::size_t depth) {
-    return std::max(CAPPED_FLOOR, CAPPED_ROOT >> (CAPPED_SHIFT * std::min(depth, CAPPED_FLOOR_DEPTH)));
-}
 // What a stock or waste card out of reach weighs in the draw-three best-first try: as much as
 // four face-down cards.
 constexpr int OUT_OF_REACH = 16;
@@ -289,6 +279,12 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
     if (limits.depthFirstOnly) {
         return counted(budget, depthFirst(root));
     }
+    if (limits.cappedOnly) {
+        capped = true;
+        const Outcome outcome = counted(budget, depthFirst(root));
+        capped = false;
+        return outcome;
+    }
     if (Outcome first = counted(budget / FIRST_SHARE, bestFirst(root, 0)); first != Outcome::Unknown) {
         return first;
     }
@@ -452,6 +448,15 @@ Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t
     }
     std::size_t depth = 0;
     bool left = false;
+    // Past this depth every share is the floor.
+    const std::uint64_t floor = std::max<std::uint64_t>(1, limits.subtreeFloor);
+    std::size_t floorDepth = 0;
+    while ((limits.subtreeRoot >> (CAPPED_SHIFT * floorDepth)) > floor) {
+        ++floorDepth;
+    }
+    auto share = [&](std::size_t d) {
+        return std::max(floor, limits.subtreeRoot >> (CAPPED_SHIFT * std::min(d, floorDepth)));
+    };
     while (true) {
         if (levels[depth].next == levels[depth].keptCount) {
             if (depth == 0) {
@@ -468,8 +473,8 @@ Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t
             // sibling. Past the floor's depth every share is the same, so the subtree entered first
             // there is the only one to look at.
             std::size_t outgrown = depth;
-            for (std::size_t d = 0; d < std::min(depth, CAPPED_FLOOR_DEPTH + 1); ++d) {
-                if (states - entered[d] > SubtreeShare(d)) {
+            for (std::size_t d = 0; d < std::min(depth, floorDepth + 1); ++d) {
+                if (states - entered[d] > share(d)) {
                     outgrown = d;
                     break;
                 }
