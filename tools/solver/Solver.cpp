@@ -315,7 +315,7 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
         // The draw-one search, too, may lose itself for long in a few subtrees near the root that
         // are lost, while the win lies in a sibling: a short try that leaves each subtree once it
         // has outgrown its share finds such wins in a few thousand positions, and the line it
-        // finds is most often the one the full search would (its order is the same). It proves
+        // finds is often the one the full search would (its order is the same). It proves
         // the loss only if it left no subtree.
         capped = true;
         Outcome relaxedOutcome = counted(budget / CAPPED_SHARE, depthFirst(relaxed));
@@ -451,7 +451,7 @@ Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t
     // Past this depth every share is the floor.
     const std::uint64_t floor = std::max<std::uint64_t>(1, limits.subtreeFloor);
     std::size_t floorDepth = 0;
-    while ((limits.subtreeRoot >> (CAPPED_SHIFT * floorDepth)) > floor) {
+    while (floorDepth < 31 && (limits.subtreeRoot >> (CAPPED_SHIFT * floorDepth)) > floor) {
         ++floorDepth;
     }
     auto share = [&](std::size_t d) {
