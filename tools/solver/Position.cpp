@@ -42,6 +42,9 @@ constexpr HashWords MakeHashWords() {
 
 constexpr HashWords HASH = MakeHashWords();
 
+// What each face-down card of a draw-one column weighs more than the one above it (see Distance).
+constexpr int DRAW_ONE_DEPTH_WEIGHT = 3;
+
 } // namespace
 
 Position Position::FromTable(const Table& table, int drawCount) {
@@ -181,9 +184,9 @@ int Position::Mark(const Move& move, const ChainSteps* chains) const {
 }
 
 // Face-down cards weigh four, cards not up and stock cards one. In draw-one a pile of face-down
-// cards also weighs more the taller it is (its i-th card i - 1 more), so that the best-first search
-// turns to the tall columns, whose cards come out only one at a time: over many deals that finds
-// more draw-one wins early, while in draw-three the plain count does better.
+// cards also weighs more the taller it is (its i-th card 3 (i - 1) more), so that the best-first
+// search turns to the tall columns, whose cards come out only one at a time: over many deals that
+// finds more draw-one wins early, while in draw-three the plain count does better.
 int Position::Distance(int outOfReach) const {
     int down = 0;
     int depth = 0;
@@ -192,7 +195,8 @@ int Position::Distance(int outOfReach) const {
         depth += faceDown[k] * (faceDown[k] - 1) / 2;
     }
     int up = foundation[0] + foundation[1] + foundation[2] + foundation[3];
-    int distance = 4 * down + (drawCount == 1 ? depth : 0) + (CARDS - up) + talonLength;
+    int distance =
+        4 * down + (drawCount == 1 ? DRAW_ONE_DEPTH_WEIGHT * depth : 0) + (CARDS - up) + talonLength;
     if (outOfReach != 0) {
         distance += outOfReach * (talonLength - std::popcount(ReachablePlaces()));
     }

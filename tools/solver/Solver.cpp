@@ -43,6 +43,10 @@ constexpr std::uint64_t REACH_SHARE = 16;
 constexpr std::uint64_t RELAXED_SHARE = 2;
 // The short draw-three try that follows a draw-one win with the moves up first.
 constexpr std::uint64_t UP_FIRST_SHARE = 400;
+// The short draw-one try before the draw-one check of draw three, which leaves every subtree that
+// outgrows its share (see SolveLimits::subtreeRoot); each level down has a quarter of the share.
+constexpr std::uint64_t CAPPED_SHARE = 64;
+constexpr int CAPPED_SHIFT = 2;
 // What a stock or waste card out of reach weighs in the draw-three best-first try: as much as
 // four face-down cards.
 constexpr int OUT_OF_REACH = 16;
@@ -275,6 +279,12 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
     if (limits.depthFirstOnly) {
         return counted(budget, depthFirst(root));
     }
+    if (limits.cappedOnly) {
+        capped = true;
+        const Outcome outcome = counted(budget, depthFirst(root));
+        capped = false;
+        return outcome;
+    }
     if (Outcome first = counted(budget / FIRST_SHARE, bestFirst(root, 0)); first != Outcome::Unknown) {
         return first;
     }
@@ -302,7 +312,17 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
         }
         Position relaxed = Position::FromTable(table, 1);
         relaxed.PlaySafeCards(nullptr);
-        const Outcome relaxedOutcome = counted(budget / RELAXED_SHARE, depthFirst(relaxed));
+        // The draw-one search, too, may lose itself for long in a few subtrees near the root that
+        // are lost, while the win lies in a sibling: a short try that leaves each subtree once it
+        // has outgrown its share finds such wins in a few thousand positions, and the line it
+        // finds is often the one the full search would (its order is the same). It proves
+        // the loss only if it left no subtree.
+        capped = true;
+        Outcome relaxedOutcome = counted(budget / CAPPED_SHARE, depthFirst(relaxed));
+        capped = false;
+        if (relaxedOutcome == Outcome::Unknown) {
+            relaxedOutcome = counted(budget / RELAXED_SHARE, depthFirst(relaxed));
+        }
         if (relaxedOutcome == Outcome::NotWinnable) {
             return Outcome::NotWinnable;
         }
@@ -427,16 +447,47 @@ Outcome Solver::Search(const Position& root, std::uint64_t budget, std::uint64_t
         return Outcome::Winnable;
     }
     std::size_t depth = 0;
+    bool left = false;
+    // Past this depth every share is the floor.
+    const std::uint64_t floor = std::max<std::uint64_t>(1, limits.subtreeFloor);
+    std::size_t floorDepth = 0;
+    while (floorDepth < 31 && (limits.subtreeRoot >> (CAPPED_SHIFT * floorDepth)) > floor) {
+        ++floorDepth;
+    }
+    auto share = [&](std::size_t d) {
+        return std::max(floor, limits.subtreeRoot >> (CAPPED_SHIFT * std::min(d, floorDepth)));
+    };
     while (true) {
         if (levels[depth].next == levels[depth].keptCount) {
             if (depth == 0) {
-                return Outcome::NotWinnable;
+                return left ? Outcome::Unknown : Outcome::NotWinnable;
             }
             --depth;
             continue;
         }
         if (states > budget || visited.Full() || !WithinBudget()) {
             return Outcome::Unknown;
+        }
+        if (capped) {
+            // The shallowest subtree on the path that has outgrown its share is left for its next
+            // sibling. Past the floor's depth every share is the same, so the subtree entered first
+            // there is the only one to look at.
+            std::size_t outgrown = depth;
+            for (std::size_t d = 0; d < std::min(depth, floorDepth + 1); ++d) {
+                if (states - entered[d] > share(d)) {
+                    outgrown = d;
+                    break;
+                }
+            }
+            if (outgrown < depth) {
+                depth = outgrown;
+                left = true;
+                continue;
+            }
+            if (entered.size() <= depth) {
+                entered.resize(depth + 1);
+            }
+            entered[depth] = states;
         }
         if (levels.size() <= depth + 1) {
             levels.emplace_back();
@@ -532,7 +583,8 @@ std::size_t Solver::BytesBesideTable() const {
            scratch.capacity() * sizeof(Move) + built.capacity() * sizeof(Position) +
            keys.capacity() * sizeof(std::uint64_t) + keyReaches.capacity() +
            winningPath.capacity() * sizeof(Move) + chains.capacity() * sizeof(chains[0]) +
-           (guide.capacity() + guideRanks.capacity()) * sizeof(std::uint16_t);
+           (guide.capacity() + guideRanks.capacity()) * sizeof(std::uint16_t) +
+           entered.capacity() * sizeof(std::uint64_t);
 }
 
 std::size_t Solver::RetainedLevelBytes() const {
@@ -579,6 +631,7 @@ void Solver::ReleaseStores() {
     std::vector<std::uint16_t>().swap(guide);
     std::vector<std::uint16_t>().swap(guideRanks);
     guideAfterUp = false;
+    std::vector<std::uint64_t>().swap(entered);
 }
 
 bool Solver::RoomToKeep() {

@@ -27,6 +27,14 @@ struct SolveLimits {
     // search settles every small table by itself, so a comparison on small tables would otherwise
     // never judge what the depth-first search alone cuts.
     bool depthFirstOnly = false;
+    // The short draw-one try of draw three leaves each subtree that has outgrown its share: one
+    // entered at depth d may hold subtreeRoot / 4^d positions, and at least subtreeFloor. With
+    // cappedOnly that try alone answers, with the whole budget, in the table's own mode: the tests
+    // ask for it with small shares, so that small tables have subtrees left (it must never call a
+    // table lost then).
+    std::uint64_t subtreeRoot = 400'000;
+    std::uint64_t subtreeFloor = 500;
+    bool cappedOnly = false;
 };
 
 struct SolveResult {
@@ -267,6 +275,11 @@ class Solver {
     std::vector<std::uint16_t> guideRanks;
     // Whether the moves that put or turn a card up go before the guided ones.
     bool guideAfterUp = false;
+    // Set while a depth-first search leaves each subtree that has outgrown its share (see
+    // SolveLimits::subtreeRoot); `entered` holds the positions counted when the path entered each
+    // level's child.
+    bool capped = false;
+    std::vector<std::uint64_t> entered;
     // The bytes the levels need in the current solve, and how many of them it has used.
     std::size_t levelBytes = 0;
     std::size_t levelsUsed = 0;

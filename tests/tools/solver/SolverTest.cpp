@@ -164,10 +164,14 @@ std::vector<Case> HandBuiltCases() {
 }
 
 // The solver in turns as it runs, its depth-first search alone (which a small table otherwise never
-// reaches, see SolveLimits), and the solver on a budget tight enough to reach its last turns.
+// reaches, see SolveLimits), the same leaving every subtree that outgrows a small share, and the
+// solver on a budget tight enough to reach its last turns.
 struct EverySearch {
     Solver inTurn;
     Solver depthFirst{DepthFirstOnly()};
+    // Shares small enough that most small tables have subtrees left: it may then answer unknown,
+    // but never that the table is lost.
+    Solver capped{CappedOnly()};
     // A budget so small that the searches after a draw-one win, which follow its line, get to run
     // on tables the first ones would have settled; it may run out and answer unknown.
     Solver tight{SolveLimits{400}};
@@ -177,14 +181,22 @@ struct EverySearch {
         limits.depthFirstOnly = true;
         return limits;
     }
+    static SolveLimits CappedOnly() {
+        SolveLimits limits;
+        limits.cappedOnly = true;
+        limits.subtreeRoot = 64;
+        limits.subtreeFloor = 2;
+        return limits;
+    }
     // Expects each to answer `expected` (the tight one may not know), with winning lines that replay.
     void Check(const Table& table, int draw, Outcome expected) {
-        for (Solver* solver : {&inTurn, &depthFirst, &tight}) {
+        for (Solver* solver : {&inTurn, &depthFirst, &capped, &tight}) {
             SCOPED_TRACE(solver == &inTurn       ? "searches in turn"
                          : solver == &depthFirst ? "depth-first search alone"
+                         : solver == &capped     ? "leaving the subtrees that outgrow their share"
                                                  : "with a tight budget");
             SolveResult result = solver->Solve(table, draw);
-            if (solver == &tight && result.outcome == Outcome::Unknown) {
+            if ((solver == &tight || solver == &capped) && result.outcome == Outcome::Unknown) {
                 continue;
             }
             EXPECT_EQ(result.outcome, expected);
