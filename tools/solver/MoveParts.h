@@ -62,7 +62,6 @@ constexpr int TwoBitCount(std::uint64_t mask) {
     return int(mask != 0) + int((mask & (mask - 1)) != 0);
 }
 
-
 } // namespace solver::moves
 
 namespace solver {
