@@ -134,7 +134,9 @@ class StateTable {
         }
         return true;
     }
-    void Prefetch(std::uint64_t key) const;
+    void Prefetch(std::uint64_t key) const {
+        __builtin_prefetch(&slots[Home(StoredKey(key)) & (slots.size() - 1)]);
+    }
     bool Full() const { return full; }
     std::size_t Size() const { return count; }
     std::size_t Bytes() const { return slots.Bytes(); }
