@@ -130,6 +130,34 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
     if (Outcome first = counted(budget / FIRST_SHARE, bestFirst(root, 0)); first != Outcome::Unknown) {
         return first;
     }
+    // Draw-one is a relaxation of draw-three, so a draw-one loss settles a draw-three table, and its
+    // proof is the draw-one search's, which is far cheaper. It goes before the draw-three tries
+    // below: a table lost in draw one would spend them for nothing, and most tables are won in draw
+    // one at once. Its win is kept as the line the last draw-three searches follow (see GuideBy).
+    bool lineFound = false;
+    if (drawThree) {
+        Position relaxed = Position::FromTable(table, 1);
+        relaxed.PlaySafeCards(nullptr);
+        // The draw-one search, too, may lose itself for long in a few subtrees near the root that
+        // are lost, while the win lies in a sibling: a short try that leaves each subtree once it
+        // has outgrown its share finds such wins in a few thousand positions, and the line it
+        // finds is often the one the full search would (its order is the same). It proves
+        // the loss only if it left no subtree.
+        capped = true;
+        Outcome relaxedOutcome = counted(budget / CAPPED_SHARE, depthFirst(relaxed));
+        capped = false;
+        if (relaxedOutcome == Outcome::Unknown) {
+            relaxedOutcome = counted(budget / RELAXED_SHARE, depthFirst(relaxed));
+        }
+        if (relaxedOutcome == Outcome::NotWinnable) {
+            return Outcome::NotWinnable;
+        }
+        if (relaxedOutcome == Outcome::Winnable) {
+            GuideBy(relaxed);
+            lineFound = true;
+            guideHeld = true; // the tries below keep their own order
+        }
+    }
     // Depth-first search is heavy-tailed: a win its move order misses for millions of positions
     // is often found in thousands with the order shaken a little, and mostly in a few hundred
     // when it is found at all, so many short tries with shaken orders go first; each that runs
@@ -152,27 +180,11 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
             reach != Outcome::Unknown) {
             return reach;
         }
-        Position relaxed = Position::FromTable(table, 1);
-        relaxed.PlaySafeCards(nullptr);
-        // The draw-one search, too, may lose itself for long in a few subtrees near the root that
-        // are lost, while the win lies in a sibling: a short try that leaves each subtree once it
-        // has outgrown its share finds such wins in a few thousand positions, and the line it
-        // finds is often the one the full search would (its order is the same). It proves
-        // the loss only if it left no subtree.
-        capped = true;
-        Outcome relaxedOutcome = counted(budget / CAPPED_SHARE, depthFirst(relaxed));
-        capped = false;
-        if (relaxedOutcome == Outcome::Unknown) {
-            relaxedOutcome = counted(budget / RELAXED_SHARE, depthFirst(relaxed));
-        }
-        if (relaxedOutcome == Outcome::NotWinnable) {
-            return Outcome::NotWinnable;
-        }
         // The draw-one win shows what to do and in which order; most of its moves can be made in
         // draw-three as well, some later than there. The searches left try first what it does, in
         // its order; a short one first with the moves that put or turn a card up before them.
-        if (relaxedOutcome == Outcome::Winnable) {
-            GuideBy(relaxed);
+        if (lineFound) {
+            guideHeld = false;
             guideAfterUp = true;
             const Outcome upFirst = counted(budget / UP_FIRST_SHARE, depthFirst(root));
             guideAfterUp = false;
@@ -194,7 +206,7 @@ bool Solver::Expand(const Position& position, std::size_t depth, std::uint64_t& 
     chains.resize(depth == 0 ? 0 : levels[depth - 1].chainsEnd);
     position.GenerateMoves(moves, chains);
     level.chainsEnd = chains.size();
-    if (!guide.empty()) {
+    if (!guide.empty() && !guideHeld) {
         FollowGuide(position, moves);
     }
     if (shaker) {
@@ -473,6 +485,7 @@ void Solver::ReleaseStores() {
     std::vector<std::uint16_t>().swap(guide);
     std::vector<std::uint16_t>().swap(guideRanks);
     guideAfterUp = false;
+    guideHeld = false;
     std::vector<std::uint64_t>().swap(entered);
 }
 

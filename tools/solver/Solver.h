@@ -277,6 +277,8 @@ class Solver {
     std::vector<std::uint16_t> guideRanks;
     // Whether the moves that put or turn a card up go before the guided ones.
     bool guideAfterUp = false;
+    // Whether the guide waits, unused, for the searches that follow it.
+    bool guideHeld = false;
     // Set while a depth-first search leaves each subtree that has outgrown its share (see
     // SolveLimits::subtreeRoot); `entered` holds the positions counted when the path entered each
     // level's child.
