@@ -70,7 +70,8 @@ class Resources {
     void IndexAtlases();
     TextureInfo AtlasTexture(const AtlasFile& atlas, int page);
     TextureInfo LoadShippedTexture(const std::filesystem::path& file);
-    // Shipped images wait until first drawn; with a warning when the file cannot be read.
+    // With whenShown (the shipped images) the file is decoded when first drawn, else at once; a file
+    // that cannot be read is logged.
     TextureInfo LoadImage(const std::filesystem::path& file, bool whenShown);
 
     std::filesystem::path root;
