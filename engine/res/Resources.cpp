@@ -38,14 +38,10 @@ TextureInfo Resources::LoadTexture(std::string_view path) {
     }
     TextureInfo info;
     if (auto file = FindFile(path, {".png", ".jpg"})) {
-        info = LoadShippedTexture(*file);
+        info = LoadImage(*file, true);
         textures.emplace(std::string(path), info);
     }
     return info;
-}
-
-TextureInfo Resources::LoadShippedTexture(const fs::path& file) {
-    return LoadImage(file, true);
 }
 
 TextureInfo Resources::LoadTextureFile(const fs::path& file) {
@@ -115,7 +111,7 @@ TextureInfo Resources::AtlasTexture(const AtlasFile& atlas, int page) {
     if (auto it = atlasTextures.find(image); it != atlasTextures.end()) {
         return it->second;
     }
-    TextureInfo t = LoadShippedTexture(root / "Atlas" / image);
+    TextureInfo t = LoadImage(root / "Atlas" / image, true);
     atlasTextures.emplace(image, t);
     return t;
 }

@@ -69,7 +69,6 @@ class Resources {
   private:
     void IndexAtlases();
     TextureInfo AtlasTexture(const AtlasFile& atlas, int page);
-    TextureInfo LoadShippedTexture(const std::filesystem::path& file);
     // With whenShown (the shipped images) the file is decoded when first drawn, else at once; a file
     // that cannot be read is logged.
     TextureInfo LoadImage(const std::filesystem::path& file, bool whenShown);

@@ -121,11 +121,15 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
     if (limits.depthFirstOnly) {
         return counted(budget, depthFirst(root));
     }
-    if (limits.cappedOnly) {
+    // The depth-first search that leaves each subtree once it has outgrown its share.
+    auto cappedDepthFirst = [&](const Position& from, std::uint64_t share) {
         capped = true;
-        const Outcome outcome = counted(budget, depthFirst(root));
+        const Outcome outcome = counted(share, depthFirst(from));
         capped = false;
         return outcome;
+    };
+    if (limits.cappedOnly) {
+        return cappedDepthFirst(root, budget);
     }
     if (Outcome first = counted(budget / FIRST_SHARE, bestFirst(root, 0)); first != Outcome::Unknown) {
         return first;
@@ -134,7 +138,6 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
     // proof is the draw-one search's, which is far cheaper. It goes before the draw-three tries
     // below: a table lost in draw one would spend them for nothing, and most tables are won in draw
     // one at once. Its win is kept as the line the last draw-three searches follow (see GuideBy).
-    bool lineFound = false;
     if (drawThree) {
         Position relaxed = Position::FromTable(table, 1);
         relaxed.PlaySafeCards(nullptr);
@@ -143,9 +146,7 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
         // has outgrown its share finds such wins in a few thousand positions, and the line it
         // finds is often the one the full search would (its order is the same). It proves
         // the loss only if it left no subtree.
-        capped = true;
-        Outcome relaxedOutcome = counted(budget / CAPPED_SHARE, depthFirst(relaxed));
-        capped = false;
+        Outcome relaxedOutcome = cappedDepthFirst(relaxed, budget / CAPPED_SHARE);
         if (relaxedOutcome == Outcome::Unknown) {
             relaxedOutcome = counted(budget / RELAXED_SHARE, depthFirst(relaxed));
         }
@@ -154,7 +155,6 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
         }
         if (relaxedOutcome == Outcome::Winnable) {
             GuideBy(relaxed);
-            lineFound = true;
             guideHeld = true; // the tries below keep their own order
         }
     }
@@ -183,7 +183,7 @@ Outcome Solver::SearchInTurn(const Table& table, const Position& root, std::uint
         // The draw-one win shows what to do and in which order; most of its moves can be made in
         // draw-three as well, some later than there. The searches left try first what it does, in
         // its order; a short one first with the moves that put or turn a card up before them.
-        if (lineFound) {
+        if (guideHeld) {
             guideHeld = false;
             guideAfterUp = true;
             const Outcome upFirst = counted(budget / UP_FIRST_SHARE, depthFirst(root));
